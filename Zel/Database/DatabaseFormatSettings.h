@@ -1,0 +1,21 @@
+#pragma once
+// The one fixed number and date format used for values exchanged with the
+// database as text: ISO dates ("2024-05-17 13:45:00"), "." as decimal
+// separator, never the user's locale.
+#include "Zel/ZelErrors.h"
+
+#include <QDateTime>
+#include <QString>
+
+// A text that is not a number where one was expected.
+class EZelConvertError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+
+int DatabaseStrToInt(const QString& text);        // throws EZelConvertError
+double DatabaseStrToFloat(const QString& text);   // throws EZelConvertError
+QDateTime DatabaseStrToDateTime(const QString& text);  // invalid QDateTime when not a date
+QString DatabaseIntToStr(long long value);
+QString DatabaseFloatToStr(double value);
+QString DatabaseDateTimeToStr(const QDateTime& value);  // "yyyy-MM-dd HH:mm:ss.zzz"

@@ -1,0 +1,215 @@
+#pragma once
+// The database interfaces every layer above uses, and the inert base classes
+// the back ends derive from. A back end reports failures and returns false;
+// it never throws for a database error.
+#include "Zel/Database/ZelDatabaseTypes.h"
+#include "Zel/ZelLog.h"
+
+#include <memory>
+
+class IZelDatabaseField {
+public:
+    virtual ~IZelDatabaseField() = default;
+    virtual void Reset() = 0;
+    virtual bool IsNull() = 0;
+    virtual int AsInteger() = 0;
+    virtual QString AsString() = 0;
+    virtual QString AsBlobString() = 0;
+    virtual QByteArray AsBlobAnsiString() = 0;  // the value's raw bytes
+    virtual bool AsBoolean() = 0;
+    virtual QString AsBooleanString() = 0;      // "Ja" / "Nej"
+    virtual double AsFloat() = 0;
+    virtual QDateTime AsDate() = 0;
+    virtual QUuid AsGUID() = 0;
+};
+using IZelDatabaseFieldPtr = std::shared_ptr<IZelDatabaseField>;
+
+class IZelDatabaseFieldInfo {
+public:
+    virtual ~IZelDatabaseFieldInfo() = default;
+    virtual void SetName(const QString& newName) = 0;
+    virtual void SetDataType(TZelDataType newDataType) = 0;
+    virtual void SetSize(int newSize) = 0;
+    virtual QString Name() const = 0;
+    virtual TZelDataType DataType() const = 0;
+    virtual int Size() const = 0;
+    virtual QString DataTypeNameAsDotNet() const = 0;
+};
+using IZelDatabaseFieldInfoPtr = std::shared_ptr<IZelDatabaseFieldInfo>;
+
+class IZelDatabaseQuery {
+public:
+    virtual ~IZelDatabaseQuery() = default;
+    virtual void ClearFields() = 0;
+    virtual void Fetch() = 0;
+    virtual void SetEoF(bool newValue) = 0;
+    virtual quintptr GetStmt() = 0;
+    virtual bool ExecuteSQL(const QString& sqlClause) = 0;
+    virtual bool EoF() = 0;
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    virtual int Count() = 0;
+    virtual int NumberOfFields() = 0;
+    virtual IZelDatabaseFieldPtr DatabaseField(int fieldNumber) = 0;          // from 1
+    virtual IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) = 0;  // from 1
+    virtual void SetNeedDatabaseFieldInfo(bool needInfo) = 0;
+};
+using IZelDatabaseQueryPtr = std::shared_ptr<IZelDatabaseQuery>;
+
+class IZelDatabaseProcedure : public virtual IZelDatabaseQuery {
+public:
+    virtual bool CallStoredProcedureNoParams(bool disableErrors, const QString& name, quintptr stmt) = 0;
+    virtual bool CallStoredProcedure(bool disableErrors, const QString& name, TZelDatabaseParamArray& paramArray,
+                                     quintptr stmt) = 0;
+    // No back end implements the object-parameter form.
+    virtual bool CallStoredProcedureSafe(bool disableErrors, const QString& name) = 0;
+};
+using IZelDatabaseProcedurePtr = std::shared_ptr<IZelDatabaseProcedure>;
+
+class IZelDatabase {
+public:
+    virtual ~IZelDatabase() = default;
+    virtual bool Init() = 0;
+    virtual void Finish() = 0;
+    virtual bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) = 0;
+    virtual void CloseDatabaseConnection() = 0;
+    virtual bool MakeAlternateDatabaseConnection(const QString& dsn, const QString& login, const QString& password) = 0;
+    virtual bool SetAlternateConnectionAutoCommit(bool autoCommitOn) = 0;
+    virtual bool CommitAlternateConnection() = 0;
+    virtual bool RollbackAlternateConnection() = 0;
+    virtual void CloseAlternateDatabaseConnection() = 0;
+    virtual void SelectDatabaseConnection(bool alternate) = 0;
+    virtual bool ExecuteSQL(const QString& sqlClause) = 0;
+    virtual IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) = 0;
+    virtual IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) = 0;
+    virtual void SetZelLogErrors(IZelLog* log) = 0;
+    virtual void HideSQLErrors() = 0;
+    virtual void ShowSQLErrors() = 0;
+    virtual void RestoreSQLErrors() = 0;
+    virtual void AllowMultipleStatements() = 0;
+    virtual void RestoreMultipleStatements() = 0;
+    virtual void UseNullIntegers(bool useNull) = 0;
+    virtual void RestoreUseNullIntegers() = 0;
+    virtual void UseNullDoubles(bool useNull) = 0;
+    virtual void RestoreUseNullDoubles() = 0;
+};
+using IZelDatabasePtr = std::shared_ptr<IZelDatabase>;
+
+// The NULL field: what every back end's field reads as for SQL NULL.
+class TZelDatabaseField : public IZelDatabaseField {
+public:
+    void Reset() override {}
+    bool IsNull() override { return true; }
+    int AsInteger() override { return noValue; }
+    QString AsString() override { return QString(); }
+    QString AsBlobString() override { return QString(); }
+    QByteArray AsBlobAnsiString() override { return QByteArray(); }
+    bool AsBoolean() override { return false; }
+    QString AsBooleanString() override;
+    double AsFloat() override { return noValueDouble; }
+    QDateTime AsDate() override { return NullDate(); }
+    QUuid AsGUID() override { return NullGUID(); }
+};
+
+class TZelDatabaseFieldInfo : public IZelDatabaseFieldInfo {
+public:
+    TZelDatabaseFieldInfo() = default;
+    TZelDatabaseFieldInfo(const QString& name, TZelDataType dataType, int size)
+        : mName(name), mDataType(dataType), mSize(size) {}
+    void SetName(const QString& newName) override { mName = newName; }
+    void SetDataType(TZelDataType newDataType) override { mDataType = newDataType; }
+    void SetSize(int newSize) override { mSize = newSize; }
+    QString Name() const override { return mName; }
+    TZelDataType DataType() const override { return mDataType; }
+    int Size() const override { return mSize; }
+    QString DataTypeNameAsDotNet() const override;
+
+private:
+    QString mName;
+    TZelDataType mDataType = dtOther;
+    int mSize = 0;
+};
+
+// Base of every back-end query: inert defaults.
+class TZelDatabaseQuery : public virtual IZelDatabaseQuery, public std::enable_shared_from_this<TZelDatabaseQuery> {
+public:
+    void ClearFields() override {}
+    void Fetch() override {}
+    void SetEoF(bool) override {}
+    quintptr GetStmt() override { return 0; }
+    bool ExecuteSQL(const QString&) override { return false; }
+    bool EoF() override { return true; }
+    void First() override {}
+    void Next() override {}
+    int Count() override { return 0; }
+    int NumberOfFields() override { return 0; }
+    IZelDatabaseFieldPtr DatabaseField(int) override { return nullptr; }
+    IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int) override { return nullptr; }
+    void SetNeedDatabaseFieldInfo(bool needInfo) override { mNeedDatabaseFieldInfo = needInfo; }
+
+protected:
+    // A field that keeps this query alive as long as the caller holds it.
+    template <class T>
+    IZelDatabaseFieldPtr shareField(T* field) {
+        return IZelDatabaseFieldPtr(shared_from_this(), field);
+    }
+    bool mNeedDatabaseFieldInfo = false;
+};
+
+class TZelDatabaseProcedure : public TZelDatabaseQuery, public IZelDatabaseProcedure {
+public:
+    bool CallStoredProcedureNoParams(bool, const QString&, quintptr) override { return false; }
+    bool CallStoredProcedure(bool, const QString&, TZelDatabaseParamArray&, quintptr) override { return false; }
+    // Shows "Denna funktion är ännu inte implementerad" and fails.
+    bool CallStoredProcedureSafe(bool disableErrors, const QString& name) override;
+};
+
+// Abstract base of every back end: the switches with one level of history.
+class TZelDatabase : public IZelDatabase {
+public:
+    bool Init() override;
+    void Finish() override {}
+    bool MakeDatabaseConnection(const QString&, const QString&, const QString&) override { return false; }
+    void CloseDatabaseConnection() override {}
+    bool MakeAlternateDatabaseConnection(const QString&, const QString&, const QString&) override { return false; }
+    bool SetAlternateConnectionAutoCommit(bool) override { return false; }
+    bool CommitAlternateConnection() override { return false; }
+    bool RollbackAlternateConnection() override { return false; }
+    void CloseAlternateDatabaseConnection() override {}
+    void SelectDatabaseConnection(bool) override {}
+    bool ExecuteSQL(const QString& sqlClause) override;
+    IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) override;
+    IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
+    void SetZelLogErrors(IZelLog* log) override { mZelLogErrors = log; }
+
+    void HideSQLErrors() final;
+    void ShowSQLErrors() final;
+    void RestoreSQLErrors() final;
+    void AllowMultipleStatements() final;
+    void RestoreMultipleStatements() final;
+    void UseNullIntegers(bool useNull) final;
+    void RestoreUseNullIntegers() final;
+    void UseNullDoubles(bool useNull) final;
+    void RestoreUseNullDoubles() final;
+
+    bool CurrentShowSQLErrors() const { return mCurrentShowSQLErrors; }
+    bool MultipleStatements() const { return mMultipleStatements; }
+    bool CurrentUseNullIntegers() const { return mCurrentUseNullIntegers; }
+    bool CurrentUseNullDoubles() const { return mCurrentUseNullDoubles; }
+    IZelLog* ZelLogErrors() const { return mZelLogErrors; }
+
+protected:
+    // Called after every change of the show-errors switch.
+    virtual void ShowSQLErrorsChanged() {}
+
+private:
+    IZelLog* mZelLogErrors = nullptr;
+    bool mCurrentShowSQLErrors = true;
+    bool mLastShowSQLErrors = true;
+    bool mMultipleStatements = false;
+    bool mLastMultipleStatements = false;
+    bool mCurrentUseNullIntegers = true;
+    bool mLastUseNullIntegers = true;
+    bool mCurrentUseNullDoubles = true;
+    bool mLastUseNullDoubles = true;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// The module functions: choice and life of the calling thread's back end,
+// data-source names, and convenience statements on CurrentZelDatabase.
+#include "Zel/Database/ZelQuery.h"
+#include "Zel/ZelFormat.h"
+
+#include <memory>
+
+enum TZelDatabaseConnectionType {
+    ctODBC = 0,
+    ctWebServices = 1,
+    ctADO = 2,
+    ctADONET = 3,
+    ctODBCPrefetch = 4,
+};
+
+// From the command line: "webservices", "ado", "adonet", "odbcprefetch",
+// "odbc" are tested in that order; none gives the prefetch ODBC back end.
+TZelDatabaseConnectionType GetDatabaseConnectionType();
+
+// The calling thread's back end, or null.
+TZelDatabase* CurrentZelDatabase();
+bool CreateZelDatabase(TZelDatabaseConnectionType connectionType);
+void FreeZelDatabase();
+bool ZelDatabaseCreated();
+
+QString GetDSN(const QString& defaultDSN = QString());
+QString GetAlternateDSN(const QString& defaultDSN = QString());
+
+bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password);
+void CloseDatabaseConnection();
+bool MakeAlternateDatabaseConnection(const QString& dsn, const QString& login, const QString& password);
+bool SetAlternateConnectionAutoCommit(bool autoCommitOn);
+bool CommitAlternateConnection();
+bool RollbackAlternateConnection();
+void CloseAlternateDatabaseConnection();
+void SelectDatabaseConnection(bool alternate);
+
+void SetZelLogErrors(IZelLog* log);
+void HideSQLErrors();
+void ShowSQLErrors();
+void RestoreSQLErrors();
+void AllowMultipleStatements();
+void RestoreMultipleStatements();
+void UseNullIntegers(bool useNull);
+void RestoreUseNullIntegers();
+void UseNullDoubles(bool useNull);
+void RestoreUseNullDoubles();
+
+bool ExecuteSQL(const QString& sqlClause);
+template <class... Args>
+bool ExecuteSQLFormat(const QString& format, const Args&... args) {
+    return ExecuteSQL(Format(format, args...));
+}
+
+bool CallStoredProcedure(bool disableErrors, const QString& name, TZelDatabaseParamArray& params);
+
+std::unique_ptr<TZelQuery> OpenQuery(const QString& sqlClause);
+template <class... Args>
+std::unique_ptr<TZelQuery> OpenQueryFormat(const QString& format, const Args&... args) {
+    return OpenQuery(Format(format, args...));
+}
+
+int GetSQLInteger(const QString& sql);           // -1 without a row
+QString GetSQLText(const QString& sql);          // empty without a row
+QDateTime GetSQLDate(const QString& sql);        // NullDate without a row
+bool GetSQLBoolean(const QString& sql);          // false without a row
+QByteArray GetSQLBlob(const QString& sql);       // empty without a row
+template <class... Args>
+int GetSQLIntegerFormat(const QString& format, const Args&... args) {
+    return GetSQLInteger(Format(format, args...));
+}
+template <class... Args>
+QString GetSQLTextFormat(const QString& format, const Args&... args) {
+    return GetSQLText(Format(format, args...));
+}
+template <class... Args>
+QByteArray GetSQLBlobFormat(const QString& format, const Args&... args) {
+    return GetSQLBlob(Format(format, args...));
+}
+
+int GetColumnInteger(const QString& column, const QString& table, const QString& keyColumn, int key,
+                     const QString& tail = QString());
+int GetColumnIntegerByText(const QString& column, const QString& table, const QString& keyColumn,
+                           const QString& key, const QString& tail = QString());
+QString GetColumnText(const QString& column, const QString& table, const QString& keyColumn, int key);
+QString GetColumnTextByText(const QString& column, const QString& table, const QString& keyColumn,
+                            const QString& key);
+bool GetColumnBoolean(const QString& column, const QString& table, const QString& keyColumn, int key);
+
+QString QuoteSQLText(const QString& text);   // every "'" doubled
+QString QuotedSQLText(const QString& text);  // and enclosed in "'"
+
+// Pairs of the switches, so that an exception cannot leave one changed.
+class TZelHideSQLErrors {
+public:
+    TZelHideSQLErrors() { HideSQLErrors(); }
+    ~TZelHideSQLErrors() { RestoreSQLErrors(); }
+    TZelHideSQLErrors(const TZelHideSQLErrors&) = delete;
+    TZelHideSQLErrors& operator=(const TZelHideSQLErrors&) = delete;
+};
+
+class TZelUseNullIntegers {
+public:
+    explicit TZelUseNullIntegers(bool useNull) { UseNullIntegers(useNull); }
+    ~TZelUseNullIntegers() { RestoreUseNullIntegers(); }
+    TZelUseNullIntegers(const TZelUseNullIntegers&) = delete;
+    TZelUseNullIntegers& operator=(const TZelUseNullIntegers&) = delete;
+};
+
+class TZelUseNullDoubles {
+public:
+    explicit TZelUseNullDoubles(bool useNull) { UseNullDoubles(useNull); }
+    ~TZelUseNullDoubles() { RestoreUseNullDoubles(); }
+    TZelUseNullDoubles(const TZelUseNullDoubles&) = delete;
+    TZelUseNullDoubles& operator=(const TZelUseNullDoubles&) = delete;
+};
+
+class TZelAllowMultipleStatements {
+public:
+    TZelAllowMultipleStatements() { AllowMultipleStatements(); }
+    ~TZelAllowMultipleStatements() { RestoreMultipleStatements(); }
+    TZelAllowMultipleStatements(const TZelAllowMultipleStatements&) = delete;
+    TZelAllowMultipleStatements& operator=(const TZelAllowMultipleStatements&) = delete;
+};
+
+// Selects the alternate (back-office) connection and selects the standard one again.
+class TZelAlternateConnection {
+public:
+    TZelAlternateConnection() { SelectDatabaseConnection(true); }
+    ~TZelAlternateConnection() { SelectDatabaseConnection(false); }
+    TZelAlternateConnection(const TZelAlternateConnection&) = delete;
+    TZelAlternateConnection& operator=(const TZelAlternateConnection&) = delete;
+};

@@ -1,0 +1,17 @@
+#include "Zel/ZelProgram.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+// The program file is called lokraadmin here; the product keeps one name on
+// every platform, so it comes from the build rather than from the file name.
+QString GetProgramName() { return QStringLiteral(LOKRA_PROGRAM_NAME); }
+
+QString GetProgramFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
+QString GetCompanyName() { return QStringLiteral(LOKRA_COMPANY); }
+QString GetProgramVersion() { return QStringLiteral(LOKRA_VERSION); }
+QString GetProgramBuildDate() { return QStringLiteral(LOKRA_BUILD_DATE); }

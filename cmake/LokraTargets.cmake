@@ -1,0 +1,46 @@
+# Helpers shared by every target of the project.
+
+# zel_library(NAME SOURCES ... LINKS ...): one static library per layer.
+function(zel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_compile_definitions(${name} PUBLIC
+    LOKRA_COMPANY="${LOKRA_COMPANY}"
+    LOKRA_PROGRAM_NAME="${LOKRA_PROGRAM_NAME}"
+    LOKRA_VERSION="${PROJECT_VERSION}"
+    LOKRA_BUILD_DATE="${LOKRA_BUILD_DATE}")
+endfunction()
+
+# zel_gtest(NAME SOURCES ... LINKS ... [DATABASE]): a GoogleTest program run by CTest.
+# DATABASE marks tests that need the private PostgreSQL server (scripts/dev-db).
+function(zel_gtest name)
+  cmake_parse_arguments(ARG "DATABASE" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_DATABASE)
+    set_tests_properties(${name} PROPERTIES LABELS database)
+  endif()
+endfunction()
+
+# zel_qtest(NAME SOURCES ... LINKS ...): a Qt Test widget test, run offscreen.
+function(zel_qtest name)
+  cmake_parse_arguments(ARG "DATABASE" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_DATABASE)
+    set_tests_properties(${name} PROPERTIES LABELS database)
+  endif()
+endfunction()

@@ -1,0 +1,42 @@
+# Shared by the project's scripts: package installation and the build.
+# Sourced, not run.
+
+LOKRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+LOKRA_BUILD="${LOKRA_BUILD:-$LOKRA_ROOT/build}"
+
+LOKRA_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev libgl-dev
+  unixodbc unixodbc-dev odbc-postgresql libpq-dev
+  postgresql postgresql-contrib
+  libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs what is missing; a no-op on a prepared machine.
+lokra_install_packages() {
+  local missing=()
+  for p in "${LOKRA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+lokra_build() {
+  local jobs
+  jobs="$(nproc)"
+  export CCACHE_DIR="${CCACHE_DIR:-$LOKRA_ROOT/var/ccache}"
+  if [ ! -f "$LOKRA_BUILD/build.ninja" ]; then
+    cmake -S "$LOKRA_ROOT" -B "$LOKRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$LOKRA_BUILD" -j "$jobs"
+}
