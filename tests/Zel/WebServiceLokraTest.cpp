@@ -1,10 +1,13 @@
 #include "Zel/WebServiceLokra.h"
+#include "Zel/ZelProgram.h"
 
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -264,6 +267,7 @@ TEST_F(WebServiceLokraSim, EachFailureModeGivesItsErrorAndLeavesTheClientCached)
         {"drop-after:LokraGetErrorLog", TKind::Transport,
          "förbindelsen bröts innan svaret kom. Anropet skickas inte om"},
         {"stall:LokraGetErrorLog", TKind::Timeout, "inget svar inom 1 sekunder"},
+        {"garbage:LokraGetErrorLog", TKind::Protocol, "meddelandet är inte ett SOAP-kuvert (rotelementet är html)"},
     };
     const std::shared_ptr<TWebServiceLokraSoap> client = GetLokraWebService(false);
     for (const auto& c : cases) {
@@ -288,14 +292,56 @@ TEST_F(WebServiceLokraSim, ConnectionDroppedOnTheSecondCallFailsOnlyThatCall) {
     EXPECT_EQ(outcomes, QStringList({"ok", "drop", "ok"}));
 }
 
-TEST_F(WebServiceLokraSim, ADroppedAnswerAfterSavingLeavesTheReadingStored) {
+TEST_F(WebServiceLokraSim, ACallWhoseAnswerIsLostIsNotSentAgain) {
     const int logCode = Client().LokraBeginSaveCounterReadings(0, 0);
     mSim.Configure(QJsonObject{{"fail", QJsonArray{"drop-after:LokraSaveCounterReadingNormal"}}});
     EXPECT_EQ(soapErrorOf([&] {
                   Client().LokraSaveCounterReadingNormal(0, logCode, 4711, 1, date(2024, 1, 14), false);
               }).Kind(),
               TKind::Transport);
+    EXPECT_EQ(operations(mSim.Requests()),
+              QStringList({"LokraBeginSaveCounterReadings", "LokraSaveCounterReadingNormal"}));
     EXPECT_EQ(mSim.State().value("readings").toArray().size(), 1);
+}
+
+TEST_F(WebServiceLokra, SimulatorTakesFailuresFromItsCommandLine) {
+    TLokraMobileSimProcess sim({"--fail", "fault:LokraGetErrorLog:2", "--refuse-counter", "7", "--interface-version",
+                                "3"});
+    SetHost(sim.HostName());
+    TWebServiceLokraSoap& client = *GetLokraWebService(false);
+    EXPECT_EQ(GetLokraInterfaceVersion(), 3);
+    EXPECT_FALSE(client.LokraGetErrorLog().isEmpty());
+    EXPECT_EQ(soapErrorOf([&] { client.LokraGetErrorLog(); }).Kind(), TKind::Fault);
+    EXPECT_FALSE(client.LokraGetErrorLog().isEmpty());
+    const int logCode = client.LokraBeginSaveCounterReadings(0, 0);
+    EXPECT_FALSE(client.LokraSaveCounterReadingNormal(0, logCode, 7, 1, date(2024, 1, 14), false));
+}
+
+TEST_F(WebServiceLokraSim, SimulatorChecksTheOperationAndItsNamespace) {
+    TZelSoapClient declaredOnly(mSim.HostName() + kPath, LokraWebServiceNamespace());
+    const EZelSoapError notSimulated =
+        soapErrorOf([&] { declaredOnly.Call(QStringLiteral("SayHello"), {TZelSoapValue::String("name", "Åsa")}); });
+    EXPECT_EQ(notSimulated.FaultString(), "Operationen SayHello finns inte i simulatorn");
+    TZelSoapClient otherNamespace(mSim.HostName() + kPath, QStringLiteral("http://annan.example/Lokra/"));
+    const EZelSoapError wrongNamespace =
+        soapErrorOf([&] { otherNamespace.Call(QStringLiteral("LokraGetErrorLog"), {}); });
+    EXPECT_EQ(wrongNamespace.FaultCode(), "soap:Client");
+    EXPECT_EQ(mSim.State().value("calls").toInt(), 2);
+}
+
+TEST(ZelSettingsAccess, ReadsTheProgramsQSettingsUnlessReplaced) {
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings(GetCompanyName(), GetProgramName()).setValue("LokraWebServiceHostName", "lokra.kommun.se");
+    EXPECT_EQ(LokraWebServiceHostNameSetting().Read(), "lokra.kommun.se");
+    EXPECT_EQ(LokraWebServicePathSetting().Read(), "/LokraWebService/WebServiceLokra.asmx");
+    {
+        auto memory = std::make_shared<TZelMemorySettings>();
+        memory->WriteSetting("LokraWebServiceHostName", "test.local");
+        TZelSettingsAccessOverride override(memory);
+        EXPECT_EQ(LokraWebServiceHostNameSetting().Read(), "test.local");
+    }
+    EXPECT_EQ(LokraWebServiceHostNameSetting().Read(), "lokra.kommun.se");
 }
 
 TEST_F(WebServiceLokraSim, WrongPathIsAnHttpError) {

@@ -6,6 +6,7 @@ const std::pair<TLokraSimFailMode, const char*> kModes[] = {
     {TLokraSimFailMode::Drop, "drop"},
     {TLokraSimFailMode::DropAfter, "drop-after"},
     {TLokraSimFailMode::Stall, "stall"},
+    {TLokraSimFailMode::Garbage, "garbage"},
 };
 }  // namespace
 
@@ -28,7 +29,7 @@ std::optional<TLokraSimFailRule> TLokraMobileSimFaults::ParseRule(const QString&
     bool numberOk = true;
     if (parts.size() > 2) rule.Call = parts[2].toInt(&numberOk);
     if (!known || !numberOk || rule.Call < 0 || parts.size() > 3) {
-        error = QStringLiteral("not a failure rule (MODE[:OPERATION[:N]], MODE fault|drop|drop-after|stall): ") + text;
+        error = QStringLiteral("not a failure rule (MODE[:OPERATION[:N]], MODE fault|drop|drop-after|stall|garbage): ") + text;
         return std::nullopt;
     }
     return rule;

@@ -7,6 +7,7 @@
 //   drop        close the connection without an answer, storing nothing
 //   drop-after  carry the call out, then close the connection without an answer
 //   stall       never answer (the connection stays open until the client gives up)
+//   garbage     answer HTTP 200 with an HTML page instead of SOAP, storing nothing
 // A refused counter makes the save operations answer false for it.
 #include <QList>
 #include <QSet>
@@ -14,7 +15,7 @@
 
 #include <optional>
 
-enum class TLokraSimFailMode { Fault, Drop, DropAfter, Stall };
+enum class TLokraSimFailMode { Fault, Drop, DropAfter, Stall, Garbage };
 
 struct TLokraSimFailRule {
     TLokraSimFailMode Mode = TLokraSimFailMode::Fault;

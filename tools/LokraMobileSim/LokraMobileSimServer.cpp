@@ -101,10 +101,14 @@ void TLokraMobileSimServer::handleSoap(const QHttpServerRequest& request, QTcpSo
         answerFault({QStringLiteral("soap:Server"), QStringLiteral("Simulerat fel i %1").arg(operation), QString()});
         return;
     }
-    if (failure == TLokraSimFailMode::Drop || failure == TLokraSimFailMode::Stall) {
+    if (failure == TLokraSimFailMode::Drop || failure == TLokraSimFailMode::Stall ||
+        failure == TLokraSimFailMode::Garbage) {
         entry.insert("outcome", TLokraMobileSimFaults::ModeName(*failure));
         mLog.Append(entry);
         if (failure == TLokraSimFailMode::Drop) socket->abort();
+        if (failure == TLokraSimFailMode::Garbage)
+            responder.write(QByteArrayLiteral("<html><body>Proxy: tjänsten är inte tillgänglig</body></html>"),
+                            QByteArrayLiteral("text/html; charset=utf-8"));
         return;  // a stalled call is never answered
     }
 

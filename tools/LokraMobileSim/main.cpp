@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("/LokraWebService/WebServiceLokra.asmx"));
     const QCommandLineOption failRule(QStringLiteral("fail"),
                                       QStringLiteral("Failure rule MODE[:OPERATION[:N]] (fault, drop, drop-after, "
-                                                     "stall); may be repeated."),
+                                                     "stall, garbage); may be repeated."),
                                       QStringLiteral("RULE"));
     const QCommandLineOption refuseCounter(QStringLiteral("refuse-counter"),
                                            QStringLiteral("Answer false when saving a reading of this counter; "
