@@ -138,6 +138,18 @@ TEST(ZelSoapEnvelope, RequestWireShape) {
               "</LokraSaveCounterReadingNormal></soap:Body></soap:Envelope>\n");
 }
 
+TEST(ZelSoapEnvelope, BodyWithoutNamespaceAndResponseWithOutParameter) {
+    const QByteArray xml = WriteSoapEnvelope(
+        QString(), V::Struct(QStringLiteral("ConnectResponse"),
+                             {V::String(QStringLiteral("ConnectResult"), QStringLiteral("OK")),
+                              V::Int(QStringLiteral("ZelDatabaseSessionID"), 42)}));
+    EXPECT_FALSE(xml.contains("xmlns=\"")) << xml.toStdString();
+    const TZelSoapMessage message = ReadSoapEnvelope(xml);
+    EXPECT_TRUE(message.Body.NamespaceUri().isEmpty());
+    EXPECT_EQ(message.Body.Member(QStringLiteral("ConnectResult")).ToString(), "OK");
+    EXPECT_EQ(message.Body.Member(QStringLiteral("ZelDatabaseSessionID")).ToInt(), 42);
+}
+
 TEST(ZelSoapEnvelope, DateTimesAreReadAsWrittenWithoutZoneConversion) {
     const struct {
         const char* text;
