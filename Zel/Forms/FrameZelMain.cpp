@@ -415,6 +415,11 @@ bool TFrameZelMain::CreateWindowParts() {
     mStatusBar->SetIconIndexes(mImageIndexStatusBar);
     layout->addWidget(mStatusBar);
 
+    // Parts added to a frame already on screen would only show once events run;
+    // the rest of the start-up measures them before that.
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (part != MainMenuMainZel) part->show();
+
     ActionHelpAbout->setText(QStringLiteral("&Om ") + GetProgramName() + QStringLiteral("..."));
     return true;
 }
@@ -435,6 +440,7 @@ void TFrameZelMain::RestoreTreeWidth() {
     if (!mFrameZelTree) return;
     LocalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
     if (HasCommandLineSwitch(QStringLiteral("reset"))) return;
+    layout()->activate();  // the splitter at its real width, not the size of a widget never laid out
     const int total = mSplitter->width() - mSplitter->handleWidth();
     const int treeWidth =
         FitTreeWidth(LocalSettings().GetSettingAsInteger(kFrameZelTreeWidth), mSplitter->width(), mSplitter->handleWidth());
