@@ -17,6 +17,12 @@ inline SQLWCHAR* ODBCText(const QString& text) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(text.utf16()));
 }
 
+// Statement text as sent: one that ends in a line comment gets a line break,
+// since the driver appends the fetch of its cursor to the statement.
+inline QString ODBCStatementText(const QString& sql) {
+    return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql;
+}
+
 void SetODBCErrorLog(IZelLog* log);
 void SetODBCShowErrors(bool on);
 // "ZelDatabaseODBC error: " + text into the thread's error log, or the text as an

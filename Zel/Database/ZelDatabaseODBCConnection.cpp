@@ -38,7 +38,7 @@ bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString
         ReportODBCError(QStringLiteral("Kan inte allokera hStmt"));
         return false;
     }
-    const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(statement), SQL_NTS);
+    const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(ODBCStatementText(statement)), SQL_NTS);
     if (ODBCSucceeded(rc) || rc == SQL_NO_DATA) return true;
     ReportODBCError(QStringLiteral("Fel vid SQLExecDirect (") + statement + u')');
     ReportODBCDiagnostics(stmt.Get(), conn, statement);

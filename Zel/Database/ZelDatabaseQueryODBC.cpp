@@ -14,7 +14,8 @@ QByteArrayView TZelDatabaseFieldODBC::LoadValue(bool& isNull) {
         return {};
     }
     if (mLoadedFetch != mQuery.FetchNumber()) {
-        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), SQL_C_CHAR, mValue, mLoadedNull))) {
+        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), mBinary ? SQL_C_BINARY : SQL_C_CHAR,
+                                        mValue, mLoadedNull))) {
             ReportODBCDiagnostics(mQuery.Stmt(), SQL_NULL_HANDLE, QString());
             mLoadedNull = true;
         }
@@ -41,7 +42,20 @@ void TZelDatabaseQueryODBC::StartRows() {
     mEoF = true;
     mRowNumber = 0;
     SQLSMALLINT numberOfColumns = 0;
-    if (ODBCSucceeded(SQLNumResultCols(mStmt.Get(), &numberOfColumns)) && numberOfColumns > 0) Fetch();
+    if (!ODBCSucceeded(SQLNumResultCols(mStmt.Get(), &numberOfColumns)) || numberOfColumns == 0) return;
+    if (mFields.empty()) {
+        for (int column = 1; column <= numberOfColumns; ++column) {
+            SQLLEN sqlType = 0;
+            SQLColAttribute(mStmt.Get(), SQLUSMALLINT(column), SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &sqlType);
+            const bool binary = sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
+            mFields.push_back(std::make_unique<TZelDatabaseFieldODBC>(*this, column, binary));
+        }
+        if (mNeedDatabaseFieldInfo)
+            DescribeODBCColumns(mStmt.Get(), numberOfColumns, [this](const QString& name, TZelDataType type, int size) {
+                mFieldInfos.push_back(std::make_shared<TZelDatabaseFieldInfo>(name, type, size));
+            });
+    }
+    Fetch();
 }
 
 void TZelDatabaseQueryODBC::Fetch() {
@@ -50,16 +64,6 @@ void TZelDatabaseQueryODBC::Fetch() {
         mEoF = false;
         ++mRowNumber;
         ++mFetchNumber;
-        if (mFields.empty()) {
-            SQLSMALLINT numberOfColumns = 0;
-            SQLNumResultCols(mStmt.Get(), &numberOfColumns);
-            for (int column = 1; column <= numberOfColumns; ++column)
-                mFields.push_back(std::make_unique<TZelDatabaseFieldODBC>(*this, column));
-            if (mNeedDatabaseFieldInfo)
-                DescribeODBCColumns(mStmt.Get(), numberOfColumns, [this](const QString& name, TZelDataType type, int size) {
-                    mFieldInfos.push_back(std::make_shared<TZelDatabaseFieldInfo>(name, type, size));
-                });
-        }
         for (auto& field : mFields) field->Reset();
         return;
     }
@@ -82,7 +86,7 @@ bool TZelDatabaseQueryODBC::run() {
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
     mEoF = true;
     mRowNumber = 0;
-    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(sqlClause), SQL_NTS);
+    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(ODBCStatementText(sqlClause)), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
         ReportODBCError(QStringLiteral("SQLError on executing: ") + sqlClause);
         ReportODBCDiagnostics(mStmt.Get(), mConn, sqlClause);

@@ -21,11 +21,12 @@ public:
 
 class TZelDatabaseQueryODBC;
 
-// A column of the current row, read whole on first access after each move.
+// A column of the current row, read whole on first access after each move;
+// binary columns as raw bytes, every other column as text.
 class TZelDatabaseFieldODBC : public TZelDatabaseTextField {
 public:
-    TZelDatabaseFieldODBC(TZelDatabaseQueryODBC& query, int columnNumber)
-        : mQuery(query), mColumnNumber(columnNumber) {}
+    TZelDatabaseFieldODBC(TZelDatabaseQueryODBC& query, int columnNumber, bool binary)
+        : mQuery(query), mColumnNumber(columnNumber), mBinary(binary) {}
 
 protected:
     QByteArrayView LoadValue(bool& isNull) override;
@@ -33,6 +34,7 @@ protected:
 private:
     TZelDatabaseQueryODBC& mQuery;
     int mColumnNumber;
+    bool mBinary;
     unsigned mLoadedFetch = 0;  // the fetch whose value is held, 0 for none
     bool mLoadedNull = true;
     QByteArray mValue;

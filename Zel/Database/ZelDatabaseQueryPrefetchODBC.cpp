@@ -9,7 +9,12 @@
 
 namespace {
 const QString blobMarker = QStringLiteral("--BLOB");
+
+// The blob marker is the program's own: the server does not get it.
+QString serverText(const QString& sqlClause) {
+    return ODBCStatementText(sqlClause.endsWith(blobMarker) ? sqlClause.chopped(blobMarker.size()) : sqlClause);
 }
+}  // namespace
 
 bool TZelDatabaseQueryPrefetchODBC::AllocateStatement() {
     const auto connection = mConnection.lock();
@@ -62,7 +67,7 @@ bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
     TZelDatabaseResult& result = NewResult();
     if (!mStmt && !AllocateStatement()) return false;
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
-    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(sqlClause), SQL_NTS);
+    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(serverText(sqlClause)), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
         ReportODBCDiagnostics(mStmt.Get(), mConn, sqlClause);
     } else if (sqlClause.endsWith(blobMarker)) {

@@ -21,6 +21,7 @@ SQLRETURN TZelODBCColumnBuffers::Bind(SQLHSTMT stmt, int numberOfColumns) {
     if (SQL_SUCCEEDED(rc)) rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &mRowsFetched, 0);
     for (int number = 1; number <= numberOfColumns && SQL_SUCCEEDED(rc); ++number) {
         TColumn& column = mColumns[std::size_t(number - 1)];
+        column.width = column.nextWidth;
         const std::size_t size = std::size_t(column.width) * RowsPerBlock;
         if (column.data.size() != size) column.data.assign(size, 0);
         column.indicators.resize(RowsPerBlock);
@@ -47,6 +48,6 @@ QByteArrayView TZelODBCColumnBuffers::Value(int column, SQLULEN row) const {
 }
 
 void TZelODBCColumnBuffers::Widen(int column, SQLLEN length) {
-    SQLLEN& width = mColumns[std::size_t(column - 1)].width;
+    SQLLEN& width = mColumns[std::size_t(column - 1)].nextWidth;
     width = std::clamp(length + 1, width, std::max(width, MaxWidth));
 }

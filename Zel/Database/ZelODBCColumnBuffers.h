@@ -36,7 +36,8 @@ public:
 
 private:
     struct TColumn {
-        SQLLEN width = InitialWidth;
+        SQLLEN width = InitialWidth;      // as bound
+        SQLLEN nextWidth = InitialWidth;  // for the next Bind
         std::vector<char> data;
         std::vector<SQLLEN> indicators;
     };
