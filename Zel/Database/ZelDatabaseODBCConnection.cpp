@@ -47,11 +47,11 @@ bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString
 
 bool TZelDatabaseODBCConnection::MakeDatabaseConnection(const QString& dsn, const QString& login,
                                                         const QString& password) {
-    CloseDatabaseConnection();
+    TZelDatabaseODBCConnection::CloseDatabaseConnection();
     if (!ConnectODBC(true, mEnv, mStandardConn, dsn, login, password)) return false;
     mAlternateSelected = false;
     if (ExecuteOnConnection(mStandardConn.Get(), ConnectionOptions())) return true;
-    CloseDatabaseConnection();
+    TZelDatabaseODBCConnection::CloseDatabaseConnection();
     return false;
 }
 
