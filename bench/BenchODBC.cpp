@@ -1,6 +1,7 @@
 // Figures of the prefetch ODBC back end against raw libpq on the same server,
 // measured in one run: fetching reading-shaped rows and calling a procedure.
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
+#include "Zel/Database/ZelDatabaseODBC.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,28 @@ double binaryDouble(const char* value) {
     return result;
 }
 int binaryInt(const char* value) { return qFromBigEndian<qint32>(value); }
+
+// The driver alone: the same statement block-fetched as text into buffers,
+// nothing stored or converted. What the back end cannot go below.
+int driverOnlyFetch(const TTestDatabase& db, const QString& select) {
+    TZelODBCHandle env(SQL_HANDLE_ENV), conn(SQL_HANDLE_DBC), stmt(SQL_HANDLE_STMT);
+    if (!ConnectODBC(true, env, conn, db.DSN(), TTestDatabase::Login(), TTestDatabase::Password()))
+        throw std::runtime_error("driver-only connection failed");
+    AllocateNewStatement(conn.Get(), stmt, false);
+    constexpr SQLULEN blockRows = 1000;
+    constexpr SQLLEN width = 256;
+    SQLULEN fetched = 0;
+    std::vector<std::vector<char>> data(8, std::vector<char>(blockRows * width));
+    std::vector<std::vector<SQLLEN>> indicators(8, std::vector<SQLLEN>(blockRows));
+    SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(blockRows), 0);
+    SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLExecDirectW(stmt.Get(), ODBCText(select), SQL_NTS);
+    for (SQLUSMALLINT column = 1; column <= 8; ++column)
+        SQLBindCol(stmt.Get(), column, SQL_C_CHAR, data[column - 1].data(), width, indicators[column - 1].data());
+    int rows = 0;
+    while (SQL_SUCCEEDED(SQLFetch(stmt.Get()))) rows += int(fetched);
+    return rows;
+}
 }  // namespace
 
 int main() {
@@ -128,6 +151,11 @@ int main() {
         if (rows != fetchRows) throw std::runtime_error("libpq fetch returned the wrong number of rows");
     });
     print("fetch 200000 rows x 8 columns", oursFetch, libpqFetch);
+    const double driverFetch = bestOf([&] {
+        if (driverOnlyFetch(db, select) != fetchRows) throw std::runtime_error("driver-only fetch returned the wrong number of rows");
+    });
+    std::printf("(the ODBC driver alone, block fetch as text without storing: %.1f ms, %.2f x libpq)\n", driverFetch,
+                driverFetch / libpqFetch);
 
     const double oursCalls = bestOf([&] {
         for (int i = 1; i <= calls; ++i) {
