@@ -79,6 +79,10 @@ public:
     virtual bool RollbackAlternateConnection() = 0;
     virtual void CloseAlternateDatabaseConnection() = 0;
     virtual void SelectDatabaseConnection(bool alternate) = 0;
+    // A transaction on the selected connection: autocommit off until commit or rollback.
+    virtual bool BeginTransaction() = 0;
+    virtual bool CommitTransaction() = 0;
+    virtual bool RollbackTransaction() = 0;
     virtual bool ExecuteSQL(const QString& sqlClause) = 0;
     virtual IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) = 0;
     virtual IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) = 0;
@@ -177,6 +181,9 @@ public:
     bool RollbackAlternateConnection() override { return false; }
     void CloseAlternateDatabaseConnection() override {}
     void SelectDatabaseConnection(bool) override {}
+    bool BeginTransaction() override { return false; }
+    bool CommitTransaction() override { return false; }
+    bool RollbackTransaction() override { return false; }
     bool ExecuteSQL(const QString& sqlClause) override;
     IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) override;
     IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
