@@ -7,6 +7,7 @@
 #include "Zel/ZelErrors.h"
 #include "Zel/ZelMessages.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -46,8 +47,12 @@ void TZelItem::Initialize() {
 
 const TZelColumns& TZelItem::Columns() const {
     if (!mColumns) {
-        mColumns.emplace();
+        // Every record of a class describes the same columns: room for all of them at once.
+        thread_local QHash<const TZelItemClass*, std::size_t> columnCounts;
+        const TZelItemClass* itemClass = &ItemClass();
+        mColumns.emplace(columnCounts.value(itemClass));
         const_cast<TZelItem*>(this)->DescribeColumns(*mColumns);
+        columnCounts.insert(itemClass, mColumns->All().size());
     }
     return *mColumns;
 }
@@ -82,14 +87,25 @@ void TZelItem::FetchFromQuery(TZelQuery& query) {
     const auto& columns = Columns().All();
     if (columns.empty())
         throw EZelError(QStringLiteral("Internal error: FetchFromQuery not implemented in ") + ItemClass().ClassName());
-    int index = 1;
-    for (const TZelColumn& column : columns) readField(column, *query.DatabaseField(index++));
+    FetchColumnsFromQuery(query, 1);
+    int index = 1 + static_cast<int>(columns.size());
     if (mHasZelJournal) mZelJournalCount = query.DatabaseField(index++)->AsInteger();
     if (mHasZelObject) {
         mOwnerUserID = query.DatabaseField(index++)->AsInteger();
         mACLNodeCode = query.DatabaseField(index++)->AsInteger();
         mZelAccountTypeGroupCode = query.DatabaseField(index++)->AsInteger();
     }
+}
+
+void TZelItem::FetchColumnsFromQuery(TZelQuery& query, int firstField) {
+    int index = firstField;
+    for (const TZelColumn& column : Columns().All()) readField(column, *query.DatabaseField(index++));
+}
+
+QString TZelItem::ColumnSelectList(const QString& alias) const {
+    QStringList names;
+    for (const TZelColumn& column : Columns().All()) names << alias + u'.' + column.Name;
+    return names.join(u',');
 }
 
 QString TZelItem::GetDisplayName() const {
@@ -403,23 +419,22 @@ QString TZelItem::ListKey() const {
 
 // --- List statements --------------------------------------------------------------
 
-QString TZelItem::selectList(bool keysOnly) const {
+QString TZelItem::keySelectList() const {
     QStringList names;
-    for (const TZelColumn& column : Columns().All())
-        if (!keysOnly || column.Key) names << QStringLiteral("k.") + column.Name;
+    for (const TZelColumn* key : Columns().Keys()) names << QStringLiteral("k.") + key->Name;
     return names.join(u',');
 }
 
 QString TZelItem::GetAllKeysSQL() const {
     if (Columns().Empty())
         return QStringLiteral("Internt fel: GetAllKeysSQL not implemented in ") + ItemClass().ClassName();
-    return Format(QStringLiteral("select %s from %s k where %s"), selectList(true), GetTableName(), ListCondition());
+    return Format(QStringLiteral("select %s from %s k where %s"), keySelectList(), GetTableName(), ListCondition());
 }
 
 QString TZelItem::GetAllValuesSQL() const {
     if (Columns().Empty())
         return QStringLiteral("Internt fel: GetAllValuesSQL not implemented in ") + ItemClass().ClassName();
-    QString sql = QStringLiteral("select ") + selectList(false);
+    QString sql = QStringLiteral("select ") + ColumnSelectList(QStringLiteral("k"));
     const QString key0 = GetPrimaryKeyPartName(0);
     if (mHasZelJournal) {
         sql += Format(QStringLiteral(",(select count(*) from ZelJournal j where j.TableTypeCode=%d and "

@@ -54,6 +54,12 @@ public:
     // --- Reading rows.
     virtual void FetchFromPrimaryKeysQuery(TZelQuery& query);
     virtual void FetchFromQuery(TZelQuery& query);
+    // Reads only the columns, in table order, from consecutive fields from
+    // firstField on: what Fetch fills, for statements that join several
+    // tables into one row.
+    void FetchColumnsFromQuery(TZelQuery& query, int firstField);
+    // The columns in table order behind the alias: "k.A,k.B".
+    QString ColumnSelectList(const QString& alias) const;
 
     // --- Captions and names.
     virtual TZelItemCaptions Captions() const { return {}; }
@@ -193,7 +199,7 @@ protected:
 
 private:
     const TZelColumn* keyColumn(int part) const;
-    QString selectList(bool keysOnly) const;
+    QString keySelectList() const;
     TAttributeValue* attributeOfKind(const QString& attributeName, const QString& suffix) const;
     template <class V, class T>
     void setAttribute(const QString& attributeName, const T& newValue);

@@ -1,5 +1,20 @@
 #include "Zel/ZelItemColumns.h"
 
+#include <QHash>
+
+namespace {
+// Column names are string literals: every record of a class shares one QString
+// per name, so that records made by the thousand (a review list) do not each
+// allocate their column names. Keyed by the literal's address, checked by content.
+const QString& columnName(const char* name) {
+    thread_local QHash<const char*, QString> names;
+    auto found = names.find(name);
+    if (found == names.end() || *found != QLatin1StringView(name))
+        found = names.insert(name, QString::fromLatin1(name));
+    return *found;
+}
+}  // namespace
+
 TZelFieldType TZelColumn::FieldType() const {
     switch (DataType) {
     case dtInteger: return ZelFieldTypeInteger;
@@ -26,7 +41,7 @@ void TZelColumn::CopyToOld() const {
 }
 
 TZelColumns& TZelColumns::push(const char* name, TZelDataType type, void* member, void* old, bool key) {
-    mColumns.push_back(TZelColumn{QString::fromLatin1(name), type, member, old, key});
+    mColumns.push_back(TZelColumn{columnName(name), type, member, old, key});
     return *this;
 }
 

@@ -31,6 +31,10 @@ struct TZelColumn {
 
 class TZelColumns {
 public:
+    TZelColumns() = default;
+    // Room for that many columns from the start.
+    explicit TZelColumns(std::size_t expectedColumns) { mColumns.reserve(expectedColumns); }
+
     TZelColumns& Key(const char* name, std::int32_t& member, std::int32_t* old = nullptr);
     TZelColumns& Key(const char* name, QString& member, QString* old = nullptr);
     TZelColumns& Key(const char* name, QDateTime& member, QDateTime* old = nullptr);

@@ -78,7 +78,11 @@ TZelDatabaseConnectionType GetDatabaseConnectionType() {
 TZelDatabase* CurrentZelDatabase() { return tCurrentDatabase.get(); }
 
 bool CreateZelDatabase(TZelDatabaseConnectionType connectionType) {
-    tCurrentDatabase = CreateZelDatabaseBackEnd(connectionType);
+    return UseZelDatabase(CreateZelDatabaseBackEnd(connectionType));
+}
+
+bool UseZelDatabase(std::shared_ptr<TZelDatabase> backEnd) {
+    tCurrentDatabase = std::move(backEnd);
     if (!tCurrentDatabase) return false;
     return tCurrentDatabase->Init();
 }

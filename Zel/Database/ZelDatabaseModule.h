@@ -21,6 +21,10 @@ TZelDatabaseConnectionType GetDatabaseConnectionType();
 // The calling thread's back end, or null.
 TZelDatabase* CurrentZelDatabase();
 bool CreateZelDatabase(TZelDatabaseConnectionType connectionType);
+// Makes backEnd the calling thread's back end and initialises it, as
+// CreateZelDatabase does with the one it creates (for a back end that
+// extends a standard one, such as a statement counter in tests).
+bool UseZelDatabase(std::shared_ptr<TZelDatabase> backEnd);
 void FreeZelDatabase();
 bool ZelDatabaseCreated();
 
