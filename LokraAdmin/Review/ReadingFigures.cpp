@@ -1,5 +1,7 @@
 #include "LokraAdmin/Review/ReadingFigures.h"
 
+#include "Zel/Database/ZelDatabaseTypes.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -50,6 +52,17 @@ QDate ReferenceMonth(const QDateTime& readingDate) {
     return date.day() < 15 ? first.addMonths(-1) : first;
 }
 
+TComparableMonths ComparableMonths(const QDateTime& readingDate) {
+    const QDate reference = ReferenceMonth(readingDate);
+    return {reference.addYears(-1), reference.addMonths(-1)};
+}
+
+double ComparableConsumption(double lastYear, double monthBefore, int numberOfCounters) {
+    const double value = unknown(lastYear) ? monthBefore : lastYear;
+    if (unknown(value) || numberOfCounters <= 0) return value;
+    return value / numberOfCounters;
+}
+
 double RelativeValue(double current, double last) {
     if (unknown(current)) current = last;
     if (unknown(last)) last = current;
@@ -68,6 +81,11 @@ QString FormatDeviation(double ratio) {
     QString text = QString::number(rounded) + u'%';
     if (rounded > 0) text.prepend(u'+');
     return text.rightJustified(5, u' ');
+}
+
+QString FormatDate(const QDateTime& value) {
+    if (IsNullDate(value)) return QString();
+    return QLocale().toString(value.date(), QLocale::ShortFormat);
 }
 
 QString FormatNumber(double value, int decimals) {

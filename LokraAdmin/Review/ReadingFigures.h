@@ -31,6 +31,19 @@ double ConsumptionPerMonth(int year, int month, double c, const QDateTime& thenD
 // The month a reading refers to: its own month from the 15th on, else the month before.
 QDate ReferenceMonth(const QDateTime& readingDate);
 
+// Where a reading's comparable consumption comes from: the month value of its
+// reference month one year earlier, or, when that is unknown, of the month
+// before the reference month (first days of the months).
+struct TComparableMonths {
+    QDate LastYear;
+    QDate MonthBefore;
+};
+TComparableMonths ComparableMonths(const QDateTime& readingDate);
+
+// The first known of the two normal consumptions (-1 when both are unknown),
+// divided among the point's active counters when it has any.
+double ComparableConsumption(double lastYear, double monthBefore, int numberOfCounters);
+
 // current / last, with -1 meaning unknown; 1 whenever either is unknown or last is about 0.
 double RelativeValue(double current, double last);
 
@@ -40,5 +53,7 @@ bool IsDeviating(double diff, double warningLevelPercent);
 
 // "+25%" padded to five characters; limited to -999 … 999.
 QString FormatDeviation(double ratio);
+// The date alone in the user's short format; empty for NullDate.
+QString FormatDate(const QDateTime& value);
 // Grouped thousands and exactly `decimals` decimals in the user's format; empty for -1.
 QString FormatNumber(double value, int decimals);

@@ -26,6 +26,7 @@ bool known(int statusCode) { return statusCode >= 1 && statusCode <= static_cast
 }  // namespace
 
 QString ReadingStatusName(int statusCode) {
+    if (statusCode == rsDeliveryUnconfirmed) return QStringLiteral("Leverans till Kvarn obekräftad");
     if (!known(statusCode)) return QStringLiteral("Okänd status (%1)").arg(statusCode);
     return QString::fromUtf8(kStatuses[statusCode - 1].name);
 }

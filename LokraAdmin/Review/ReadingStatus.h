@@ -17,10 +17,15 @@ enum TReadingStatus {
     rsPenFormDone = 10,
     rsPenFormNormal = 11,
     rsPenFormCounterChange = 12,
+    // Set while a reading is being delivered to Kvarn, and kept when the
+    // service took the reading but its new status could not be written: the
+    // outcome is then for an administrator to settle, never for another send.
+    // Above 15, so no review operation accepts it.
+    rsDeliveryUnconfirmed = 99,
 };
 
-// "Sparad" … "Mätarbytesblankett" for 1..12; a code without a name reads
-// "Okänd status (<code>)".
+// "Sparad" … "Mätarbytesblankett" for 1..12, "Leverans till Kvarn obekräftad"
+// for rsDeliveryUnconfirmed; any other code reads "Okänd status (<code>)".
 QString ReadingStatusName(int statusCode);
 // Image index of the status, -1 for codes without one.
 int ReadingStatusImageIndex(int statusCode);

@@ -54,6 +54,28 @@ TEST(ReadingFigures, ReferenceMonthAndPerMonth) {
     EXPECT_EQ(ConsumptionPerMonth(2024, 4, -1, ZelDateTime(2024, 3, 1), ZelDateTime(2024, 4, 1)), -1);
 }
 
+TEST(ReadingFigures, ComparableMonthsAndConsumption) {
+    struct Case {
+        QDateTime readingDate;
+        QDate lastYear, monthBefore;
+    } cases[] = {
+        {ZelDateTime(2024, 4, 20), QDate(2023, 4, 1), QDate(2024, 3, 1)},
+        {ZelDateTime(2024, 4, 14), QDate(2023, 3, 1), QDate(2024, 2, 1)},
+        {ZelDateTime(2024, 1, 15), QDate(2023, 1, 1), QDate(2023, 12, 1)},
+        {ZelDateTime(2024, 2, 1), QDate(2023, 1, 1), QDate(2023, 12, 1)},
+    };
+    for (const Case& c : cases) {
+        const TComparableMonths months = ComparableMonths(c.readingDate);
+        EXPECT_EQ(months.LastYear, c.lastYear) << c.readingDate.toString().toStdString();
+        EXPECT_EQ(months.MonthBefore, c.monthBefore) << c.readingDate.toString().toStdString();
+    }
+    EXPECT_EQ(ComparableConsumption(600, 400, 1), 600) << "last year's month first";
+    EXPECT_EQ(ComparableConsumption(-1, 400, 1), 400) << "the month before when last year's is unknown";
+    EXPECT_EQ(ComparableConsumption(600, 400, 2), 300) << "per active counter";
+    EXPECT_EQ(ComparableConsumption(600, 400, 0), 600) << "no active counter: not divided";
+    EXPECT_EQ(ComparableConsumption(-1, -1, 2), -1) << "unknown stays unknown";
+}
+
 TEST(ReadingFigures, RelativeValueAndWarning) {
     struct Case {
         double current, last, diff;
@@ -88,6 +110,8 @@ TEST(ReadingFigures, FormatNumber) {
     EXPECT_EQ(FormatNumber(-1, 2), QString());
     EXPECT_EQ(FormatNumber(1234.5, 2), QString::fromUtf8("1\u00a0234,50"));
     EXPECT_EQ(FormatNumber(0, 0), "0");
+    EXPECT_EQ(FormatDate(ZelDateTime(2024, 1, 14, 13, 5)), "2024-01-14") << "the date alone";
+    EXPECT_EQ(FormatDate(NullDate()), QString());
     QLocale::setDefault(QLocale::c());
 }
 
@@ -97,6 +121,7 @@ TEST(ReadingStatus, NamesAndAllowedSets) {
     EXPECT_EQ(ReadingStatusName(12), QString::fromUtf8("Mätarbytesblankett"));
     EXPECT_EQ(ReadingStatusName(13), QString::fromUtf8("Okänd status (13)"));
     EXPECT_EQ(ReadingStatusName(0), QString::fromUtf8("Okänd status (0)"));
+    EXPECT_EQ(ReadingStatusName(rsDeliveryUnconfirmed), QString::fromUtf8("Leverans till Kvarn obekräftad"));
     EXPECT_EQ(ReadingStatusImageIndex(7), 89);
     EXPECT_EQ(ReadingStatusImageIndex(9), -1);
     EXPECT_EQ(ReadingStatusImageIndex(99), -1);
@@ -114,6 +139,8 @@ TEST(ReadingStatus, NamesAndAllowedSets) {
         {TReadingOperation::SendToKvarn, {7, 6}, false},
         {TReadingOperation::Remove, {1, 8, 12}, true},
         {TReadingOperation::Remove, {16}, false},
+        {TReadingOperation::SendToKvarn, {rsDeliveryUnconfirmed}, false},
+        {TReadingOperation::SaveToKvarn, {rsDeliveryUnconfirmed}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadingOperationAllowed(c.operation, c.selection), c.allowed) << static_cast<int>(c.operation);

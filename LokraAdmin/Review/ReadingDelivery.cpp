@@ -1,0 +1,184 @@
+#include "LokraAdmin/Review/ReadingDelivery.h"
+
+#include "LokraAdmin/Review/ReadingInfo.h"
+#include "LokraAdmin/Review/ReadingReview.h"
+#include "Zel/WebServiceLokra.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+// The reading's record lock for as long as the delivery runs.
+class TReadingLock {
+public:
+    explicit TReadingLock(TReading& reading) : mReading(reading), mHeld(reading.GetLock()) {}
+    ~TReadingLock() {
+        if (!mHeld) return;
+        try {
+            mReading.ReleaseLock();
+        } catch (const EZelError&) {
+            // A lock left behind is taken over once this session ends; the delivery stands.
+        }
+    }
+    TReadingLock(const TReadingLock&) = delete;
+    TReadingLock& operator=(const TReadingLock&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    TReading& mReading;
+    bool mHeld;
+};
+
+// A delivery opened in the service (its synchronisation-log entry), closed
+// again whatever happens to the saves inside it.
+class TKvarnDelivery {
+public:
+    explicit TKvarnDelivery(TWebServiceLokraSoap& service)
+        : mService(service), mSyncLogCode(service.LokraBeginSaveCounterReadings(0, 0)) {}
+    ~TKvarnDelivery() { Close(); }
+    TKvarnDelivery(const TKvarnDelivery&) = delete;
+    TKvarnDelivery& operator=(const TKvarnDelivery&) = delete;
+
+    int SyncLogCode() const { return mSyncLogCode; }
+    // Closes once; the error text when the service could not close it.
+    QString Close() {
+        if (mClosed) return QString();
+        mClosed = true;
+        try {
+            mService.LokraEndSaveCounterReadings(mSyncLogCode);
+        } catch (const EZelError& e) {
+            return e.Message();
+        }
+        return QString();
+    }
+
+private:
+    TWebServiceLokraSoap& mService;
+    int mSyncLogCode;
+    bool mClosed = false;
+};
+
+QDateTime dateOnly(const QDateTime& value) { return ZelDateTime(value.date()); }
+
+bool save(TWebServiceLokraSoap& service, int syncLogCode, const TReading& r) {
+    if (!r.NewCounter)
+        return service.LokraSaveCounterReadingNormal(0, syncLogCode, r.CounterCode, r.Reading, dateOnly(r.ReadingDate),
+                                                     r.WrapAround);
+    return service.LokraSaveCounterReadingNewCounter(
+        0, syncLogCode, r.CounterCode, r.Reading, dateOnly(r.ReadingDate), r.WrapAround, r.NewConstant,
+        dateOnly(r.NewCounterDate), r.NewCounterNumber, r.NewCounterNumber2, r.NewCounterNumber3, r.StartReading,
+        r.StopReading, r.WrapAroundBeforeChange, false);
+}
+
+// 1 changed, 0 not at the expected status, -1 the statement failed.
+int compareAndSet(int readingCode, int expected, int newStatusCode) {
+    const std::optional<QList<int>> changed = CompareAndSetReadingStatuses({{readingCode, expected}}, newStatusCode);
+    if (!changed) return -1;
+    return changed->isEmpty() ? 0 : 1;
+}
+
+TReadingOperation operationOf(int newStatusCode) {
+    return newStatusCode == rsApprovedAndSaved ? TReadingOperation::SendToKvarn : TReadingOperation::SaveToKvarn;
+}
+
+struct TServiceAnswer {
+    std::optional<bool> Accepted;  // empty when a call failed
+    QString Error;
+};
+
+TServiceAnswer deliver(TWebServiceLokraSoap& service, const TReading& reading) {
+    TServiceAnswer answer;
+    std::optional<TKvarnDelivery> delivery;
+    try {
+        delivery.emplace(service);
+        answer.Accepted = save(service, delivery->SyncLogCode(), reading);
+    } catch (const EZelError& e) {
+        answer.Error = e.Message();
+    }
+    // Closed whether the save went through or not; a failed close changes nothing the service decided.
+    if (delivery) {
+        const QString closeError = delivery->Close();
+        if (!closeError.isEmpty()) answer.Error += (answer.Error.isEmpty() ? QString() : QStringLiteral(" ")) + closeError;
+    }
+    return answer;
+}
+}  // namespace
+
+TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
+    TReading& reading = info.Reading();
+    const int code = reading.ReadingCode;
+    const int expected = reading.StatusCode;
+    const auto result = [code](TDeliveryOutcome outcome, const QString& message) {
+        return TReadingDelivery{code, outcome, message};
+    };
+    if (!ReadingOperationAllowedFrom(operationOf(newStatusCode), expected))
+        return result(TDeliveryOutcome::Skipped, QStringLiteral("Avläsning %1 har statusen \"%2\" och skickades inte.")
+                                                     .arg(code)
+                                                     .arg(ReadingStatusName(expected)));
+
+    std::shared_ptr<TWebServiceLokraSoap> service;
+    try {
+        service = GetLokraWebService(false);
+    } catch (const EZelError& e) {
+        return result(TDeliveryOutcome::Failed, e.Message());
+    }
+
+    TReadingLock lock(reading);
+    if (!lock.Held())
+        return result(TDeliveryOutcome::Skipped,
+                      QStringLiteral("Avläsning %1 är låst av en annan användare och skickades inte.").arg(code));
+    switch (compareAndSet(code, expected, rsDeliveryUnconfirmed)) {
+    case 0:
+        return result(TDeliveryOutcome::Skipped,
+                      QStringLiteral("Avläsning %1 har ändrats av någon annan och skickades inte.").arg(code));
+    case -1:
+        return result(TDeliveryOutcome::Failed,
+                      QStringLiteral("Avläsning %1 skickades inte: dess status kunde inte ändras i databasen.").arg(code));
+    default: break;
+    }
+
+    const TServiceAnswer answer = deliver(*service, reading);
+    if (answer.Accepted.value_or(false)) {
+        if (compareAndSet(code, rsDeliveryUnconfirmed, newStatusCode) == 1) {
+            reading.StatusCode = newStatusCode;
+            return result(TDeliveryOutcome::Delivered, answer.Error);
+        }
+        reading.StatusCode = rsDeliveryUnconfirmed;
+        return result(TDeliveryOutcome::Unconfirmed,
+                      QStringLiteral("Kvarn har tagit emot avläsning %1, men dess nya status kunde inte sparas. "
+                                     "Den har markerats \"%2\" och skickas inte igen.")
+                          .arg(code)
+                          .arg(ReadingStatusName(rsDeliveryUnconfirmed)));
+    }
+
+    const bool refused = answer.Accepted.has_value();
+    QString message = refused ? QStringLiteral("Kvarn tog inte emot avläsning %1.").arg(code)
+                              : QStringLiteral("Avläsning %1 kunde inte skickas till Kvarn: %2").arg(code).arg(answer.Error);
+    if (compareAndSet(code, rsDeliveryUnconfirmed, expected) != 1) {
+        // Not delivered, yet marked: safer than a status that would send it twice.
+        reading.StatusCode = rsDeliveryUnconfirmed;
+        message += QStringLiteral(" Statusen kunde inte återställas; avläsningen har markerats \"%1\".")
+                       .arg(ReadingStatusName(rsDeliveryUnconfirmed));
+    }
+    return result(refused ? TDeliveryOutcome::Refused : TDeliveryOutcome::Failed, message);
+}
+
+int TDeliveryReport::Count(TDeliveryOutcome outcome) const {
+    int count = 0;
+    for (const TReadingDelivery& reading : Readings) count += reading.Outcome == outcome;
+    return count;
+}
+
+QString TDeliveryReport::Message() const {
+    QStringList lines;
+    for (const TReadingDelivery& reading : Readings)
+        if (!reading.Message.isEmpty()) lines << reading.Message;
+    return lines.join(u'\n');
+}
+
+TDeliveryReport SendReadingsToKvarn(const std::vector<TReadingInfo*>& readings) {
+    TDeliveryReport report;
+    for (TReadingInfo* info : readings) report.Readings.push_back(TransferReadingToKvarn(*info, rsApprovedAndSaved));
+    return report;
+}

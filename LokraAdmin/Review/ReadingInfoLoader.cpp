@@ -1,0 +1,192 @@
+#include "LokraAdmin/Review/ReadingInfoLoader.h"
+
+#include "LokraAdmin/Review/ReadingFigures.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+
+#include <QHash>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace {
+// The first field of the point's columns in ConsumptionPointsSQL.
+constexpr int kPointColumnsField = 7;
+
+QString columnsOf(const TZelItemClass& itemClass, const QString& alias) {
+    return itemClass.Create()->ColumnSelectList(alias);
+}
+
+// The readings by the code in a field of each row of a statement.
+using TInfosByCode = QMultiHash<int, TReadingInfo*>;
+
+template <class F>
+void forEachRow(const QString& sql, F&& row) {
+    auto query = OpenQuery(sql);
+    for (; !query->EoF(); query->Next()) row(*query);
+}
+
+QList<int> distinctCodes(const TInfosByCode& infos) {
+    QList<int> codes = infos.uniqueKeys();
+    codes.removeAll(noValue);
+    return codes;
+}
+}  // namespace
+
+bool TMonthValueKey::operator<(const TMonthValueKey& other) const {
+    return std::tie(ConsumptionPointCode, Year, Month) <
+           std::tie(other.ConsumptionPointCode, other.Year, other.Month);
+}
+
+QString IntegerArraySQL(const QList<int>& values) {
+    QString text;
+    text.reserve(values.size() * 7 + 16);
+    text += QStringLiteral("'{");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) text += u',';
+        text += QString::number(values[i]);
+    }
+    text += QStringLiteral("}'::integer[]");
+    return text;
+}
+
+QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
+    return QStringLiteral("select %1 from Reading k where k.ReadingCode=any(%2)")
+        .arg(columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
+}
+
+QString TReadingInfoLoader::CountersSQL(const QList<int>& counterCodes) {
+    return QStringLiteral("select %1 from Counter k where k.CounterCode=any(%2)")
+        .arg(columnsOf(TCounter::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
+}
+
+QString TReadingInfoLoader::ConsumptionPointsSQL(const QList<int>& counterCodes) {
+    return QStringLiteral(
+               "select pc.CounterCode,pc.ConsumptionPointCode,"
+               "(select count(*) from ConsumptionPointCounter p,Counter c "
+               "where p.ConsumptionPointCode=k.ConsumptionPointCode and p.CounterCode=c.CounterCode and "
+               "c.StopDate is null) as NumberOfCounters,"
+               "a.EstateCode,an.Name,en.Name,%1 "
+               "from (select CounterCode,min(ConsumptionPointCode) as ConsumptionPointCode "
+               "from ConsumptionPointCounter where CounterCode=any(%2) group by CounterCode) pc "
+               "left join ConsumptionPoint k on k.ConsumptionPointCode=pc.ConsumptionPointCode "
+               "left join EstateAddress a on a.AddressCode=k.AddressCode "
+               "left join EstateAddressName an on an.EstateCode=a.EstateCode and an.AddressCode=k.AddressCode "
+               "left join EstateName en on en.EstateCode=a.EstateCode")
+        .arg(columnsOf(TConsumptionPoint::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
+}
+
+QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
+    return QStringLiteral("select distinct on (k.CounterCode) %1 from CounterReading k "
+                          "where k.CounterCode=any(%2) order by k.CounterCode,k.ReadingDate desc")
+        .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
+}
+
+QString TReadingInfoLoader::MonthValuesSQL(const std::vector<TMonthValueKey>& keys) {
+    QList<int> points, years, months;
+    for (const TMonthValueKey& key : keys) {
+        points << key.ConsumptionPointCode;
+        years << key.Year;
+        months << key.Month;
+    }
+    return QStringLiteral("select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
+                          "from ConsumptionPointConsumptionMonthValue m "
+                          "join unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
+                          "on m.ConsumptionPointCode=x.ConsumptionPointCode and m.Year=x.Year and m.Month=x.Month")
+        .arg(IntegerArraySQL(points), IntegerArraySQL(years), IntegerArraySQL(months));
+}
+
+std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes) {
+    std::vector<std::unique_ptr<TReadingInfo>> infos;
+    infos.reserve(std::size_t(readingCodes.size()));
+    TInfosByCode byReading;
+    for (int code : readingCodes) {
+        infos.push_back(std::make_unique<TReadingInfo>());
+        TReadingInfo& info = *infos.back();
+        info.SetReadingCode(code);
+        info.mReading->ReadingCode = code;
+        byReading.insert(code, &info);
+    }
+    if (infos.empty()) return infos;
+
+    forEachRow(ReadingsSQL(byReading.uniqueKeys()), [&](TZelQuery& row) {
+        const auto [first, last] = byReading.equal_range(row.DatabaseField(1)->AsInteger());
+        for (auto it = first; it != last; ++it) (*it)->mReading->FetchColumnsFromQuery(row, 1);
+    });
+
+    TInfosByCode byCounter;
+    for (const auto& info : infos) {
+        // Load asks for the counter by this code, found or not.
+        info->mCounter->CounterCode = info->mReading->CounterCode;
+        byCounter.insert(info->mReading->CounterCode, info.get());
+    }
+    const QList<int> counterCodes = distinctCodes(byCounter);
+    if (counterCodes.isEmpty()) return infos;
+
+    TZelAlternateConnection backOffice;
+    // Readings whose counter exists; the rest stay as Load leaves them.
+    TInfosByCode found;
+    forEachRow(CountersSQL(counterCodes), [&](TZelQuery& row) {
+        const int counter = row.DatabaseField(1)->AsInteger();
+        const auto [first, last] = byCounter.equal_range(counter);
+        for (auto it = first; it != last; ++it) {
+            (*it)->mCounter->FetchColumnsFromQuery(row, 1);
+            found.insert(counter, *it);
+        }
+    });
+
+    TInfosByCode valid;
+    forEachRow(ConsumptionPointsSQL(found.uniqueKeys()), [&](TZelQuery& row) {
+        const int counter = row.DatabaseField(1)->AsInteger();
+        const bool pointExists = !row.DatabaseField(kPointColumnsField)->IsNull();
+        const auto [first, last] = found.equal_range(counter);
+        for (auto it = first; it != last; ++it) {
+            TReadingInfo& info = **it;
+            info.mConsumptionPoint->ConsumptionPointCode = row.DatabaseField(2)->AsInteger();
+            if (!pointExists) continue;
+            info.mValid = true;
+            info.mConsumptionPoint->FetchColumnsFromQuery(row, kPointColumnsField);
+            info.mNumberOfCounters = row.DatabaseField(3)->AsInteger();
+            info.mEstateAddressName->AddressCode = info.mConsumptionPoint->AddressCode;
+            info.mEstateAddressName->EstateCode = row.DatabaseField(4)->AsInteger();
+            info.mEstateAddressName->Name = row.DatabaseField(5)->AsString();
+            info.mEstateName->EstateCode = info.mEstateAddressName->EstateCode;
+            info.mEstateName->Name = row.DatabaseField(6)->AsString();
+            valid.insert(counter, &info);
+        }
+    });
+    if (valid.isEmpty()) return infos;
+
+    forEachRow(LastReadingsSQL(valid.uniqueKeys()), [&](TZelQuery& row) {
+        const auto [first, last] = valid.equal_range(row.DatabaseField(1)->AsInteger());
+        for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
+    });
+
+    std::set<TMonthValueKey> wanted;
+    const auto keyOf = [](const TReadingInfo& info, const QDate& month) {
+        return TMonthValueKey{info.mConsumptionPoint->ConsumptionPointCode, month.year(), month.month()};
+    };
+    for (TReadingInfo* info : std::as_const(valid)) {
+        const TComparableMonths months = ComparableMonths(info->mReading->ReadingDate);
+        wanted.insert(keyOf(*info, months.LastYear));
+        wanted.insert(keyOf(*info, months.MonthBefore));
+    }
+    std::map<TMonthValueKey, double> normal;
+    forEachRow(MonthValuesSQL({wanted.begin(), wanted.end()}), [&](TZelQuery& row) {
+        normal[{row.DatabaseField(1)->AsInteger(), row.DatabaseField(2)->AsInteger(),
+                row.DatabaseField(3)->AsInteger()}] = row.DatabaseField(4)->AsFloat();
+    });
+    const auto normalOf = [&](const TMonthValueKey& key) {
+        const auto found = normal.find(key);
+        return found == normal.end() ? -1.0 : found->second;
+    };
+
+    for (TReadingInfo* info : std::as_const(valid)) {
+        const TComparableMonths months = ComparableMonths(info->mReading->ReadingDate);
+        info->mLastConsumption = ComparableConsumption(normalOf(keyOf(*info, months.LastYear)),
+                                                       normalOf(keyOf(*info, months.MonthBefore)),
+                                                       info->mNumberOfCounters);
+        info->ReCalculateCurrentConsumption();
+    }
+    return infos;
+}

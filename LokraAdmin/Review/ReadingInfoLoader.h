@@ -1,0 +1,44 @@
+#pragma once
+// Builds the TReadingInfo of any number of readings with five statements,
+// whatever their number: the readings from the product database, then from
+// the back office the counters, their consumption points with the estate and
+// address names and the number of active counters, the newest stored reading
+// of each counter, and the month values the comparable consumption needs.
+// Each TReadingInfo comes out exactly as its own Load would leave it.
+#include "LokraAdmin/Review/ReadingInfo.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One month value of one consumption point.
+struct TMonthValueKey {
+    int ConsumptionPointCode = noValue;
+    int Year = 0;
+    int Month = 0;
+    bool operator<(const TMonthValueKey& other) const;
+};
+
+class TReadingInfoLoader {
+public:
+    // One TReadingInfo per code, in the order given (a code without a row
+    // gives a reading with empty values, as Load does).
+    static std::vector<std::unique_ptr<TReadingInfo>> Load(const QList<int>& readingCodes);
+
+    // The statements, in the order Load runs them. The first runs on the
+    // product database, the others on the back office.
+    static QString ReadingsSQL(const QList<int>& readingCodes);
+    static QString CountersSQL(const QList<int>& counterCodes);
+    // Per counter: its code, the code of its point (the lowest of several),
+    // the point's number of active counters, the estate code of the point's
+    // address, the address name and the estate name; then the point's columns.
+    static QString ConsumptionPointsSQL(const QList<int>& counterCodes);
+    static QString LastReadingsSQL(const QList<int>& counterCodes);
+    // Point code, year, month and normal consumption of the months that exist.
+    static QString MonthValuesSQL(const std::vector<TMonthValueKey>& keys);
+};
+
+// "'{1,2,3}'::integer[]": a list of codes as one array value in SQL text.
+QString IntegerArraySQL(const QList<int>& values);

@@ -1,0 +1,216 @@
+// Delivering readings to Kvarn through the simulated mobile web service:
+// every reading the service took is marked delivered and no other, every
+// delivery opened is closed, and no reading is delivered twice.
+#include "LokraAdmin/Review/ReadingDelivery.h"
+#include "LokraAdmin/Review/ReadingInfoLoader.h"
+#include "LokraAdmin/Review/ReadingStatus.h"
+#include "Zel/WebServiceLokra.h"
+#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
+#include "tests/support/LokraMobileSimProcess.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QMap>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
+
+// Each test delivers readings of its own: code = counter = base + i.
+class ReadingDeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DropLokraWebService();
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), mSim.HostName());
+    }
+    void TearDown() override { DropLokraWebService(); }
+
+    // n approved readings from base + 1 on; the one at counterChangeAt (if any) with a counter change.
+    static QList<int> approvedReadings(int base, int n, int counterChangeAt = 0) {
+        QList<int> codes;
+        for (int i = 1; i <= n; ++i) {
+            TReadingRow row{base + i, base + i, rsApproved, at(2024, 4, 20), 100.5 + i};
+            if (i == counterChangeAt) {
+                row.NewCounter = true;
+                row.StopReading = 900;
+                row.StartReading = 0;
+                row.NewConstant = 10;
+            }
+            ReviewRows().AddReading(row);
+            codes << base + i;
+        }
+        return codes;
+    }
+
+    static TDeliveryReport send(const QList<int>& codes) {
+        const auto infos = TReadingInfoLoader::Load(codes);
+        std::vector<TReadingInfo*> pointers;
+        for (const auto& info : infos) pointers.push_back(info.get());
+        return SendReadingsToKvarn(pointers);
+    }
+
+    static QMap<int, TDeliveryOutcome> outcomes(const TDeliveryReport& report) {
+        QMap<int, TDeliveryOutcome> map;
+        for (const TReadingDelivery& r : report.Readings) map.insert(r.ReadingCode, r.Outcome);
+        return map;
+    }
+
+    static QMap<int, int> statuses(const QList<int>& codes) {
+        QMap<int, int> map;
+        for (int code : codes) map.insert(code, ReviewRows().StatusOf(code));
+        return map;
+    }
+
+    // How often the service stored a reading of each counter.
+    QMap<int, int> storedPerCounter() {
+        QMap<int, int> map;
+        for (const QJsonValue& r : mSim.State().value("readings").toArray()) ++map[r.toObject().value("counterCode").toInt()];
+        return map;
+    }
+
+    // Every delivery the service opened was closed again.
+    void expectDeliveriesClosed() {
+        for (const QJsonValue& log : mSim.State().value("syncLogs").toArray())
+            EXPECT_FALSE(log.toObject().value("open").toBool()) << log.toObject().value("syncLogCode").toInt();
+    }
+
+    std::shared_ptr<TZelMemorySettings> mSettings = std::make_shared<TZelMemorySettings>();
+    TZelSettingsAccessOverride mOverride{mSettings};
+    TLokraMobileSimProcess mSim;
+};
+
+TEST_F(ReadingDeliveryTest, AllAcceptedAreDeliveredOnceAndMarked) {
+    const QList<int> codes = approvedReadings(300, 3, 2);
+    const TDeliveryReport report = send(codes);
+
+    EXPECT_EQ(report.Count(TDeliveryOutcome::Delivered), 3);
+    EXPECT_EQ(report.Message(), QString());
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{301, 8}, {302, 8}, {303, 8}}));
+    EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{301, 1}, {302, 1}, {303, 1}}));
+    expectDeliveriesClosed();
+    const QJsonArray readings = mSim.State().value("readings").toArray();
+    const QJsonObject change = readings.at(1).toObject();
+    EXPECT_TRUE(change.value("newCounter").toBool());
+    EXPECT_EQ(change.value("stopReading").toDouble(), 900);
+    EXPECT_EQ(change.value("newConstant").toDouble(), 10);
+    EXPECT_EQ(change.value("readingDate").toString(), "2024-04-20T00:00:00.000");
+    EXPECT_FALSE(readings.at(0).toObject().value("newCounter").toBool());
+}
+
+TEST_F(ReadingDeliveryTest, ARefusedReadingKeepsItsStatusAndIsReported) {
+    const QList<int> codes = approvedReadings(310, 3);
+    mSim.Configure(QJsonObject{{"refuseCounters", QJsonArray{312}}});
+    const TDeliveryReport report = send(codes);
+
+    EXPECT_EQ(outcomes(report), (QMap<int, TDeliveryOutcome>{{311, TDeliveryOutcome::Delivered},
+                                                             {312, TDeliveryOutcome::Refused},
+                                                             {313, TDeliveryOutcome::Delivered}}));
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{311, 8}, {312, 7}, {313, 8}}));
+    EXPECT_EQ(report.Message(), QStringLiteral("Kvarn tog inte emot avläsning 312."));
+    expectDeliveriesClosed();
+}
+
+TEST_F(ReadingDeliveryTest, ConnectionDroppedOnTheSecondSaveLosesNothingAndSendingAgainDeliversOnce) {
+    const QList<int> codes = approvedReadings(320, 4);
+    mSim.Configure(QJsonObject{{"fail", QJsonArray{"drop:LokraSaveCounterReadingNormal:2"}}});
+    const TDeliveryReport first = send(codes);
+
+    EXPECT_EQ(outcomes(first).value(322), TDeliveryOutcome::Failed);
+    EXPECT_EQ(first.Count(TDeliveryOutcome::Delivered), 3) << "the others go on";
+    EXPECT_TRUE(first.Message().startsWith(QStringLiteral("Avläsning 322 kunde inte skickas till Kvarn: ")))
+        << first.Message().toStdString();
+    // Marked delivered exactly where the service stored it.
+    const QMap<int, int> stored = storedPerCounter();
+    for (int code : codes) EXPECT_EQ(ReviewRows().StatusOf(code) == 8, stored.contains(code)) << code;
+    expectDeliveriesClosed();
+
+    mSim.Configure(QJsonObject{{"fail", QJsonArray()}});
+    const TDeliveryReport second = send(codes);
+    EXPECT_EQ(second.Count(TDeliveryOutcome::Delivered), 1);
+    EXPECT_EQ(second.Count(TDeliveryOutcome::Skipped), 3) << "the delivered ones are not sent again";
+    EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{321, 1}, {322, 1}, {323, 1}, {324, 1}}));
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{321, 8}, {322, 8}, {323, 8}, {324, 8}}));
+}
+
+TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAgain) {
+    const QList<int> codes = approvedReadings(330, 2);
+    // The product database refuses to record reading 331 as delivered.
+    ReviewDatabases().Product().Execute(QStringLiteral(
+        "create function RefuseDelivered331() returns trigger language plpgsql as $$ begin "
+        "if new.ReadingCode = 331 and new.StatusCode = 8 then raise exception 'disk full'; end if; "
+        "return new; end $$; "
+        "create trigger RefuseDelivered331 before update on Reading for each row execute function RefuseDelivered331()"));
+    const TDeliveryReport first = send(codes);
+    ReviewDatabases().Product().Execute(QStringLiteral("drop trigger RefuseDelivered331 on Reading"));
+
+    EXPECT_EQ(outcomes(first), (QMap<int, TDeliveryOutcome>{{331, TDeliveryOutcome::Unconfirmed},
+                                                            {332, TDeliveryOutcome::Delivered}}));
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{331, rsDeliveryUnconfirmed}, {332, 8}}));
+    EXPECT_EQ(first.Message(), QStringLiteral("Kvarn har tagit emot avläsning 331, men dess nya status kunde inte "
+                                              "sparas. Den har markerats \"Leverans till Kvarn obekräftad\" och "
+                                              "skickas inte igen."));
+
+    const TDeliveryReport second = send(codes);
+    EXPECT_EQ(second.Count(TDeliveryOutcome::Delivered), 0);
+    EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{331, 1}, {332, 1}}));
+}
+
+TEST_F(ReadingDeliveryTest, ALockedReadingIsNotSent) {
+    const QList<int> codes = approvedReadings(340, 2);
+    // Another administrator's session holds the lock of reading 341.
+    ASSERT_EQ(ReviewDatabases().Product().Value(QStringLiteral("select GetReadingLock(341, 99)")), "1");
+    const TDeliveryReport report = send(codes);
+    ReviewDatabases().Product().Value(QStringLiteral("select ReleaseReadingLock(341, 99)"));
+
+    EXPECT_EQ(outcomes(report), (QMap<int, TDeliveryOutcome>{{341, TDeliveryOutcome::Skipped},
+                                                             {342, TDeliveryOutcome::Delivered}}));
+    EXPECT_EQ(report.Message(), QStringLiteral("Avläsning 341 är låst av en annan användare och skickades inte."));
+    EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{342, 1}}));
+    EXPECT_EQ(ReviewRows().StatusOf(341), 7);
+}
+
+TEST_F(ReadingDeliveryTest, AnUnreachableServiceChangesNothing) {
+    const QList<int> codes = approvedReadings(350, 2);
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"),
+                            QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+    const TDeliveryReport report = send(codes);
+    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 2);
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{351, 7}, {352, 7}}));
+}
+
+TEST_F(ReadingDeliveryTest, TwoProcessesSendingTheSameReadingsDeliverEachOnce) {
+    const QList<int> codes = approvedReadings(360, 10);
+    QStringList arguments = ReviewDatabases().ConnectionArguments();
+    arguments << mSim.HostName();
+    for (int code : codes) arguments << QString::number(code);
+
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    for (int i = 0; i < 2; ++i) {
+        helpers.push_back(std::make_unique<QProcess>());
+        helpers.back()->start(QCoreApplication::applicationDirPath() + QStringLiteral("/review-delivery-helper"),
+                              arguments);
+        ASSERT_TRUE(helpers.back()->waitForStarted(10000));
+    }
+    // Both have loaded the readings before either sends.
+    for (auto& helper : helpers) {
+        ASSERT_TRUE(helper->waitForReadyRead(30000)) << helper->readAllStandardError().toStdString();
+        EXPECT_EQ(helper->readLine().trimmed(), "ready");
+    }
+    for (auto& helper : helpers) helper->write("go\n");
+    int delivered = 0;
+    for (auto& helper : helpers) {
+        ASSERT_TRUE(helper->waitForFinished(60000));
+        EXPECT_EQ(helper->exitCode(), 0) << helper->readAllStandardError().toStdString();
+        delivered += helper->readAllStandardOutput().trimmed().toInt();
+    }
+    EXPECT_EQ(delivered, 10);
+    QMap<int, int> once;
+    for (int code : codes) once.insert(code, 1);
+    EXPECT_EQ(storedPerCounter(), once);
+    for (int code : codes) EXPECT_EQ(ReviewRows().StatusOf(code), 8) << code;
+    expectDeliveriesClosed();
+}
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The databases one review test program works on, made once for the program.
+#include "tests/LokraAdmin/Review/ReviewData.h"
+
+#include "LokraAdmin/Review/ReadingInfo.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+// The program's databases and their rows, made on first use and dropped at its end.
+TReviewTestDatabases& ReviewDatabases();
+const TReviewData& ReviewRows();
+
+// The infos of the readings, loaded one by one, and raw pointers to them as
+// the review operations take them.
+struct TLoadedReadings {
+    std::vector<std::unique_ptr<TReadingInfo>> Infos;
+    std::vector<TReadingInfo*> Pointers() const;
+};
+TLoadedReadings LoadReadings(const QList<int>& readingCodes);
