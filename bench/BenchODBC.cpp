@@ -2,6 +2,7 @@
 // measured in one run: fetching reading-shaped rows and calling a procedure.
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
 #include "Zel/Database/ZelDatabaseODBC.h"
+#include "bench/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -40,37 +41,11 @@ struct TSink {
     void Add(const QString& v) { characters += v.size(); }
 };
 
-double bestOf(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+double bestOf(const std::function<void()>& work) { return BestOf(runs, work); }
 
 void print(const char* name, double ours, double libpq) {
     std::printf("%s: ours %.1f ms, libpq %.1f ms, ratio %.2f\n", name, ours, libpq, ours / libpq);
 }
-
-class TLibpq {
-public:
-    explicit TLibpq(const TTestDatabase& db) {
-        const QByteArray info = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 password='%4'")
-                                    .arg(qEnvironmentVariable("PGPORT"), db.Name(), TTestDatabase::Login(),
-                                         TTestDatabase::Password().replace(u'\'', QStringLiteral("\\'")))
-                                    .toUtf8();
-        mConn = PQconnectdb(info.constData());
-        if (PQstatus(mConn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(mConn));
-    }
-    ~TLibpq() { PQfinish(mConn); }
-    PGconn* Conn() const { return mConn; }
-
-private:
-    PGconn* mConn = nullptr;
-};
 
 // PostgreSQL's binary timestamp: microseconds since 2000-01-01.
 QDateTime binaryTimestamp(const char* value) {
