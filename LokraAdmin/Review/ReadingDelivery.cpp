@@ -142,7 +142,13 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
     if (answer.Accepted.value_or(false)) {
         if (compareAndSet(code, rsDeliveryUnconfirmed, newStatusCode) == 1) {
             reading.StatusCode = newStatusCode;
-            return result(TDeliveryOutcome::Delivered, answer.Error);
+            const QString closeNote =
+                answer.Error.isEmpty()
+                    ? QString()
+                    : QStringLiteral("Avläsning %1 levererades, men leveransen kunde inte avslutas: %2")
+                          .arg(code)
+                          .arg(answer.Error);
+            return result(TDeliveryOutcome::Delivered, closeNote);
         }
         reading.StatusCode = rsDeliveryUnconfirmed;
         return result(TDeliveryOutcome::Unconfirmed,
@@ -162,6 +168,13 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
                        .arg(ReadingStatusName(rsDeliveryUnconfirmed));
     }
     return result(refused ? TDeliveryOutcome::Refused : TDeliveryOutcome::Failed, message);
+}
+
+bool SettleUnconfirmedDelivery(TReadingInfo& info, int newStatusCode) {
+    TReading& reading = info.Reading();
+    if (compareAndSet(reading.ReadingCode, rsDeliveryUnconfirmed, newStatusCode) != 1) return false;
+    reading.StatusCode = newStatusCode;
+    return true;
 }
 
 int TDeliveryReport::Count(TDeliveryOutcome outcome) const {

@@ -38,6 +38,11 @@ struct TReadingDelivery {
 // info's reading gets the status the database has afterwards.
 TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode);
 
+// Settles a reading left at rsDeliveryUnconfirmed once an administrator knows
+// what Kvarn has: it gets newStatusCode (8 or 3 when Kvarn has it, the status
+// it had before otherwise). False when it is no longer unconfirmed.
+bool SettleUnconfirmedDelivery(TReadingInfo& info, int newStatusCode);
+
 struct TDeliveryReport {
     std::vector<TReadingDelivery> Readings;
 

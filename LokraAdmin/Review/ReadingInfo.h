@@ -6,7 +6,7 @@
 //
 // The reading lives in the product database (standard connection); the rest
 // in the back office (alternate connection), which Load selects while it
-// reads. Many readings at once: LoadReadingInfos (ReadingInfoLoader.h).
+// reads. Many readings at once: TReadingInfoLoader (ReadingInfoLoader.h).
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "Zel/Database/DatabaseLokra.h"
 #include "Zel/Database/DatabaseZelConsumption.h"

@@ -156,6 +156,14 @@ TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAg
     const TDeliveryReport second = send(codes);
     EXPECT_EQ(second.Count(TDeliveryOutcome::Delivered), 0);
     EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{331, 1}, {332, 1}}));
+
+    // An administrator who has seen the reading in Kvarn settles it.
+    TReadingInfo unconfirmed;
+    unconfirmed.SetReadingCode(331);
+    unconfirmed.Load();
+    EXPECT_TRUE(SettleUnconfirmedDelivery(unconfirmed, rsApprovedAndSaved));
+    EXPECT_EQ(ReviewRows().StatusOf(331), 8);
+    EXPECT_FALSE(SettleUnconfirmedDelivery(unconfirmed, rsApproved)) << "settled once";
 }
 
 TEST_F(ReadingDeliveryTest, ALockedReadingIsNotSent) {
