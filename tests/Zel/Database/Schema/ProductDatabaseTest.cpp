@@ -240,3 +240,22 @@ TEST_F(ProductDatabaseTest, ProductLoginUsesButDoesNotOwn) {
     EXPECT_FALSE(ExecuteSQL("drop table ZelRoute"));
     EXPECT_FALSE(ExecuteSQL("alter table Reading add column Extra integer"));
 }
+
+TEST(ProductBaseLayer, AFailingStepLeavesNothingOfTheRun) {
+    ASSERT_EQ(EnsureRoles(), QString());
+    TScratchDatabase db(QStringLiteral("failing"), TestLogins().SystemLogin);
+    ASSERT_TRUE(db.Created());
+    TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
+    ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
+    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductBaseLayer());
+    // A table in the way of the step before the last one.
+    ASSERT_TRUE(ExecuteSQL("create table ZelRole (x integer)"));
+
+    EXPECT_FALSE(TZelDatabaseInstaller::InstallStructureSteps());
+    EXPECT_TRUE(c.Log.Contains(QStringLiteral("zelrole")));
+    EXPECT_EQ(version(3), QList<int>({1, 1, 2}));
+    EXPECT_EQ(version(18), QList<int>({1, 1, 0}));
+    EXPECT_EQ(SqlValue("select count(*) from pg_class where relname in ('zelobject', 'zelroute', 'zelacl')"), "0");
+    EXPECT_EQ(CallInteger("GetNextUserID", {}), "1");  // still from key object 2
+    EXPECT_EQ(SqlValue("select count(*) from NextKeyValue where NextKeyObject = 2"), "1");
+}
