@@ -2,6 +2,7 @@
 // the back-office login.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
+#include "Zel/Database/ZelDatabaseInstaller.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,23 @@ TEST_F(KvarnDatabaseTest, KeyCountersAndLocks) {
     EXPECT_EQ(CallInteger("GetOrganizationLock", {1, 1}), "1");
     EXPECT_EQ(CallInteger("InsertNewACLNode", {0, 1}), "1");
     EXPECT_EQ(connection->Errors(), QString());
+}
+
+TEST(KvarnInstallation, OnAConnectionOfItsOwnInOneTransaction) {
+    ASSERT_EQ(EnsureRoles(), QString());
+    TScratchDatabase db(QStringLiteral("kvarnown"), TestLogins().SystemLogin);
+    ASSERT_TRUE(db.Created());
+    const TZelDatabaseLogins& l = TestLogins();
+    TSchemaConnection standard(db.Name(), l.KvarnLogin, l.KvarnPassword);
+    ASSERT_TRUE(standard.Connected());
+    // Work that fails leaves nothing; work that succeeds is committed.
+    EXPECT_FALSE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword, [] {
+        return TZelDatabaseInstaller::InstallKvarnSchema() && ExecuteSQL("select 1/0");
+    }));
+    EXPECT_TRUE(standard.Log.Contains(QStringLiteral("division by zero"))) << standard.Errors().toStdString();
+    EXPECT_EQ(SqlValue("select count(*) from pg_class where relname = 'consumptionpoint'"), "0");
+    EXPECT_TRUE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword,
+                                                        [] { return TZelDatabaseInstaller::InstallKvarnSchema(); }))
+        << standard.Errors().toStdString();
+    EXPECT_EQ(SqlValue("select count(*) from ConsumptionPoint"), "0");
 }
