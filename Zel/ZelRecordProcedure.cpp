@@ -14,11 +14,9 @@ void CallStoredProcedureOrThrow(const QString& name, TZelDatabaseParamArray& par
 void TZelRowProcedure::Open(const QString& name) {
     TZelProcedure::Execute();
     if (!mProcedure || !mProcedure->CallStoredProcedureNoParams(false, name, 0)) failed(name);
-    Fetch();
 }
 
 void TZelRowProcedure::Open(const QString& name, TZelDatabaseParamArray& params) {
     TZelProcedure::Execute();
     if (!mProcedure || !mProcedure->CallStoredProcedure(false, name, params, 0)) failed(name);
-    Fetch();
 }

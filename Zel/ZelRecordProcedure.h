@@ -12,7 +12,8 @@ public:
     TZelRowProcedure() { NeedResultSet = true; }
 
 protected:
-    // Calls the procedure on a fresh back-end procedure and fetches its rows.
+    // Calls the procedure on a fresh back-end procedure; the back end stands
+    // on the first row afterwards.
     void Open(const QString& name);
     void Open(const QString& name, TZelDatabaseParamArray& params);
 };

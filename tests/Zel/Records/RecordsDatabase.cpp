@@ -12,7 +12,7 @@ std::unique_ptr<TTestBackEnd> gBackEnd;
 void RecordsDatabaseTest::SetUpTestSuite() {
     gDatabase = std::make_unique<TTestDatabase>(QStringLiteral("records"));
     InstallProductSchema(*gDatabase);
-    gBackEnd = std::make_unique<TTestBackEnd>(*gDatabase, ctODBC);
+    gBackEnd = std::make_unique<TTestBackEnd>(*gDatabase);
     ASSERT_TRUE(gBackEnd->Connected());
 }
 
@@ -24,7 +24,7 @@ void RecordsDatabaseTest::TearDownTestSuite() {
 QStringList RecordsDatabaseTest::HelperConnectionArguments() { return {gDatabase->DSN()}; }
 
 bool ConnectHelperDatabase(const QStringList& arguments) {
-    return arguments.size() == 1 && CreateZelDatabase(ctODBC) &&
+    return arguments.size() == 1 && CreateZelDatabase(ctODBCPrefetch) &&
            MakeDatabaseConnection(arguments[0], TTestDatabase::Login(), TTestDatabase::Password());
 }
 
