@@ -200,6 +200,7 @@ TEST_F(AccessControl, ActionList) {
     const int parent = makeNode({{0, kMyGroup}});
     TZelACLAction* created = CreateACLAction(QStringLiteral("ActionRättigheter'Öppna"), parent);
     ASSERT_NE(created, nullptr);
+    const int createdNode = created->ACLNodeCode;
     EXPECT_EQ(created->OwnerUserID, 0);
     EXPECT_EQ(entries(created->ACLNodeCode), entries(parent));
     auto inherit = TZelACLInherit::New();
@@ -219,7 +220,7 @@ TEST_F(AccessControl, ActionList) {
     const TZelACLAction* found = FindACLAction(QStringLiteral("ACTIONRÄTTIGHETER'ÖPPNA"));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->ACLActionName, "ActionRättigheter'Öppna");
-    EXPECT_EQ(found->ACLNodeCode, created->ACLNodeCode);
+    EXPECT_EQ(found->ACLNodeCode, createdNode);
     FreeACLActions();
 }
 
