@@ -214,7 +214,17 @@ TEST_F(AccessControl, ActionList) {
     EXPECT_THROW(CreateACLAction(QStringLiteral("actionrättigheter'öppna"), parent), EZelInternalError);
     EXPECT_EQ(CompanionDigests(), before);
 
+    auto again = TZelACLAction::New();
+    again->ACLActionName = QStringLiteral("ACTIONRÄTTIGHETER'ÖPPNA");
+    EXPECT_THROW(AddACLAction(std::move(again)), EZelInternalError);
+    EXPECT_EQ(CompanionDigests(), before);
+
     FreeACLActions();
+    EXPECT_EQ(FindACLAction(QStringLiteral("ActionRättigheter'Öppna")), nullptr);
+    // A row the list does not hold cannot be inserted twice; the list stays as it was.
+    auto twice = TZelACLAction::New();
+    twice->ACLActionName = QStringLiteral("ActionRättigheter'Öppna");
+    EXPECT_THROW(AddACLAction(std::move(twice)), EZelError);
     EXPECT_EQ(FindACLAction(QStringLiteral("ActionRättigheter'Öppna")), nullptr);
     ASSERT_TRUE(LoadACLActions());
     const TZelACLAction* found = FindACLAction(QStringLiteral("ACTIONRÄTTIGHETER'ÖPPNA"));
