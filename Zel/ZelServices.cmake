@@ -1,0 +1,9 @@
+# SOAP layer and the clients of the outside services (QtNetwork, QtXml; no widgets, no database).
+zel_library(zel_services
+  SOURCES
+    ZelSettingsAccess.cpp
+    ZelSoapClient.cpp
+    ZelSoapEnvelope.cpp
+    ZelSoapValue.cpp
+    WebServiceLokra.cpp
+  LINKS zel_core Qt6::Network Qt6::Xml)
