@@ -1,5 +1,6 @@
 #include "Zel/Database/DatabaseZelConsumption.h"
 
+#include "Zel/Database/DatabaseZelACL.h"
 #include "Zel/Energy/ConsumptionPointTypes.h"
 
 // --- TCounter ------------------------------------------------------------------------
@@ -191,6 +192,10 @@ QString TConsumptionPoint::GetConsumptionPointDisplayName(bool shortenNumber, bo
         if (!s.isEmpty() || !c.isEmpty()) name = s + u':' + c + u' ' + name;
     }
     return name;
+}
+
+QString TConsumptionPoint::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("ConsumptionPointCode"));
 }
 
 TZelItemCaptions TConsumptionPoint::Captions() const {

@@ -178,6 +178,8 @@ public:
 protected:
     void DescribeColumns(TZelColumns& c) override;
     void ConfigureItem() override;
+    // The rights filter while not all objects are visible.
+    QString ListCondition() const override;
 };
 
 // The consumption and costs of one consumption point in one month.

@@ -1,5 +1,7 @@
 #include "Zel/Database/DatabaseZelEstate.h"
 
+#include "Zel/Database/DatabaseZelACL.h"
+
 // --- TEstate -------------------------------------------------------------------
 
 void TEstate::DescribeColumns(TZelColumns& c) {
@@ -41,6 +43,10 @@ QString TEstate::GetDisplayName() const {
     QString name = EstateChar == QStringLiteral(":") ? District + u' ' + Block + u':' + AUnit : District + u' ' + AUnit;
     if (!NickName.isEmpty()) name += QStringLiteral(" (") + NickName + u')';
     return name;
+}
+
+QString TEstate::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("EstateCode"));
 }
 
 TZelItemCaptions TEstate::Captions() const {
@@ -124,6 +130,10 @@ QString TBuilding::GetDisplayName() const {
         name += part.mid(first);
     }
     return name + Name;
+}
+
+QString TBuilding::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("BuildingCode"));
 }
 
 TZelItemCaptions TBuilding::Captions() const {

@@ -1,6 +1,7 @@
 #include "tests/Zel/Records/BackOfficeDatabase.h"
 
 #include "Zel/CurrentUserID.h"
+#include "Zel/Database/DatabaseZelACL.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseInstaller.h"
 #include "Zel/Database/ZelTransaction.h"
@@ -112,6 +113,8 @@ void TBackOfficeDatabaseTest::TearDownTestSuite() {
 void TBackOfficeDatabaseTest::SetUp() {
     ASSERT_TRUE(sSetUpError.isEmpty()) << sSetUpError.toStdString();
     SetCurrentUserID(kUserID);
+    // As the program does at start.
+    SetAllObjectsVisible(true);
 }
 
 void TBackOfficeDatabaseTest::MustExecute(const QString& sql) {

@@ -5,6 +5,8 @@
 
 #include "Zel/CurrentUserID.h"
 #include "Zel/Database/DatabaseLokra.h"
+#include "Zel/Database/DatabaseZelACL.h"
+#include "Zel/Database/DatabaseZelEstate.h"
 #include "Zel/Database/DatabaseZelCountryParts.h"
 #include "Zel/Database/DatabaseZelOrganization.h"
 #include "Zel/Database/DatabaseZelRoute.h"
@@ -189,18 +191,27 @@ TEST_F(DegreeType, CreatedOnceAllOrNothing) {
     }
     const QString temperature = QStringLiteral("Name='Temperatur'");
 
-    // A failure half-way leaves nothing behind.
-    MustExecute("create function FailTypeInsert() returns trigger language plpgsql as "
-                "$$ begin raise exception 'no types today'; end $$");
-    MustExecute("create trigger FailTypeInsert before insert on ConsumptionPointType for each row "
-                "when (new.Name = 'Temperatur') execute function FailTypeInsert()");
-    {
-        TZelHideSQLErrors hide;
-        EXPECT_THROW(LoadConsumptionPointTypes(), EZelError);
+    // A failure half-way, at the type or at its image attribute, leaves nothing behind.
+    MustExecute("create function FailInsert() returns trigger language plpgsql as "
+                "$$ begin raise exception 'not today'; end $$");
+    const struct {
+        const char* table;
+        const char* when;
+    } failures[] = {{"ConsumptionPointType", "new.Name = 'Temperatur'"},
+                    {"ZelAttributeValueInteger", "new.AttributeValue = 46 and new.TableCode <> 500"}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.table);
+        MustExecute(QStringLiteral("create trigger FailInsert before insert on %1 for each row when (%2) "
+                                   "execute function FailInsert()")
+                        .arg(QLatin1String(failure.table), QLatin1String(failure.when)));
+        {
+            TZelHideSQLErrors hide;
+            EXPECT_THROW(LoadConsumptionPointTypes(), EZelError);
+        }
+        for (const char* table : {"ConsumptionPointTypeGroup", "ConsumptionPointTypeClass", "ConsumptionPointType"})
+            EXPECT_EQ(countWhere(QString::fromLatin1(table), temperature), 0) << table;
+        MustExecute(QStringLiteral("drop trigger FailInsert on %1").arg(QLatin1String(failure.table)));
     }
-    for (const char* table : {"ConsumptionPointTypeGroup", "ConsumptionPointTypeClass", "ConsumptionPointType"})
-        EXPECT_EQ(countWhere(QString::fromLatin1(table), temperature), 0) << table;
-    MustExecute("drop trigger FailTypeInsert on ConsumptionPointType");
 
     LoadConsumptionPointTypes();
     for (const char* table : {"ConsumptionPointTypeGroup", "ConsumptionPointTypeClass", "ConsumptionPointType"})
@@ -265,6 +276,38 @@ TEST_F(OrganizationKinds, ListedByTheirSubCodeBits) {
     again->FetchTableSubCode();
     EXPECT_EQ(again->ZelObjectTableSubCode(), 2);
     EXPECT_EQ(again->GetDisplayName(), u8("Avläsare Åsa"));
+}
+
+// --- The rights filter --------------------------------------------------------------------------
+
+class RightsFilter : public TBackOfficeDatabaseTest {};
+
+// While not every object is visible, the secured back-office lists keep the
+// rows the current user owns (or has an entry for).
+TEST_F(RightsFilter, SecuredListsKeepTheUsersOwnRows) {
+    TZelAlternateConnection alternate;
+    const TZelItemClass* classes[] = {&TEstate::Class(), &TBuilding::Class(), &TConsumptionPoint::Class(),
+                                      &TOrganization::Class(), &TZelItemCounterReader::Class()};
+    for (const TZelItemClass* itemClass : classes) {
+        SCOPED_TRACE(itemClass->ClassName().toStdString());
+        std::set<int> mine, others;
+        for (int owner : {kUserID, kUserID + 1}) {
+            SetCurrentUserID(owner);
+            auto item = itemClass->Create();
+            ASSERT_TRUE(item->GetNextPrimaryKey());
+            item->InsertComplete(0, QString());
+            (owner == kUserID ? mine : others).insert(item->GetPrimaryKeyPartAsInteger(0));
+        }
+        SetCurrentUserID(kUserID);
+        std::set<int> all = mine;
+        all.insert(others.begin(), others.end());
+        EXPECT_EQ(listedKeys(*itemClass), all);
+        SetAllObjectsVisible(false);
+        EXPECT_EQ(listedKeys(*itemClass), mine);
+        SetAllObjectsVisible(true);
+        // Clean up for the next class sharing the organization table.
+        ExecuteSQLFormat(QStringLiteral("delete from %s"), itemClass->TableName());
+    }
 }
 
 // --- Regions ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // database: display names, list statements, empty values, captions and the
 // names of reading statuses and synchronisation types.
 #include "Zel/Database/DatabaseLokra.h"
+#include "Zel/Database/DatabaseZelACL.h"
 #include "Zel/Database/DatabaseZelConsumption.h"
 #include "Zel/Database/DatabaseZelCountryParts.h"
 #include "Zel/Database/DatabaseZelEstate.h"
@@ -113,7 +114,9 @@ TEST(BackOfficeDisplayNames, ConsumptionPointWithoutTypeList) {
     EXPECT_EQ(point->GetDisplayName(), " Huset/735999123456789012");
 }
 
+// The program makes every object visible at start: the texts with "1=1".
 TEST(BackOfficeRecords, ListStatements) {
+    SetAllObjectsVisible(true);
     struct Case {
         std::function<std::unique_ptr<TZelItem>()> make;
         const char* keys;
@@ -165,6 +168,7 @@ TEST(BackOfficeRecords, ListStatements) {
 }
 
 TEST(BackOfficeRecords, OrganizationKindsFilterOnTheirSubCodeBits) {
+    SetAllObjectsVisible(true);
     const QString organizationValues = TOrganization::New()->GetAllValuesSQL();
     auto condition = [](int subCode) {
         return QStringLiteral(" and ((select TableSubCode        from ZelObject l        where l.TableTypeCode=56"
