@@ -40,7 +40,6 @@ void TCounter::Clear() {
 
 void TCounter::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 74;
     mHasZelJournal = true;
 }
 
@@ -82,9 +81,8 @@ void TConsumptionPointTypeGrouping::describeGrouping(TZelColumns& c, const char*
     c.Key(keyName, key, &oldKey).Add("Name", Name).Add("AUnit", AUnit).Add("Comment", Comment);
 }
 
-void TConsumptionPointTypeGrouping::configureGrouping(int tableTypeCode) {
+void TConsumptionPointTypeGrouping::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = tableTypeCode;
     mHasZelJournal = true;
 }
 
@@ -117,7 +115,6 @@ void TConsumptionPointType::Clear() {
 
 void TConsumptionPointType::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 76;
     mHasZelJournal = true;
 }
 
@@ -171,7 +168,6 @@ void TConsumptionPoint::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 75;
     mHasZelJournal = true;
 }
 

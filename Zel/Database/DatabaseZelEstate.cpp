@@ -35,7 +35,6 @@ void TEstate::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 65;
     mHasZelJournal = true;
 }
 
@@ -73,7 +72,6 @@ void TEstateAddress::Clear() {
 
 void TEstateAddress::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 66;
     mHasZelJournal = true;
 }
 
@@ -116,7 +114,6 @@ void TBuilding::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 147;
     mHasZelJournal = true;
 }
 

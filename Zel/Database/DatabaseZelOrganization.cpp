@@ -43,7 +43,6 @@ void TOrganization::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 56;
     mHasZelJournal = true;
 }
 
