@@ -30,7 +30,6 @@ void TReading::DescribeColumns(TZelColumns& c) {
 
 void TReading::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 106;
     mHasZelJournal = true;
 }
 
@@ -77,7 +76,6 @@ void TSyncLog::DescribeColumns(TZelColumns& c) {
 
 void TSyncLog::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 107;
     mHasZelJournal = true;
 }
 

@@ -1,5 +1,6 @@
 #include "Zel/Database/DatabaseZelConsumption.h"
 
+#include "Zel/Database/DatabaseZelACL.h"
 #include "Zel/Energy/ConsumptionPointTypes.h"
 
 // --- TCounter ------------------------------------------------------------------------
@@ -39,7 +40,6 @@ void TCounter::Clear() {
 
 void TCounter::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 74;
     mHasZelJournal = true;
 }
 
@@ -81,9 +81,8 @@ void TConsumptionPointTypeGrouping::describeGrouping(TZelColumns& c, const char*
     c.Key(keyName, key, &oldKey).Add("Name", Name).Add("AUnit", AUnit).Add("Comment", Comment);
 }
 
-void TConsumptionPointTypeGrouping::configureGrouping(int tableTypeCode) {
+void TConsumptionPointTypeGrouping::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = tableTypeCode;
     mHasZelJournal = true;
 }
 
@@ -116,7 +115,6 @@ void TConsumptionPointType::Clear() {
 
 void TConsumptionPointType::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 76;
     mHasZelJournal = true;
 }
 
@@ -170,7 +168,6 @@ void TConsumptionPoint::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 75;
     mHasZelJournal = true;
 }
 
@@ -191,6 +188,10 @@ QString TConsumptionPoint::GetConsumptionPointDisplayName(bool shortenNumber, bo
         if (!s.isEmpty() || !c.isEmpty()) name = s + u':' + c + u' ' + name;
     }
     return name;
+}
+
+QString TConsumptionPoint::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("ConsumptionPointCode"));
 }
 
 TZelItemCaptions TConsumptionPoint::Captions() const {

@@ -74,7 +74,7 @@ public:
 protected:
     TConsumptionPointTypeGrouping() = default;
     void describeGrouping(TZelColumns& c, const char* keyName, std::int32_t& key, std::int32_t& oldKey);
-    void configureGrouping(int tableTypeCode);
+    void ConfigureItem() override;
 };
 
 class TConsumptionPointTypeGroup : public TConsumptionPointTypeGrouping {
@@ -90,7 +90,6 @@ protected:
         describeGrouping(c, "ConsumptionPointTypeGroupCode", ConsumptionPointTypeGroupCode,
                          OldConsumptionPointTypeGroupCode);
     }
-    void ConfigureItem() override { configureGrouping(78); }
 };
 
 class TConsumptionPointTypeClass : public TConsumptionPointTypeGrouping {
@@ -106,7 +105,6 @@ protected:
         describeGrouping(c, "ConsumptionPointTypeClassCode", ConsumptionPointTypeClassCode,
                          OldConsumptionPointTypeClassCode);
     }
-    void ConfigureItem() override { configureGrouping(77); }
 };
 
 class TConsumptionPointType : public TZelItem {
@@ -178,6 +176,8 @@ public:
 protected:
     void DescribeColumns(TZelColumns& c) override;
     void ConfigureItem() override;
+    // The rights filter while not all objects are visible.
+    QString ListCondition() const override;
 };
 
 // The consumption and costs of one consumption point in one month.

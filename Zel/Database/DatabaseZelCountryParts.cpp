@@ -16,7 +16,6 @@ void TZelRegion::DescribeColumns(TZelColumns& c) {
 
 void TZelRegion::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 81;
     mHasZelJournal = true;
 }
 

@@ -1,5 +1,7 @@
 #include "Zel/Database/DatabaseZelEstate.h"
 
+#include "Zel/Database/DatabaseZelACL.h"
+
 // --- TEstate -------------------------------------------------------------------
 
 void TEstate::DescribeColumns(TZelColumns& c) {
@@ -33,7 +35,6 @@ void TEstate::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 65;
     mHasZelJournal = true;
 }
 
@@ -41,6 +42,10 @@ QString TEstate::GetDisplayName() const {
     QString name = EstateChar == QStringLiteral(":") ? District + u' ' + Block + u':' + AUnit : District + u' ' + AUnit;
     if (!NickName.isEmpty()) name += QStringLiteral(" (") + NickName + u')';
     return name;
+}
+
+QString TEstate::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("EstateCode"));
 }
 
 TZelItemCaptions TEstate::Captions() const {
@@ -67,7 +72,6 @@ void TEstateAddress::Clear() {
 
 void TEstateAddress::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 66;
     mHasZelJournal = true;
 }
 
@@ -110,7 +114,6 @@ void TBuilding::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 147;
     mHasZelJournal = true;
 }
 
@@ -124,6 +127,10 @@ QString TBuilding::GetDisplayName() const {
         name += part.mid(first);
     }
     return name + Name;
+}
+
+QString TBuilding::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("BuildingCode"));
 }
 
 TZelItemCaptions TBuilding::Captions() const {

@@ -36,6 +36,8 @@ public:
 protected:
     void DescribeColumns(TZelColumns& c) override;
     void ConfigureItem() override;
+    // The rights filter while not all objects are visible.
+    QString ListCondition() const override;
 };
 
 class TEstateAddress : public TZelItem {
@@ -92,6 +94,8 @@ public:
 protected:
     void DescribeColumns(TZelColumns& c) override;
     void ConfigureItem() override;
+    // The rights filter while not all objects are visible.
+    QString ListCondition() const override;
 };
 
 // Read-only lookups: fetch and existence test only; writing does nothing.

@@ -1,5 +1,7 @@
 #include "Zel/Database/DatabaseZelOrganization.h"
 
+#include "Zel/Database/DatabaseZelACL.h"
+
 void TOrganization::DescribeColumns(TZelColumns& c) {
     c.Key("OrganizationCode", OrganizationCode, &OldOrganizationCode)
         .Add("Name", Name)
@@ -41,11 +43,14 @@ void TOrganization::ConfigureItem() {
     TZelItem::ConfigureItem();
     mHasZelObject = true;
     mHasSecurity = true;
-    mTableTypeCode = 56;
     mHasZelJournal = true;
 }
 
 QString TOrganization::GetDisplayName() const { return (Name + u' ' + LastName).trimmed(); }
+
+QString TOrganization::ListCondition() const {
+    return ZelRightsListCondition(mTableTypeCode, QStringLiteral("OrganizationCode"));
+}
 
 TZelItemCaptions TOrganization::Captions() const {
     return {QStringLiteral("Organisation"), QStringLiteral("Organisationer"), QStringLiteral("Ny organisation"),

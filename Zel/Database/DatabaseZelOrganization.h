@@ -52,6 +52,8 @@ public:
 protected:
     void DescribeColumns(TZelColumns& c) override;
     void ConfigureItem() override;
+    // The rights filter while not all objects are visible.
+    QString ListCondition() const override;
     // " and ((select TableSubCode from ZelObject l where ...) & <sub code>)>0":
     // keeps the organizations whose companion row carries one of the class's bits.
     QString GetTableSubCodeCondition() const;

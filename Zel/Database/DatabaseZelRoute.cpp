@@ -10,7 +10,6 @@ void TZelRoute::DescribeColumns(TZelColumns& c) {
 
 void TZelRoute::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 120;
     mHasZelJournal = true;
 }
 

@@ -34,13 +34,6 @@ TConsumptionPointType& asType(TZelItem& item) { return static_cast<TConsumptionP
 [[noreturn]] void unknownType(int code) {
     throw EZelInternalError(Format(QStringLiteral("Okänd ConsumptionPointTypeCode (%d)"), code));
 }
-
-// Draws the record's key and inserts it; throws when either fails.
-void insertWithNewKey(TZelItem& item) {
-    if (!item.GetNextPrimaryKey())
-        throw EZelError(QStringLiteral("GetNext") + item.GetTableName() + QStringLiteral("Code misslyckades"));
-    item.Insert();
-}
 }  // namespace
 
 // --- TConsumptionPointTypes ------------------------------------------------------------
@@ -86,12 +79,14 @@ void TConsumptionPointTypes::createDegreeType() {
     TZelTransaction transaction;
     auto group = TConsumptionPointTypeGroup::New();
     group->Name = kDegreeName;
-    insertWithNewKey(*group);
+    group->RequireNextPrimaryKey();
+    group->Insert();
 
     auto typeClass = TConsumptionPointTypeClass::New();
     typeClass->Name = kDegreeName;
     typeClass->AUnit = kDegreeUnit;
-    insertWithNewKey(*typeClass);
+    typeClass->RequireNextPrimaryKey();
+    typeClass->Insert();
 
     auto type = TConsumptionPointType::New();
     type->Name = kDegreeName;
@@ -102,10 +97,15 @@ void TConsumptionPointTypes::createDegreeType() {
     type->SingleConsumptionPoint = true;
     type->SumConsumptionPoint = false;
     type->UseDegreeDayCorrection = false;
-    insertWithNewKey(*type);
+    type->RequireNextPrimaryKey();
+    type->Insert();
     type->SetAttributeValueAsInteger(kImageIndexAttribute, kDegreeImageIndex);
     type->SaveAttributeValues();
-    if (!transaction.Commit()) throw EZelError(QStringLiteral("InsertConsumptionPointType misslyckades"));
+    // Attribute statements report their failures without raising; read the value back.
+    type->LoadAttributeValues();
+    if (type->GetAttributeValueAsInteger(kImageIndexAttribute) != kDegreeImageIndex)
+        throw EZelError(QStringLiteral("SaveAttributeValues misslyckades"));
+    transaction.CommitOrThrow(QStringLiteral("InsertConsumptionPointType"));
 
     RegisterConsumptionPointTypeImage(type->ConsumptionPointTypeCode, kDegreeImageIndex);
     LoadConsumptionPointTypeGroups();

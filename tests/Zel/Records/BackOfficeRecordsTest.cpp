@@ -2,6 +2,7 @@
 // database: display names, list statements, empty values, captions and the
 // names of reading statuses and synchronisation types.
 #include "Zel/Database/DatabaseLokra.h"
+#include "Zel/Database/DatabaseZelACL.h"
 #include "Zel/Database/DatabaseZelConsumption.h"
 #include "Zel/Database/DatabaseZelCountryParts.h"
 #include "Zel/Database/DatabaseZelEstate.h"
@@ -113,7 +114,9 @@ TEST(BackOfficeDisplayNames, ConsumptionPointWithoutTypeList) {
     EXPECT_EQ(point->GetDisplayName(), " Huset/735999123456789012");
 }
 
+// The program makes every object visible at start: the texts with "1=1".
 TEST(BackOfficeRecords, ListStatements) {
+    SetAllObjectsVisible(true);
     struct Case {
         std::function<std::unique_ptr<TZelItem>()> make;
         const char* keys;
@@ -165,6 +168,7 @@ TEST(BackOfficeRecords, ListStatements) {
 }
 
 TEST(BackOfficeRecords, OrganizationKindsFilterOnTheirSubCodeBits) {
+    SetAllObjectsVisible(true);
     const QString organizationValues = TOrganization::New()->GetAllValuesSQL();
     auto condition = [](int subCode) {
         return QStringLiteral(" and ((select TableSubCode        from ZelObject l        where l.TableTypeCode=56"
@@ -238,6 +242,7 @@ TEST(BackOfficeRecords, NewRecordsStartWithTheirEmptyValues) {
 TEST(BackOfficeRecords, ClassFacts) {
     struct Case {
         std::function<std::unique_ptr<TZelItem>()> make;
+        int tableTypeCode;  // of its companion rows, journal notes, attributes and locks
         const char* table;
         int keyParts;
         bool object;
@@ -246,41 +251,42 @@ TEST(BackOfficeRecords, ClassFacts) {
         const char* plural;
         const char* newCaption;
     } cases[] = {
-        {[] { return TZelRegion::New(); }, "ZelRegion", 1, false, true, "Region", "Regioner", "Ny region"},
-        {[] { return TEstate::New(); }, "Estate", 1, true, true, "Fastighet", "Fastigheter", "Ny fastighet"},
-        {[] { return TEstateAddress::New(); }, "EstateAddress", 1, false, true, "Adress", "Adresser", "Ny adress"},
-        {[] { return TBuilding::New(); }, "Building", 1, true, true, "Byggnad", "Byggnader", "Ny byggnad"},
-        {[] { return TEstateName::New(); }, "EstateName", 1, false, true, "Objekt", "Objekt", "Nytt objekt"},
-        {[] { return TEstateAddressName::New(); }, "EstateAddressName", 2, false, false, "Objekt", "Objekt",
+        {[] { return TZelRegion::New(); }, 81, "ZelRegion", 1, false, true, "Region", "Regioner", "Ny region"},
+        {[] { return TEstate::New(); }, 65, "Estate", 1, true, true, "Fastighet", "Fastigheter", "Ny fastighet"},
+        {[] { return TEstateAddress::New(); }, 66, "EstateAddress", 1, false, true, "Adress", "Adresser", "Ny adress"},
+        {[] { return TBuilding::New(); }, 147, "Building", 1, true, true, "Byggnad", "Byggnader", "Ny byggnad"},
+        {[] { return TEstateName::New(); }, 166, "EstateName", 1, false, true, "Objekt", "Objekt", "Nytt objekt"},
+        {[] { return TEstateAddressName::New(); }, -1, "EstateAddressName", 2, false, false, "Objekt", "Objekt",
          "Nytt objekt"},
-        {[] { return TCounter::New(); }, "Counter", 1, false, true, "Räkneverk", "Räkneverk", "Nytt räkneverk"},
-        {[] { return TCounterReading::New(); }, "CounterReading", 2, false, false, "Avläsning", "Avläsningar",
+        {[] { return TCounter::New(); }, 74, "Counter", 1, false, true, "Räkneverk", "Räkneverk", "Nytt räkneverk"},
+        {[] { return TCounterReading::New(); }, -1, "CounterReading", 2, false, false, "Avläsning", "Avläsningar",
          "Ny avläsning"},
-        {[] { return TConsumptionPointTypeGroup::New(); }, "ConsumptionPointTypeGroup", 1, false, true,
+        {[] { return TConsumptionPointTypeGroup::New(); }, 78, "ConsumptionPointTypeGroup", 1, false, true,
          "Mediatypgrupp", "Mediatypgrupper", "Ny mediatypgrupp"},
-        {[] { return TConsumptionPointTypeClass::New(); }, "ConsumptionPointTypeClass", 1, false, true, "Mediasort",
+        {[] { return TConsumptionPointTypeClass::New(); }, 77, "ConsumptionPointTypeClass", 1, false, true, "Mediasort",
          "Mediasorter", "Ny mediasort"},
-        {[] { return TConsumptionPointType::New(); }, "ConsumptionPointType", 1, false, true, "Förbrukningspunkttyp",
+        {[] { return TConsumptionPointType::New(); }, 76, "ConsumptionPointType", 1, false, true, "Förbrukningspunkttyp",
          "Förbrukningspunkttyper", "Ny förbrukningspunkttyp"},
-        {[] { return TConsumptionPoint::New(); }, "ConsumptionPoint", 1, true, true, "Förbrukningspunkt",
+        {[] { return TConsumptionPoint::New(); }, 75, "ConsumptionPoint", 1, true, true, "Förbrukningspunkt",
          "Förbrukningspunkter", "Ny förbrukningspunkt"},
-        {[] { return TConsumptionPointConsumptionMonthValue::New(); }, "ConsumptionPointConsumptionMonthValue", 3,
+        {[] { return TConsumptionPointConsumptionMonthValue::New(); }, -1, "ConsumptionPointConsumptionMonthValue", 3,
          false, false, "Objekt", "Objekt", "Nytt objekt"},
-        {[] { return TOrganization::New(); }, "Organization", 1, true, true, "Organisation", "Organisationer",
+        {[] { return TOrganization::New(); }, 56, "Organization", 1, true, true, "Organisation", "Organisationer",
          "Ny organisation"},
-        {[] { return TZelItemCompany::New(); }, "Organization", 1, true, true, "Företag", "Företag", "Nytt företag"},
-        {[] { return TZelItemCounterReader::New(); }, "Organization", 1, true, true, "Avläsare", "Avläsare",
+        {[] { return TZelItemCompany::New(); }, 56, "Organization", 1, true, true, "Företag", "Företag", "Nytt företag"},
+        {[] { return TZelItemCounterReader::New(); }, 56, "Organization", 1, true, true, "Avläsare", "Avläsare",
          "Ny avläsare"},
-        {[] { return TZelRoute::New(); }, "ZelRoute", 1, false, true, "Rutt", "Rutter", "Ny rutt"},
-        {[] { return TZelRouteItem::New(); }, "ZelRouteItem", 2, false, false, "Ruttobjekt", "Ruttobjekt",
+        {[] { return TZelRoute::New(); }, 120, "ZelRoute", 1, false, true, "Rutt", "Rutter", "Ny rutt"},
+        {[] { return TZelRouteItem::New(); }, -1, "ZelRouteItem", 2, false, false, "Ruttobjekt", "Ruttobjekt",
          "Nytt ruttobjekt"},
-        {[] { return TReading::New(); }, "Reading", 1, false, true, "Avläsning", "Avläsningar", "Ny avläsning"},
-        {[] { return TSyncLog::New(); }, "SyncLog", 1, false, true, "Synklog", "Synklog", "Ny synklog"},
+        {[] { return TReading::New(); }, 106, "Reading", 1, false, true, "Avläsning", "Avläsningar", "Ny avläsning"},
+        {[] { return TSyncLog::New(); }, 107, "SyncLog", 1, false, true, "Synklog", "Synklog", "Ny synklog"},
     };
     for (const Case& c : cases) {
         auto item = c.make();
         const QString table = u8(c.table);
         EXPECT_EQ(item->GetTableName(), table);
+        EXPECT_EQ(item->TableTypeCode(), c.tableTypeCode) << c.table;
         EXPECT_EQ(item->GetNumberOfKeyParts(), c.keyParts) << c.table;
         EXPECT_EQ(item->HasZelObject(), c.object) << c.table;
         EXPECT_EQ(item->HasSecurity(), c.object) << c.table;
