@@ -200,11 +200,11 @@ void TLokraDemoBackOffice::buildEstates(int unit) {
     const TLokraDemoMunicipality& town = LokraDemoNames::Municipality(unit);
     const std::vector<TLokraDemoOrganization>& readers = mModel.Readers[unit];
     // Which metered points are special: inactive, with two active counters, with a replaced counter.
-    std::vector<int> slots(kPointsPerUnit - 10);
-    for (int i = 0; i < int(slots.size()); ++i) slots[i] = i + 10;
-    for (int i = int(slots.size()) - 1; i > 0; --i) std::swap(slots[i], slots[mRandom.Int(0, i)]);
+    std::vector<int> slotOrder(kPointsPerUnit - 10);
+    for (int i = 0; i < int(slotOrder.size()); ++i) slotOrder[i] = i + 10;
+    for (int i = int(slotOrder.size()) - 1; i > 0; --i) std::swap(slotOrder[i], slotOrder[mRandom.Int(0, i)]);
     const auto special = [&](int slot, int from, int count) {
-        return std::find(slots.begin() + from, slots.begin() + from + count, slot) != slots.begin() + from + count;
+        return std::find(slotOrder.begin() + from, slotOrder.begin() + from + count, slot) != slotOrder.begin() + from + count;
     };
     QSet<QString> designations;
     int slot = 0;

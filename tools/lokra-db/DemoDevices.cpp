@@ -206,14 +206,16 @@ void TLokraDemoDevices::buildDeliveries(int unit, std::vector<TSyncEntry>& entri
             if (mModel.Devices[d].Pen == pen && (reader == 0 || mModel.Devices[d].ReaderCode == reader))
                 candidates.push_back(d);
         r.Device = candidates.empty() ? unitDevices.front() : mRandom.Pick(candidates);
-        deliveries[{r.Device, r.ReadingDate.date()}].push_back(i);
+        // A device syncs what it read in a week in one go.
+        const QDate date = r.ReadingDate.date();
+        deliveries[{r.Device, date.addDays(1 - date.dayOfWeek())}].push_back(i);
     }
     for (auto it = deliveries.begin(); it != deliveries.end(); ++it) {
         const TLokraDemoDevice& device = mModel.Devices[it.key().first];
         QDateTime latest;
         for (int i : it.value()) latest = std::max(latest, mModel.Readings[i].ReadingDate);
         // Handhelds sync when the round is done; pens when they are docked a day or two later.
-        QDateTime start = device.Pen ? QDateTime(it.key().second.addDays(mRandom.Int(1, 2)),
+        QDateTime start = device.Pen ? QDateTime(latest.date().addDays(mRandom.Int(1, 2)),
                                                  QTime(mRandom.Int(8, 16), mRandom.Int(0, 59)), Qt::UTC)
                                      : latest.addSecs(60 * mRandom.Int(10, 90));
         const auto add = [&](int type, int seconds, const std::vector<int>& readings = {}) {

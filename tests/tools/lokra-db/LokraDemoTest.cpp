@@ -23,6 +23,12 @@ QDateTime timestamp(const QString& text) {
 
 double number(const QString& text) { return text.isNull() ? -1 : text.toDouble(); }
 
+QList<QStringList> rows(TPgSession& session, const QString& sql) {
+    std::optional<QList<QStringList>> result = session.Rows(sql);
+    EXPECT_TRUE(result.has_value()) << sql.toStdString() << ": " << session.Error().toStdString();
+    return result.value_or(QList<QStringList>());
+}
+
 // A reading under review with what the dashboard works out for it.
 struct TReviewed {
     int Code = 0;
@@ -61,27 +67,27 @@ protected:
             int Point = -1;
         };
         QHash<int, TCounter> counters;
-        for (const QStringList& r : *kvarn.Rows("select CounterCode,Constant,ConsumptionReadings,ReadingsBackwards,"
+        for (const QStringList& r : rows(kvarn, "select CounterCode,Constant,ConsumptionReadings,ReadingsBackwards,"
                                                  "(StopDate is null)::int from Counter"))
             counters.insert(r[0].toInt(), {r[1].toDouble(), r[2] == "1", r[3] == "1", r[4] == "1"});
         QHash<int, int> activeOnPoint;
-        for (const QStringList& r : *kvarn.Rows("select ConsumptionPointCode,CounterCode from ConsumptionPointCounter")) {
+        for (const QStringList& r : rows(kvarn, "select ConsumptionPointCode,CounterCode from ConsumptionPointCounter")) {
             counters[r[1].toInt()].Point = r[0].toInt();
             if (counters[r[1].toInt()].Active) ++activeOnPoint[r[0].toInt()];
         }
         QHash<int, QStringList> last;
-        for (const QStringList& r : *kvarn.Rows("select distinct on (CounterCode) CounterCode,"
+        for (const QStringList& r : rows(kvarn, "select distinct on (CounterCode) CounterCode,"
                                                  "to_char(ReadingDate,'YYYY-MM-DD HH24:MI:SS'),Reading "
                                                  "from CounterReading order by CounterCode,ReadingDate desc"))
             last.insert(r[0].toInt(), r);
         QMap<std::tuple<int, int, int>, double> normal;  // -1 for NULL
-        for (const QStringList& r : *kvarn.Rows("select ConsumptionPointCode,Year,Month,NormalConsumption "
+        for (const QStringList& r : rows(kvarn, "select ConsumptionPointCode,Year,Month,NormalConsumption "
                                                  "from ConsumptionPointConsumptionMonthValue"))
             normal.insert({r[0].toInt(), r[1].toInt(), r[2].toInt()}, number(r[3]));
 
         std::vector<TReviewed> result;
         TPgSession product = TPgSession::Superuser(d.Product);
-        for (const QStringList& r : *product.Rows(
+        for (const QStringList& r : rows(product, 
                  "select ReadingCode,StatusCode,CounterCode,to_char(ReadingDate,'YYYY-MM-DD HH24:MI:SS'),Reading,"
                  "WrapAround,NewCounter,StopReading,StartReading,NewConstant,"
                  "(NewCounterDate is not null and NewCounterNumber is not null)::int "
