@@ -19,15 +19,6 @@ public:
     }
 };
 
-// The back-office connection for the guard's lifetime.
-class TKvarnSelected {
-public:
-    TKvarnSelected() { SelectDatabaseConnection(true); }
-    ~TKvarnSelected() { SelectDatabaseConnection(false); }
-    TKvarnSelected(const TKvarnSelected&) = delete;
-    TKvarnSelected& operator=(const TKvarnSelected&) = delete;
-};
-
 QString sqlDate(const QDateTime& value) { return QuotedSQLText(DatabaseDateTimeToStr(value)); }
 
 QDateTime dayOf(const QDateTime& value) { return QDateTime(value.date(), QTime(0, 0), Qt::UTC); }
@@ -91,7 +82,7 @@ void TLokraMobileSimDatabaseStore::EndSyncLog(int syncLogCode) {
 }
 
 bool TLokraMobileSimDatabaseStore::CounterExists(int counterCode) const {
-    const TKvarnSelected kvarn;
+    const TZelAlternateConnection kvarn;
     return GetSQLIntegerFormat(QStringLiteral("select count(*) from Counter where CounterCode=%d"), counterCode) > 0;
 }
 
@@ -99,7 +90,7 @@ void TLokraMobileSimDatabaseStore::SaveCounterReading(const TLokraSimCounterRead
     // Kvarn keeps one reading a counter and day; a later delivery of the same day replaces it.
     const QDateTime day = dayOf(reading.ReadingDate);
     {
-        const TKvarnSelected kvarn;
+        const TZelAlternateConnection kvarn;
         if (!ExecuteSQLFormat(QStringLiteral("insert into CounterReading (CounterCode,ReadingDate,Reading,WrapAround,"
                                              "VirtualConsumption) values (%d,%s,%s,%d,0) "
                                              "on conflict (CounterCode,ReadingDate) do update "

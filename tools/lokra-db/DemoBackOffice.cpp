@@ -182,14 +182,20 @@ void TLokraDemoBackOffice::buildOrganizations(int unit) {
         const int zip = town.ZipBase + mRandom.Int(0, 40);
         const QString zipText = QString::number(zip / 100) + u' ' + QString::number(zip % 100).rightJustified(2, u'0');
         const bool person = !o.lastName.isEmpty();
+        // A company's own domain from its name without the company form: "linkopingenergi.se".
+        QStringList words = o.name.split(u' ');
+        words.removeAll(QStringLiteral("AB"));
+        words.removeAll(QStringLiteral("i"));
         const QString mail = person ? mailName(o.name + u'.' + o.lastName) + u'@' + domain
-                                    : QStringLiteral("info@") + mailName(o.name.section(u' ', 0, 0)) + u'.' + domain;
+                                    : QStringLiteral("info@") + mailName(words.mid(0, 2).join(QString())) +
+                                          QStringLiteral(".se");
         mOrganizations.Add(code, o.name, street, zipText, city, "Sverige", phone(mRandom, town.AreaCode), o.contact,
                            o.lastName, QStringLiteral("556%1-%2").arg(mRandom.Digits(3), mRandom.Digits(4)),
                            person ? QStringLiteral("070-") + mRandom.Digits(3) + u' ' + mRandom.Digits(2) + u' ' +
                                         mRandom.Digits(2)
                                   : QString(),
-                           mail, person ? QString() : QStringLiteral("https://www.") + domain, 0, region, subRegion,
+                           mail, person ? QString() : QStringLiteral("https://www.") + mail.section(u'@', 1), 0, region,
+                           subRegion,
                            mModel.Today.addYears(-4).startOfDay(Qt::UTC), o.subCode);
         addObject(kOrganizationType, code, o.subCode, (o.name + u' ' + o.lastName).trimmed());
         if (o.subCode & 2) mModel.Readers[unit].push_back({code, o.subCode, o.name, o.lastName});

@@ -215,9 +215,12 @@ void TLokraDemoDevices::buildDeliveries(int unit, std::vector<TSyncEntry>& entri
         QDateTime latest;
         for (int i : it.value()) latest = std::max(latest, mModel.Readings[i].ReadingDate);
         // Handhelds sync when the round is done; pens when they are docked a day or two later.
-        QDateTime start = device.Pen ? QDateTime(latest.date().addDays(mRandom.Int(1, 2)),
-                                                 QTime(mRandom.Int(8, 16), mRandom.Int(0, 59)), Qt::UTC)
-                                     : latest.addSecs(60 * mRandom.Int(10, 90));
+        QDateTime start = latest.addSecs(60 * mRandom.Int(10, 90));
+        if (device.Pen) {
+            const QDateTime docked(latest.date().addDays(mRandom.Int(1, 2)), QTime(mRandom.Int(8, 16), mRandom.Int(0, 59)),
+                                   Qt::UTC);
+            if (docked.date() < mModel.Today) start = docked;
+        }
         const auto add = [&](int type, int seconds, const std::vector<int>& readings = {}) {
             TSyncEntry e;
             e.Type = type;
