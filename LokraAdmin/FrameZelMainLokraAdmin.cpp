@@ -1,5 +1,7 @@
 #include "LokraAdmin/FrameZelMainLokraAdmin.h"
 
+#include "Zel/CurrentUserID.h"
+#include "Zel/Database/Upgrade/LokraDatabaseStructureUpgrader.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/InstallationParameters.h"
 #include "Zel/ZelCommandLine.h"
@@ -47,6 +49,17 @@ bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
         return false;
     }
     return true;
+}
+
+bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
+    const TInstallationParameters& parameters = InstallationParameters();
+    const auto upgrader =
+        TDatabaseStructureUpgraderLokra::CreateLatest(mUsedDSN, parameters.SystemLogin, parameters.SystemPassword);
+    // The user logged in by the login step; until it exists nobody is, and
+    // a database that needs an upgrade is refused.
+    const int userID = CurrentUserID();
+    TZelSingleUserLock user(userID, userID != noValue);
+    return upgrader->StructureOK(user);
 }
 
 bool TFrameZelMainLokraAdmin::InitProgram() {

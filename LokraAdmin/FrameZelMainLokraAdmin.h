@@ -1,12 +1,13 @@
 #pragma once
 // LokraAdmin's main frame: the product database and the back-office database
-// Kvarn, and the web-service error log in the Tools menu.
+// Kvarn, the structure check with its upgrade, and the web-service error log
+// in the Tools menu.
 //
 // Still to come with their parts: the login steps (StartLogIn, FinishLogIn),
-// the structure check (CheckDatabaseStructure), the product's classes of tree,
-// views and settings window (SetClasses), its windows behind the standard
-// actions (SetStandardActions), its view settings (ConfigureViewSettings) and
-// the logout (LogOutUser). Until then the framework's steps run.
+// the product's classes of tree, views and settings window (SetClasses), its
+// windows behind the standard actions (SetStandardActions), its view settings
+// (ConfigureViewSettings) and the logout (LogOutUser). Until then the
+// framework's steps run.
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {
@@ -19,6 +20,7 @@ public:
 
 protected:
     bool ConnectToDatabase() override;
+    bool CheckDatabaseStructure() override;
     bool InitProgram() override;
     void SaveState() override;
     void DisconnectFromDatabase() override;

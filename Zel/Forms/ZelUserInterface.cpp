@@ -1,6 +1,7 @@
 #include "Zel/Forms/ZelUserInterface.h"
 
 #include "Zel/Database/ZelSQLWait.h"
+#include "Zel/Forms/FormZelDatabaseStructureUpgrade.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/ZelLogWindow.h"
 #include "Zel/Forms/ZelProcessWindow.h"
@@ -10,6 +11,7 @@
 void InstallZelUserInterface() {
     InstallLogWindow();
     InstallMessageBox();
+    InstallDatabaseStructureUpgradeWindow();
     // The cursor belongs to the GUI thread; queries on other threads show nothing.
     SetSQLWaitHooks({
         [] {

@@ -61,6 +61,10 @@ protected:
         mUsedDSN = GetDSN(QStringLiteral("Lokra"));
         return true;
     }
+    // Without a database there is no structure to check.
+    bool CheckDatabaseStructure() override {
+        return gFrame.realConnect ? TFrameZelMainLokraAdmin::CheckDatabaseStructure() : true;
+    }
     bool InitProgram() override {
         return gFrame.realInitProgram ? TFrameZelMainLokraAdmin::InitProgram() : TFrameZelMain::InitProgram();
     }

@@ -47,6 +47,7 @@ TLokraDemoAccount invokingAccount() {
 
 struct TArguments {
     TLokraDemoOptions options;
+    bool help = false;
     bool replace = false;
     QString dsn = QStringLiteral("Lokra");
     QString alternateDsn = QStringLiteral("Kvarn");
@@ -65,8 +66,8 @@ std::optional<TArguments> parse(QStringList args, QString& error) {
     if (!args.isEmpty() && args.front() == QLatin1String("demo")) args.removeFirst();
     for (int i = 0; i < args.size(); ++i) {
         const QString name = switchName(args[i]);
-        if (name == QLatin1String("replace")) {
-            parsed.replace = true;
+        if (name == QLatin1String("replace") || name == QLatin1String("help") || name == QLatin1String("h")) {
+            (name == QLatin1String("replace") ? parsed.replace : parsed.help) = true;
             continue;
         }
         if (name.isEmpty() || i + 1 >= args.size()) {
@@ -111,6 +112,10 @@ int RunDemoCommand(const QStringList& args) {
     QString error;
     std::optional<TArguments> parsed = parse(args, error);
     if (!parsed) return usage(error);
+    if (parsed->help) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
     parsed->options.Account = invokingAccount();
     if (parsed->options.Account.LoginName.isEmpty()) return failure(QStringLiteral("cannot read the account name"));
 

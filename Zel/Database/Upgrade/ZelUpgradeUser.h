@@ -1,0 +1,67 @@
+#pragma once
+// The user on whose behalf the structure is upgraded: logged in, and able
+// to be alone in the database while the upgrade runs. The program's current
+// user answers for himself (TZelUpgradeUserOf adapts any class with these
+// four operations); TZelSingleUserLock takes the single-user lock for a
+// known user id directly.
+class IZelUpgradeUser {
+public:
+    virtual ~IZelUpgradeUser() = default;
+    virtual bool LoggedIn() const = 0;
+    virtual int UserID() const = 0;
+    // True when no other user is logged in and this process now holds the
+    // single-user lock; otherwise the lock is not kept.
+    virtual bool GoSingleUser() = 0;
+    virtual void EndSingleUser() = 0;
+};
+
+template <class TUser>
+class TZelUpgradeUserOf : public IZelUpgradeUser {
+public:
+    explicit TZelUpgradeUserOf(TUser& user) : mUser(user) {}
+    bool LoggedIn() const override { return mUser.LoggedIn(); }
+    int UserID() const override { return mUser.UserID(); }
+    bool GoSingleUser() override { return mUser.GoSingleUser(); }
+    void EndSingleUser() override { mUser.EndSingleUser(); }
+
+private:
+    TUser& mUser;
+};
+
+// The single-user lock (the logged-in-user lock, key 0) for a user id, on
+// the standard connection. Single-user means: the lock is granted and no
+// login row of another user exists.
+class TZelSingleUserLock : public IZelUpgradeUser {
+public:
+    TZelSingleUserLock(int userID, bool loggedIn) : mUserID(userID), mLoggedIn(loggedIn) {}
+    bool LoggedIn() const override { return mLoggedIn; }
+    int UserID() const override { return mUserID; }
+    bool GoSingleUser() override;
+    void EndSingleUser() override;
+
+private:
+    int mUserID;
+    bool mLoggedIn;
+    bool mSingleUser = false;
+};
+
+// Holds single-user mode for its lifetime when it was granted.
+class TZelSingleUserMode {
+public:
+    explicit TZelSingleUserMode(IZelUpgradeUser& user) : mUser(user) { mGranted = mUser.GoSingleUser(); }
+    ~TZelSingleUserMode() {
+        if (mGranted) mUser.EndSingleUser();
+    }
+    TZelSingleUserMode(const TZelSingleUserMode&) = delete;
+    TZelSingleUserMode& operator=(const TZelSingleUserMode&) = delete;
+
+    bool Granted() const { return mGranted; }
+    bool TryAgain() {
+        if (!mGranted) mGranted = mUser.GoSingleUser();
+        return mGranted;
+    }
+
+private:
+    IZelUpgradeUser& mUser;
+    bool mGranted = false;
+};

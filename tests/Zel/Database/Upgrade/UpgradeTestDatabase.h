@@ -1,0 +1,58 @@
+#pragma once
+// Product databases for the tests of the structure upgrade, on the project's
+// private server (eval "$(scripts/dev-db env)"): each fresh, owned by the
+// system login, with the base layer as the server installation leaves it,
+// optionally taken on by the structure scripts up to one of them; dropped
+// at the end. The installation's logins with their default passwords.
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseRoles.h"
+
+#include <QString>
+
+class TUpgradeTestDatabase {
+public:
+    // lastScript: the last structure script to run ("LOKRA20"); none leaves the base layer.
+    explicit TUpgradeTestDatabase(const QString& suite, const QString& lastScript = QString());
+    ~TUpgradeTestDatabase();
+    TUpgradeTestDatabase(const TUpgradeTestDatabase&) = delete;
+    TUpgradeTestDatabase& operator=(const TUpgradeTestDatabase&) = delete;
+
+    static const TZelDatabaseLogins& Logins();
+
+    // Empty when the database is ready, else what failed.
+    const QString& Error() const { return mError; }
+    const QString& Name() const { return mName; }
+    // A data source for MakeDatabaseConnection (nothing is registered).
+    QString DSN() const;
+
+    // As the system login, the database's owner; false on failure.
+    bool Exec(const QString& sql);
+    // The first value of the first row, as the superuser.
+    QString Value(const QString& sql);
+    // "3:2.0,6:1.5,...": every row of VersionInfo.
+    QString Versions();
+    // pg_dump --schema-only, without the lines that change from one dump to the next.
+    QString Schema() const;
+
+    // A user of the program with a login row.
+    bool AddLoggedInUser(int userID, const QString& firstName, const QString& lastName);
+
+private:
+    QString mName;
+    QString mError;
+};
+
+// This thread's back end, connected to the database as the program connects
+// (the product login); closed and freed at the end.
+class TUpgradeTestBackEnd {
+public:
+    explicit TUpgradeTestBackEnd(const TUpgradeTestDatabase& database,
+                                 TZelDatabaseConnectionType type = ctODBCPrefetch);
+    ~TUpgradeTestBackEnd();
+    TUpgradeTestBackEnd(const TUpgradeTestBackEnd&) = delete;
+    TUpgradeTestBackEnd& operator=(const TUpgradeTestBackEnd&) = delete;
+    bool Connected() const { return mConnected; }
+
+private:
+    bool mConnected = false;
+};

@@ -1,0 +1,29 @@
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/InstallationParameters.h"
+#include "tools/lokra-db/DataSourceDatabase.h"
+#include "tools/lokra-db/LokraDbCommands.h"
+#include "tools/lokra-db/LokraDbConnection.h"
+#include "tools/lokra-db/LokraDbConsole.h"
+#include "tools/lokra-db/LokraDbInstall.h"
+
+int RunInstallCommand() {
+    const QString productDSN = GetDSN(QStringLiteral("Lokra"));
+    const QString kvarnDSN = GetAlternateDSN(QStringLiteral("Kvarn"));
+    const QString productDatabase = DataSourceDatabase(productDSN);
+    const QString kvarnDatabase = DataSourceDatabase(kvarnDSN);
+    for (const auto& [dsn, database] : {std::pair{productDSN, productDatabase}, std::pair{kvarnDSN, kvarnDatabase}}) {
+        if (database.isEmpty()) {
+            PrintError(QStringLiteral("lokra-db: the data source \"%1\" names no database").arg(dsn));
+            return kExitFailed;
+        }
+    }
+    const TZelDatabaseLogins logins = TZelDatabaseLogins::FromInstallationParameters(InstallationParameters());
+    TLokraDbConsoleLog log;
+    TLokraDbInstall install(logins, log);
+    if (!install.CreateRolesAndDatabases(productDatabase, kvarnDatabase)) return kExitFailed;
+    const TLokraDbBackEnd backEnd;
+    if (!backEnd.Created()) return kExitFailed;
+    if (install.InstallProductBaseLayer(productDSN) == TLokraDbInstallResult::Failed) return kExitFailed;
+    if (install.InstallKvarnSchema(kvarnDSN) == TLokraDbInstallResult::Failed) return kExitFailed;
+    return kExitOK;
+}
