@@ -149,6 +149,17 @@ TEST_F(LokraDemo, FiguresAreThoseOfScaleOne) {
         {d.Kvarn, "select count(*) from Organization k join ZelObject o on o.TableTypeCode=56 and "
                   "o.TableCode=k.OrganizationCode where (o.TableSubCode & 2) > 0", 3, 3},
         {d.Kvarn, "select count(distinct ConsumptionPointTypeCode) from ConsumptionPoint", 5, 6},
+        // The lists join the companion rows: a record without one would not be listed.
+        {d.Kvarn, "select count(*) from ConsumptionPoint k where not exists (select 1 from ZelObject o "
+                  "where o.TableTypeCode=75 and o.TableCode=k.ConsumptionPointCode)", 0, 0},
+        {d.Kvarn, "select count(*) from Estate k where not exists (select 1 from ZelObject o "
+                  "where o.TableTypeCode=65 and o.TableCode=k.EstateCode)", 0, 0},
+        {d.Kvarn, "select count(*) from Building k where not exists (select 1 from ZelObject o "
+                  "where o.TableTypeCode=147 and o.TableCode=k.BuildingCode)", 0, 0},
+        // A point's estate is its address's estate.
+        {d.Kvarn, "select count(*) from ConsumptionPoint p join EstateAddress a on a.AddressCode=p.AddressCode "
+                  "where not exists (select 1 from EstateConsumptionPoint e where e.EstateCode=a.EstateCode "
+                  "and e.ConsumptionPointCode=p.ConsumptionPointCode)", 0, 0},
         {d.Product, "select count(*) from ZelRoute", 10, 10},
         {d.Product, "select count(*) from ZelRouteItem", 250, 350},
         {d.Product, "select count(*) from Reading", 200, 240},
@@ -166,6 +177,33 @@ TEST_F(LokraDemo, FiguresAreThoseOfScaleOne) {
         const int value = Count(f.database, QString::fromUtf8(f.sql));
         EXPECT_GE(value, f.lo) << f.sql;
         EXPECT_LE(value, f.hi) << f.sql;
+    }
+}
+
+TEST_F(LokraDemo, KeyCountersHandOutKeysPastTheDemoRows) {
+    const TDemoDatabases& d = FilledDemoDatabases();
+    const struct {
+        QString database;
+        const char* counter;
+        const char* table;
+        const char* key;
+    } keys[] = {
+        {d.Product, "GetNextReadingCode", "Reading", "ReadingCode"},
+        {d.Product, "GetNextSyncLogCode", "SyncLog", "SyncLogCode"},
+        {d.Product, "GetNextZelRouteCode", "ZelRoute", "ZelRouteCode"},
+        {d.Product, "GetNextUserID", "ZelUser", "ZelUserID"},
+        {d.Product, "GetNextGroupID", "ZelGroup", "AGroupID"},
+        {d.Kvarn, "GetNextCounterCode", "Counter", "CounterCode"},
+        {d.Kvarn, "GetNextConsumptionPointCode", "ConsumptionPoint", "ConsumptionPointCode"},
+        {d.Kvarn, "GetNextOrganizationCode", "Organization", "OrganizationCode"},
+        {d.Kvarn, "GetNextEstateCode", "Estate", "EstateCode"},
+        {d.Kvarn, "GetNextAttributeCode", "ZelAttribute", "AttributeCode"},
+    };
+    for (const auto& k : keys) {
+        const QString next = DemoValue(k.database, QStringLiteral("select %1()").arg(k.counter));
+        const QString max = DemoValue(k.database, QStringLiteral("select max(%1) from %2").arg(k.key, k.table));
+        ASSERT_FALSE(next.isNull()) << k.counter;
+        EXPECT_GT(next.toInt(), max.toInt()) << k.counter;
     }
 }
 
