@@ -5,6 +5,7 @@
 #include "tools/lokra-db/DemoWriter.h"
 
 #include "Zel/InstallationParameters.h"
+#include "Zel/ZelErrors.h"
 #include "Zel/ZelProgram.h"
 
 #include <QElapsedTimer>
@@ -134,7 +135,12 @@ int RunDemoCommand(const QStringList& args) {
 
     QElapsedTimer timer;
     timer.start();
-    const TLokraDemoDataSet data = BuildLokraDemoDataSet(parsed->options);
+    TLokraDemoDataSet data;
+    try {
+        data = BuildLokraDemoDataSet(parsed->options);
+    } catch (const EZelError& e) {
+        return failure(e.Message());
+    }
     const qint64 built = timer.elapsed();
     if (!writer.Write(data, parsed->replace)) return failure(writer.Error());
     const qint64 written = timer.elapsed();

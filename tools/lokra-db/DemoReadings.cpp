@@ -1,6 +1,7 @@
 #include "tools/lokra-db/DemoReadings.h"
 
-#include "tools/lokra-db/DemoNames.h"
+
+#include "Zel/ZelErrors.h"
 
 #include <algorithm>
 
@@ -78,6 +79,7 @@ void TLokraDemoReadings::planUnit(int unit) {
         for (int i = int(pool->size()) - 1; i > 0; --i) std::swap((*pool)[i], (*pool)[mRandom.Int(0, i)]);
     const auto take = [](std::vector<int>& pool, auto accept) {
         const auto found = std::find_if(pool.begin(), pool.end(), accept);
+        if (found == pool.end()) throw EZelInternalError(QStringLiteral("Internt fel: för få räkneverk i demodata"));
         const int counter = *found;
         pool.erase(found);
         return counter;
