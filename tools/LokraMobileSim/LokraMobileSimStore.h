@@ -1,8 +1,8 @@
 #pragma once
 // Where the simulated mobile web service keeps what deliveries bring: the
 // synchronisation-log entries and the counter readings, and the routes it
-// answers with. The in-memory store serves tests now; a store writing into
-// the back-office database implements the same interface.
+// answers with: in memory (TLokraMobileSimMemoryStore, the default for
+// tests) or in the demo databases (TLokraMobileSimDatabaseStore).
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>

@@ -1,5 +1,6 @@
 // lokra-mobile-sim: a simulator of the mobile web service on 127.0.0.1, for
 // tests and the demo. The first line it prints is the port it listens on.
+#include "tools/LokraMobileSim/LokraMobileSimDatabaseStore.h"
 #include "tools/LokraMobileSim/LokraMobileSimMemoryStore.h"
 #include "tools/LokraMobileSim/LokraMobileSimServer.h"
 
@@ -7,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -27,9 +30,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption dsn(QStringLiteral("dsn"),
-                                 QStringLiteral("Back-office data source for the readings (not yet used: "
-                                                "readings are kept in memory)."),
+                                 QStringLiteral("Back-office data source: delivered readings become its "
+                                                "CounterReading rows (without it everything is kept in memory)."),
                                  QStringLiteral("NAME"));
+    const QCommandLineOption productDsn(QStringLiteral("product-dsn"),
+                                        QStringLiteral("Product data source for the synchronisation log and the "
+                                                       "routes, with --dsn."),
+                                        QStringLiteral("NAME"), QStringLiteral("Lokra"));
     const QCommandLineOption requestLog(QStringLiteral("request-log"),
                                         QStringLiteral("Append every request as a JSON line to FILE."),
                                         QStringLiteral("FILE"));
@@ -48,17 +55,21 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption errorLogFile(QStringLiteral("error-log-file"),
                                           QStringLiteral("UTF-8 text answered by LokraGetErrorLog."),
                                           QStringLiteral("FILE"));
-    parser.addOptions({port, dsn, requestLog, path, failRule, refuseCounter, interfaceVersion, errorLogFile});
+    parser.addOptions({port, dsn, productDsn, requestLog, path, failRule, refuseCounter, interfaceVersion, errorLogFile});
     parser.process(app);
 
-    TLokraMobileSimMemoryStore store;
-    if (parser.isSet(dsn))
-        std::fprintf(stderr, "lokra-mobile-sim: data source %s noted; readings are kept in memory\n",
-                     qPrintable(parser.value(dsn)));
-    TLokraMobileSimFaults faults;
-    TLokraMobileSimService service(store, faults);
-    TLokraMobileSimRequestLog log;
+    std::unique_ptr<ILokraMobileSimStore> store;
     QString error;
+    if (parser.isSet(dsn)) {
+        auto database = std::make_unique<TLokraMobileSimDatabaseStore>();
+        if (!database->Open(parser.value(productDsn), parser.value(dsn), error)) return fail(error);
+        store = std::move(database);
+    } else {
+        store = std::make_unique<TLokraMobileSimMemoryStore>();
+    }
+    TLokraMobileSimFaults faults;
+    TLokraMobileSimService service(*store, faults);
+    TLokraMobileSimRequestLog log;
     if (parser.isSet(requestLog) && !log.Open(parser.value(requestLog), error))
         return fail(QStringLiteral("cannot open the request log: ") + error);
     TLokraMobileSimServer server(service, faults, log, parser.value(path));

@@ -22,7 +22,7 @@ Commands:
             needs, as LokraAdmin does at start, in one transaction: all or
             nothing. Users of the program must be logged out.
   status    Print the version of each structure of the product database.
-  demo      Fill both databases with demo data.
+  demo      Fill both databases with demo data (lokra-db demo --help).
 
 Options:
   --dsn NAME            the product database's ODBC data source (default "Lokra")
