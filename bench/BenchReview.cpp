@@ -1,8 +1,11 @@
 // bench-review [SCALE]: loading the reading information the review list
-// shows, on a generated data set (scale 50: about 11,000 readings), measured
-// in one run against the same batched statements run through raw libpq:
+// shows, on the demo data set (lokra-db demo; scale 50: about 11,000
+// readings), measured in one run against the same batched statements run
+// through raw libpq:
 //   - the batch loader for every reading;
-//   - TReadingInfo::Load one reading at a time, for 1,000 readings;
+//   - the batch loader's statements alone through the program's back end
+//     (what the loader costs before it builds a record);
+//   - TReadingInfo::Load one reading at a time, for 1,000 readings.
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
@@ -14,53 +17,76 @@
 #include <QSet>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 
 namespace {
 constexpr int runs = 7;
 constexpr int oneByOneReadings = 1000;
+// Where the values read end up, so that no reading is optimised away.
+qint64 gSink = 0;
 
 void print(const char* name, double ours, double raw) {
     std::printf("%s: ours %.1f ms, raw %.1f ms, ratio %.2f\n", name, ours, raw, ours / raw);
 }
 
-// Runs sql, hands every row to row and touches every value, as a program reading them would.
-qint64 rows(const TLibpq& connection, const QString& sql, const std::function<void(PGresult*, int)>& row = {}) {
-    PGresult* result = PQexec(connection.Conn(), sql.toUtf8().constData());
-    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        const std::string message = PQresultErrorMessage(result);
+// The few values of a row that form the next statement.
+struct TRow {
+    std::function<int(int)> Int;           // field from 0
+    std::function<QDateTime(int)> Date;
+    std::function<bool(int)> IsNull;
+};
+using TRunStatement = std::function<void(bool backOffice, const QString& sql, const std::function<void(const TRow&)>& row)>;
+
+// Raw libpq: every value touched as the text the server sent, as a program reading them would.
+TRunStatement libpqRunner(const TLibpq& product, const TLibpq& kvarn) {
+    return [&product, &kvarn](bool backOffice, const QString& sql, const std::function<void(const TRow&)>& row) {
+        PGresult* result = PQexec((backOffice ? kvarn : product).Conn(), sql.toUtf8().constData());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const std::string message = PQresultErrorMessage(result);
+            PQclear(result);
+            throw std::runtime_error(message);
+        }
+        const int rowCount = PQntuples(result), fields = PQnfields(result);
+        for (int r = 0; r < rowCount; ++r) {
+            for (int f = 0; f < fields; ++f) gSink += PQgetlength(result, r, f);
+            row({[&](int f) { return std::atoi(PQgetvalue(result, r, f)); },
+                 [&](int f) { return QDateTime::fromString(QString::fromLatin1(PQgetvalue(result, r, f)), Qt::ISODate); },
+                 [&](int f) { return PQgetisnull(result, r, f) == 1; }});
+        }
         PQclear(result);
-        throw std::runtime_error(message);
-    }
-    qint64 characters = 0;
-    const int rowCount = PQntuples(result), fields = PQnfields(result);
-    for (int r = 0; r < rowCount; ++r) {
-        for (int f = 0; f < fields; ++f) characters += PQgetlength(result, r, f);
-        if (row) row(result, r);
-    }
-    PQclear(result);
-    return characters;
+    };
 }
 
-int intAt(PGresult* result, int row, int field) { return std::atoi(PQgetvalue(result, row, field)); }
+// The program's back end, reading only those values: what the loader costs before it builds any record.
+TRunStatement backEndRunner() {
+    return [](bool backOffice, const QString& sql, const std::function<void(const TRow&)>& row) {
+        std::optional<TZelAlternateConnection> selected;
+        if (backOffice) selected.emplace();
+        for (auto query = OpenQuery(sql); !query->EoF(); query->Next()) {
+            TZelQuery& q = *query;
+            row({[&](int f) { return q.DatabaseField(f + 1)->AsInteger(); },
+                 [&](int f) { return q.DatabaseField(f + 1)->AsDate(); },
+                 [&](int f) { return q.DatabaseField(f + 1)->IsNull(); }});
+        }
+    };
+}
 
-// The loader's statements through libpq, with only what is needed to form the next one.
-qint64 rawBatch(const TLibpq& product, const TLibpq& kvarn, const QList<int>& codes) {
+// The loader's statements, with only what is needed to form the next one.
+void batchStatements(const TRunStatement& run, const QList<int>& codes) {
     QSet<int> counterSet;
     std::vector<std::pair<int, QDateTime>> readingCounters;
-    qint64 sink = rows(product, TReadingInfoLoader::ReadingsSQL(codes), [&](PGresult* r, int row) {
-        const int counter = intAt(r, row, 3);
-        counterSet.insert(counter);
-        readingCounters.emplace_back(
-            counter, QDateTime::fromString(QString::fromLatin1(PQgetvalue(r, row, 4)), Qt::ISODate));
+    run(false, TReadingInfoLoader::ReadingsSQL(codes), [&](const TRow& r) {
+        counterSet.insert(r.Int(3));
+        readingCounters.emplace_back(r.Int(3), r.Date(4));
     });
     const QList<int> counters(counterSet.begin(), counterSet.end());
-    sink += rows(kvarn, TReadingInfoLoader::CountersSQL(counters));
+    run(true, TReadingInfoLoader::CountersSQL(counters), [](const TRow&) {});
     QHash<int, int> pointOfCounter;
-    sink += rows(kvarn, TReadingInfoLoader::ConsumptionPointsSQL(counters), [&](PGresult* r, int row) {
-        if (!PQgetisnull(r, row, 6)) pointOfCounter.insert(intAt(r, row, 0), intAt(r, row, 1));
+    run(true, TReadingInfoLoader::ConsumptionPointsSQL(counters), [&](const TRow& r) {
+        if (!r.IsNull(6)) pointOfCounter.insert(r.Int(0), r.Int(1));
     });
-    sink += rows(kvarn, TReadingInfoLoader::LastReadingsSQL(pointOfCounter.keys()));
+    run(true, TReadingInfoLoader::LastReadingsSQL(pointOfCounter.keys()), [](const TRow&) {});
     std::set<TMonthValueKey> keys;
     for (const auto& [counter, date] : readingCounters) {
         const auto point = pointOfCounter.constFind(counter);
@@ -69,8 +95,7 @@ qint64 rawBatch(const TLibpq& product, const TLibpq& kvarn, const QList<int>& co
         keys.insert({*point, months.LastYear.year(), months.LastYear.month()});
         keys.insert({*point, months.MonthBefore.year(), months.MonthBefore.month()});
     }
-    sink += rows(kvarn, TReadingInfoLoader::MonthValuesSQL({keys.begin(), keys.end()}));
-    return sink;
+    run(true, TReadingInfoLoader::MonthValuesSQL({keys.begin(), keys.end()}), [](const TRow&) {});
 }
 
 // What the list shows, folded so that nothing is left unread.
@@ -84,8 +109,10 @@ int main(int argc, char* argv[]) {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 50;
     try {
         TReviewTestDatabases databases;
-        const TReviewDemoScale size = TReviewDemoScale::Of(scale);
-        WriteReviewDemoData(databases, size);
+        if (!FillReviewDemoData(databases, scale)) throw std::runtime_error("no demo data");
+        // Statistics, as a database in use has them.
+        databases.Product().Value(QStringLiteral("analyze"));
+        databases.Kvarn().Value(QStringLiteral("analyze"));
         LoadConsumptionLists();
         const TLibpq product(databases.Product()), kvarn(databases.Kvarn());
 
@@ -93,21 +120,23 @@ int main(int argc, char* argv[]) {
         for (auto query = OpenQuery(QStringLiteral("select ReadingCode from Reading")); !query->EoF(); query->Next())
             all << query->DatabaseField(1)->AsInteger();
         const QList<int> some = all.mid(0, oneByOneReadings);
-        std::printf("scale %d: %lld readings, %d counters, %d consumption points\n", scale,
-                    static_cast<long long>(all.size()), size.Counters, size.Points);
+        std::printf("scale %d: %lld readings\n", scale, static_cast<long long>(all.size()));
 
         TCountingBackEnd& backEnd = databases.BackEnd();
-        // Ours and raw take turns, so that both meet the same load of the machine. The list a
-        // load replaces is freed outside the measured time, as the infos outlive the load.
+        // Ours and raw take turns, so that both meet the same load of the machine, and each run
+        // starts with the previous list freed.
         std::vector<std::unique_ptr<TReadingInfo>> loaded;
-        double batch = 1e300, batchRaw = 1e300;
-        backEnd.ResetStatements();
+        const TRunStatement raw = libpqRunner(product, kvarn), backEndOnly = backEndRunner();
+        double batch = 1e300, batchRaw = 1e300, batchBackEnd = 1e300;
+        int batchStatementCount = 0;
         for (int run = 0; run < runs; ++run) {
             loaded.clear();
+            batchRaw = std::min(batchRaw, BestOf(1, [&] { batchStatements(raw, all); }));
+            batchBackEnd = std::min(batchBackEnd, BestOf(1, [&] { batchStatements(backEndOnly, all); }));
+            backEnd.ResetStatements();
             batch = std::min(batch, BestOf(1, [&] { loaded = TReadingInfoLoader::Load(all); }));
-            batchRaw = std::min(batchRaw, BestOf(1, [&] { rawBatch(product, kvarn, all); }));
+            batchStatementCount = backEnd.Statements();
         }
-        const int batchStatements = backEnd.Statements() / runs;
         loaded.clear();
 
         double singleSum = 0, batchSomeSum = 0;
@@ -122,13 +151,14 @@ int main(int argc, char* argv[]) {
         });
         const int singleStatements = backEnd.Statements();
         for (const auto& info : TReadingInfoLoader::Load(some)) batchSomeSum += figures(*info);
-        const double singleRaw = BestOf(runs, [&] { rawBatch(product, kvarn, some); });
+        const double singleRaw = BestOf(runs, [&] { batchStatements(raw, some); });
 
         std::printf("statements: batch loader %d for %lld readings; Load one by one %d for %lld readings\n",
-                    batchStatements, static_cast<long long>(all.size()), singleStatements,
+                    batchStatementCount, static_cast<long long>(all.size()), singleStatements,
                     static_cast<long long>(some.size()));
         std::printf("same figures one by one and in a batch: %s\n", singleSum == batchSomeSum ? "yes" : "NO");
         print("batch loader, all readings", batch, batchRaw);
+        print("the batch loader's statements through the back end alone", batchBackEnd, batchRaw);
         print("Load one by one, 1000 readings", single, singleRaw);
         FreeConsumptionLists();
     } catch (const std::exception& e) {

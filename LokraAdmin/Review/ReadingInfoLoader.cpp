@@ -76,9 +76,12 @@ QString TReadingInfoLoader::ConsumptionPointsSQL(const QList<int>& counterCodes)
         .arg(columnsOf(TConsumptionPoint::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
 }
 
+// The newest reading and the month values are looked up key by key in their
+// primary-key index (lateral, limit 1): a join would read the whole history.
 QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
-    return QStringLiteral("select distinct on (k.CounterCode) %1 from CounterReading k "
-                          "where k.CounterCode=any(%2) order by k.CounterCode,k.ReadingDate desc")
+    return QStringLiteral("select %1 from unnest(%2) as c(CounterCode) "
+                          "cross join lateral (select * from CounterReading r where r.CounterCode=c.CounterCode "
+                          "order by r.ReadingDate desc limit 1) k")
         .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
 }
 
@@ -90,9 +93,10 @@ QString TReadingInfoLoader::MonthValuesSQL(const std::vector<TMonthValueKey>& ke
         months << key.Month;
     }
     return QStringLiteral("select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
-                          "from ConsumptionPointConsumptionMonthValue m "
-                          "join unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
-                          "on m.ConsumptionPointCode=x.ConsumptionPointCode and m.Year=x.Year and m.Month=x.Month")
+                          "from unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
+                          "cross join lateral (select v.ConsumptionPointCode,v.Year,v.Month,v.NormalConsumption "
+                          "from ConsumptionPointConsumptionMonthValue v where v.ConsumptionPointCode=x.ConsumptionPointCode "
+                          "and v.Year=x.Year and v.Month=x.Month limit 1) m")
         .arg(IntegerArraySQL(points), IntegerArraySQL(years), IntegerArraySQL(months));
 }
 

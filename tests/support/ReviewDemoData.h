@@ -1,19 +1,10 @@
 #pragma once
-// A review data set of a given scale for tests and benchmarks, written
-// straight into the two (empty) databases: at scale 50 about 11,000 readings
-// in every status on 3,000 counters with three years of stored readings and
-// month values, covering every case of the figures (constants, consumption-reading and backwards
-// counters, wrap-arounds, counter changes, stopped counters, points with two
-// counters, missing history and month values, unknown counters).
+// The demo data set (lokra-db demo) written into the review databases: per
+// step of the scale about 220 readings in every status, among them every case
+// reading review must get right, on some 330 counters with their history.
+// Compiled into the programs that use it, with the lokra_demo library.
 #include "tests/support/ReviewTestDatabases.h"
 
-struct TReviewDemoScale {
-    int Estates;
-    int Addresses;
-    int Points;
-    int Counters;
-    int Readings;
-    static TReviewDemoScale Of(int scale);
-};
-
-void WriteReviewDemoData(const TReviewTestDatabases& databases, const TReviewDemoScale& scale);
+// The same seed and day every time. False when the demo refused or failed
+// (it says why on the standard error).
+bool FillReviewDemoData(const TReviewTestDatabases& databases, int scale);
