@@ -1,9 +1,22 @@
+#include "LokraAdmin/FormZelMainLokraAdmin.h"
+#include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/ZelCommandLine.h"
+#include "Zel/ZelProgram.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The program's parameter list holds the arguments as given, before Qt takes its own.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    InitCommandLine(arguments);
+
     QApplication app(argc, argv);
-    InitCommandLine(app.arguments().mid(1));
-    return 0;
+    QCoreApplication::setOrganizationName(GetCompanyName());
+    QCoreApplication::setApplicationName(GetProgramName());
+    InstallZelUserInterface();
+
+    TFormZelMainLokraAdmin form;
+    form.show();
+    return app.exec();
 }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 // The program file is called lokraadmin here; the product keeps one name on
 // every platform, so it comes from the build rather than from the file name.
 QString GetProgramName() { return QStringLiteral(LOKRA_PROGRAM_NAME); }
@@ -15,3 +18,8 @@ QString GetProgramFolder() {
 QString GetCompanyName() { return QStringLiteral(LOKRA_COMPANY); }
 QString GetProgramVersion() { return QStringLiteral(LOKRA_VERSION); }
 QString GetProgramBuildDate() { return QStringLiteral(LOKRA_BUILD_DATE); }
+
+QString GetAccountName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}

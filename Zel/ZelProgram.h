@@ -8,3 +8,4 @@ QString GetProgramFolder();   // folder of the executable
 QString GetCompanyName();     // "Zel"
 QString GetProgramVersion();  // from the build
 QString GetProgramBuildDate();
+QString GetAccountName();     // the account the process runs as

@@ -1,0 +1,179 @@
+#include "Zel/Forms/FormZelMain.h"
+
+#include "Zel/Forms/FrameZelMain.h"
+#include "Zel/Forms/ZelLocalSettings.h"
+#include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/Forms/ZelZoom.h"
+#include "Zel/ZelCommandLine.h"
+#include "Zel/ZelErrors.h"
+#include "Zel/ZelFormat.h"
+#include "Zel/ZelLogging.h"
+#include "Zel/ZelMessages.h"
+#include "Zel/ZelProgram.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+const QString kWindowState = QStringLiteral("WindowState");
+const QString kFormWidth = QStringLiteral("FormWidth");
+const QString kFormHeight = QStringLiteral("FormHeight");
+const QString kFormTop = QStringLiteral("FormTop");
+const QString kFormLeft = QStringLiteral("FormLeft");
+const QString kZoomLevel = QStringLiteral("ZoomLevel");
+constexpr int kWindowStateMaximised = 2;
+}  // namespace
+
+TFormZelMain::TFormZelMain(QWidget* parent)
+    : QMainWindow(parent),
+      mCopyDataServer([this](qint32 code, const QByteArray& data) { return CopyDataReceived(code, data); }) {
+    setObjectName(QStringLiteral("FormZelMain"));
+    setWindowTitle(GetProgramName());
+    mClientArea = new QWidget(this);
+    auto* layout = new QVBoxLayout(mClientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(mClientArea);
+    resize(992, 681);
+    if (QScreen* primary = QGuiApplication::primaryScreen()) setScreen(primary);
+    mCopyDataServer.Listen(TZelCopyDataServer::DefaultServerName());
+}
+
+TFormZelMain::~TFormZelMain() = default;
+
+QMenuBar* TFormZelMain::GetMainMenu() const {
+    return mFrameZelMain ? mFrameZelMain->GetMainMenuEvenWhenDoingRibbon() : nullptr;
+}
+
+QList<QAction*> TFormZelMain::GetRibbonActions() const {
+    return mFrameZelMain ? mFrameZelMain->GetRibbonActions() : QList<QAction*>();
+}
+
+void TFormZelMain::ShowStartProgress() { ReportProgress(10, QStringLiteral("Skapar fönster")); }
+
+void TFormZelMain::ShowProgress(int, const QString&) {}
+
+void TFormZelMain::ReportProgress(int percent, const QString& message) {
+    qCDebug(lcStartup).noquote() << message;
+    ShowProgress(percent, message);
+}
+
+void TFormZelMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (mShowHandled) return;
+    mShowHandled = true;
+    StartUp();
+}
+
+void TFormZelMain::StartUp() {
+    ShowStartProgress();
+    TZelLocalSettings& settings = LocalSettings();
+    settings.RegisterSetting(kWindowState, 0);
+    settings.RegisterSetting(kFormWidth, width());
+    settings.RegisterSetting(kFormHeight, height());
+    settings.RegisterSetting(kFormTop, y());
+    settings.RegisterSetting(kFormLeft, x());
+    settings.RegisterSetting(kZoomLevel, kZoomLevelDefault);
+    const bool reset = HasCommandLineSwitch(QStringLiteral("reset"));
+    if (!reset) SetZoomLevel(settings.GetSettingAsInteger(kZoomLevel));
+
+    try {
+        CreateMainFrame();
+    } catch (const EZelError& e) {
+        ShowMessageDialog(e.Message());
+        AbandonStart();
+    }
+    if (reset || !mFrameZelMain) return;
+
+    ReportProgress(95, QStringLiteral("Återställer fönsterposition"));
+    RestorePlacement();
+}
+
+void TFormZelMain::RestorePlacement() {
+    TZelLocalSettings& settings = LocalSettings();
+    if (settings.GetSettingAsInteger(kWindowState) == kWindowStateMaximised) {
+        // Asked for after the show has finished, as the platform expects.
+        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() | Qt::WindowMaximized); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    const TZelWindowPlacement saved{settings.GetSettingAsInteger(kFormLeft), settings.GetSettingAsInteger(kFormTop),
+                                    settings.GetSettingAsInteger(kFormWidth),
+                                    settings.GetSettingAsInteger(kFormHeight)};
+    const QSize screenSize = screen() ? screen()->geometry().size() : QSize(width(), height());
+    const TZelWindowPlacement p = FitWindowPlacement(saved, screenSize);
+    move(p.left, p.top);
+    resize(p.width, p.height);
+}
+
+void TFormZelMain::CreateMainFrame() {
+    if (!mFrameZelMainClass) throw EZelInternalError(QStringLiteral("Internt fel: mFrameZelMainClass saknar värde"));
+    setWindowTitle(GetProgramName());
+    mFrameZelMain = mFrameZelMainClass(mClientArea);
+    mFrameZelMain->SetProgressMethod([this](int percent, const QString& message) { ShowProgress(percent, message); });
+    mClientArea->layout()->addWidget(mFrameZelMain.get());
+    mFrameZelMain->show();
+    layout()->activate();  // the start-up sees the frame at its real size
+
+    if (!mFrameZelMain->Init()) {
+        AbandonStart();
+        return;
+    }
+    ReportProgress(90, QStringLiteral("Visar menyer"));
+    // Closing from inside an action's handler would delete the action that is still running.
+    mFrameZelMain->SetCloseRequest([this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    setMenuBar(mFrameZelMain->GetMainMenu());
+    menuBar()->show();
+    // Other programs of the family find the window by this caption.
+    const QString dsn = mFrameZelMain->UsedDSN();
+    if (windowTitle() != dsn && dsn != QStringLiteral("Kvarn")) setWindowTitle(dsn + QStringLiteral(" - ") + windowTitle());
+    layout()->activate();
+}
+
+void TFormZelMain::AbandonStart() {
+    if (mFrameZelMain) {
+        mFrameZelMain->Finish();
+        mFrameZelMain.reset();
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFormZelMain::closeEvent(QCloseEvent* event) {
+    if (mFrameZelMain) {
+        bool canClose = true;
+        mFrameZelMain->CloseQuery(this, canClose);
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
+    }
+    mCompleteStartOK = false;
+    if (mFrameZelMain) {
+        mCompleteStartOK = mFrameZelMain->CompleteStartOK();
+        mFrameZelMain->Finish();
+        mFrameZelMain.reset();
+    }
+    if (mCompleteStartOK) SaveWindowState();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormZelMain::SaveWindowState() {
+    TZelLocalSettings& settings = LocalSettings();
+    settings.SetSetting(kFormWidth, width());
+    settings.SetSetting(kFormHeight, height());
+    settings.SetSetting(kFormTop, y());
+    settings.SetSetting(kFormLeft, x());
+    settings.SetSetting(kWindowState, isMaximized() ? 2 : isMinimized() ? 1 : 0);
+    settings.SetSetting(kZoomLevel, ZoomLevel());
+}
+
+TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& data) {
+    if (code != ZELIPC_COPYDATA_GOTOFAVORITE)
+        return {0, Format(QStringLiteral("Fick okänd CopyData-kod (%d)"), code)};
+    // Messages are handled while the start-up lets pending events run.
+    if (!mFrameZelMain)
+        return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
+    return {mFrameZelMain->GotoFavorite(CopyDataText(data)) ? 1 : 0, QString()};
+}

@@ -1,0 +1,517 @@
+#include "Zel/Forms/FrameZelMain.h"
+
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelLocalSettings.h"
+#include "Zel/Forms/ZelMainStatusBar.h"
+#include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/Forms/ZelZoom.h"
+#include "Zel/ZelCommandLine.h"
+#include "Zel/ZelErrors.h"
+#include "Zel/ZelLogging.h"
+#include "Zel/ZelMessages.h"
+#include "Zel/ZelProgram.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+TFrameZelMain* gProcessMainFrame = nullptr;
+
+const QString kFrameZelTreeWidth = QStringLiteral("FrameZelTreeWidth");
+constexpr char kCategory[] = "category";
+constexpr char kImageIndex[] = "imageIndex";
+
+// Shutdown goes on whatever fails, so that the program always ends.
+template <class F>
+void swallowFailure(const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qCWarning(lcStartup) << "shutdown step" << step << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcStartup) << "shutdown step" << step << "failed";
+    }
+}
+}  // namespace
+
+TFrameZelMain::TFrameZelMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrameZelMain"));
+    CreateActions();
+    CreateMainMenu();
+}
+
+TFrameZelMain::~TFrameZelMain() {
+    if (gProcessMainFrame == this) gProcessMainFrame = nullptr;
+}
+
+TFrameZelMain* TFrameZelMain::ProcessMainFrame() { return gProcessMainFrame; }
+
+void TFrameZelMain::CreateActions() {
+    struct Spec {
+        QAction* TFrameZelMain::*action;
+        const char* name;
+        const char* category;
+        const char* caption;
+        const char* hint;
+        TZelNotifyEvent TFrameZelMain::*slot;
+    };
+    static const Spec specs[] = {
+        {&TFrameZelMain::ActionFileExit, "ActionFileExit", "File", "&Avsluta", "Avsluta", nullptr},
+        {&TFrameZelMain::ActionFileImport, "ActionFileImport", "File", "&Importera...", "Importera",
+         &TFrameZelMain::mStandardActionFileImport},
+        {&TFrameZelMain::ActionFileExport, "ActionFileExport", "File", "&Exportera...", "Exportera",
+         &TFrameZelMain::mStandardActionFileExport},
+        {&TFrameZelMain::ActionHelpContents, "ActionHelpContents", "Help", "&Innehåll...", "",
+         &TFrameZelMain::mStandardActionHelpContents},
+        {&TFrameZelMain::ActionHelpOnHelp, "ActionHelpOnHelp", "Help", "&Använd hjälp...", "",
+         &TFrameZelMain::mStandardActionHelpOnHelp},
+        {&TFrameZelMain::ActionHelpTopicSearch, "ActionHelpTopicSearch", "Help", "&Sök...", "",
+         &TFrameZelMain::mStandardActionHelpSearch},
+        {&TFrameZelMain::ActionHelpAbout, "ActionHelpAbout", "Help", "&Om...", "",
+         &TFrameZelMain::mStandardActionHelpAbout},
+        {&TFrameZelMain::ActionToolsSettings, "ActionToolsSettings", "Tools", "Inställningar...", "", nullptr},
+        {&TFrameZelMain::ActionToolsChecks, "ActionToolsChecks", "Tools", "&Kontrollera...", "",
+         &TFrameZelMain::mStandardActionToolsCheck},
+        {&TFrameZelMain::ActionToolsDBStringsSettings, "ActionToolsDBStringsSettings", "Tools",
+         "&Valfria benämningar", "", &TFrameZelMain::mStandardActionToolsDBStringsSettings},
+        {&TFrameZelMain::ActionToolsUpgrade, "ActionToolsUpgrade", "Tools", "&Uppgradera...", "",
+         &TFrameZelMain::mStandardActionToolsUpgrade},
+        {&TFrameZelMain::ActionToolsDebug, "ActionToolsDebug", "Tools", "Debug", "",
+         &TFrameZelMain::mStandardActionDebug},
+        {&TFrameZelMain::ActionAdministrateRootSecurity, "ActionAdministrateRootSecurity", "Administrate",
+         "&Ändra standardrättigheter", "", &TFrameZelMain::mStandardActionAdministrateRootSecurity},
+        {&TFrameZelMain::ActionAdministrateOwners, "ActionAdministrateOwners", "Administrate", "&Ändra ägare", "",
+         &TFrameZelMain::mStandardActionAdministrateOwners},
+        {&TFrameZelMain::ActionZoomIn, "ActionZoomIn", "Tools", "Zooma in", "", nullptr},
+        {&TFrameZelMain::ActionZoomOut, "ActionZoomOut", "Tools", "Zooma ut", "", nullptr},
+        {&TFrameZelMain::ActionZoomReset, "ActionZoomReset", "Tools", "Zoom 100%", "", nullptr},
+        {&TFrameZelMain::ActionEditSearch, "ActionEditSearch", "Edit", "&Sök", "Sök",
+         &TFrameZelMain::mStandardActionEditSearch},
+    };
+    for (const Spec& spec : specs) {
+        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+        action->setObjectName(QLatin1String(spec.name));
+        action->setProperty(kCategory, QLatin1String(spec.category));
+        action->setProperty(kImageIndex, -1);
+        const QString hint = QString::fromUtf8(spec.hint);
+        action->setToolTip(hint.isEmpty() ? action->text().remove(u'&') : hint);
+        action->setStatusTip(hint);
+        this->*spec.action = action;
+        // Each action only calls its slot; the slot decides what happens.
+        if (const auto slot = spec.slot)
+            connect(action, &QAction::triggered, this, [this, slot, action] {
+                if (this->*slot) (this->*slot)(action);
+            });
+    }
+    ActionEditSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(ActionFileExit, &QAction::triggered, this, [this] {
+        if (mCloseRequest) mCloseRequest();
+    });
+    connect(ActionToolsSettings, &QAction::triggered, this, [this] {
+        if (mStandardActionToolsSettings) mStandardActionToolsSettings(ActionToolsSettings);
+        RefreshTreeView();
+    });
+    connect(ActionZoomIn, &QAction::triggered, this, [this] { ZoomBy(1250); });
+    connect(ActionZoomOut, &QAction::triggered, this, [this] { ZoomBy(750); });
+    connect(ActionZoomReset, &QAction::triggered, this,
+            [this] { ZoomBy(static_cast<int>(std::lround(1000.0 * 1000.0 / ZoomLevel()))); });
+}
+
+void TFrameZelMain::CreateMainMenu() {
+    MainMenuMainZel = new QMenuBar(this);
+    MainMenuMainZel->setObjectName(QStringLiteral("MainMenuMainZel"));
+    MainMenuMainZel->hide();  // shown by the window that takes it
+    auto menu = [this](const char* name, const char* caption) {
+        QMenu* m = MainMenuMainZel->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QLatin1String(name));
+        m->setToolTipsVisible(true);  // hints are shown everywhere
+        return m;
+    };
+    auto placeholder = [](QMenu* m, const char* name, const char* caption) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+        return a;
+    };
+
+    MenuFile = menu("MenuFile", "&Arkiv");
+    MenuItemFileNew = placeholder(MenuFile, "MenuItemFileNew", "&Ny");
+    MenuItemFileEdit = placeholder(MenuFile, "MenuItemFileEdit", "&Ändra");
+    MenuItemFileDelete = placeholder(MenuFile, "MenuItemFileDelete", "&Ta bort");
+    MenuFile->addSeparator();
+    MenuFile->addActions({ActionFileImport, ActionFileExport});
+    MenuFile->addSeparator();
+    MenuItemFilePreview = placeholder(MenuFile, "MenuItemFilePreview", "För&handsgranska...");
+    MenuItemFilePrint = placeholder(MenuFile, "MenuItemFilePrint", "Skriv &ut...");
+    MenuFile->addSeparator();
+    MenuItemFileProperties = placeholder(MenuFile, "MenuItemFileProperties", "E&genskaper");
+    MenuFile->addSeparator();
+    MenuFile->addAction(ActionFileExit);
+
+    MenuEdit = menu("MenuEdit", "&Redigera");
+    MenuItemEditCut = placeholder(MenuEdit, "MenuItemEditCut", "&Klipp ut");
+    MenuItemEditCopy = placeholder(MenuEdit, "MenuItemEditCopy", "K&opiera");
+    MenuItemEditPaste = placeholder(MenuEdit, "MenuItemEditPaste", "K&listra in");
+    MenuEdit->addSeparator();
+    MenuItemEditDelete = placeholder(MenuEdit, "MenuItemEditDelete", "&Radera");
+    MenuItemEditSelectAll = placeholder(MenuEdit, "MenuItemEditSelectAll", "&Markera allt");
+    MenuEdit->addAction(ActionEditSearch);
+
+    MenuView = menu("MenuView", "&Visa");
+    MenuView->addActions({ActionZoomIn, ActionZoomOut, ActionZoomReset});
+    MenuView->addSeparator();  // the view items follow at start
+
+    MenuTools = menu("MenuTools", "Verkt&yg");
+    MenuTools->addActions({ActionToolsSettings, ActionToolsDBStringsSettings, ActionToolsChecks, ActionToolsUpgrade});
+
+    MenuAdministrate = menu("MenuAdministrate", "Ad&ministrera");
+    MenuAdministrate->addActions({ActionAdministrateRootSecurity, ActionAdministrateOwners});
+    connect(MenuAdministrate, &QMenu::aboutToShow, this, &TFrameZelMain::UpdateActionStates);
+
+    MenuHelp = menu("MenuHelp", "&Hjälp");
+    MenuHelp->addActions({ActionHelpContents, ActionHelpOnHelp, ActionHelpTopicSearch});
+    MenuHelp->addSeparator();
+    MenuHelp->addAction(ActionHelpAbout);
+}
+
+void TFrameZelMain::SetActionImageIndexes() {
+    const std::pair<QAction*, int> indexes[] = {
+        {ActionHelpContents, 91}, {ActionHelpOnHelp, 91}, {ActionHelpTopicSearch, 91},
+        {ActionAdministrateRootSecurity, 77}, {ActionToolsChecks, 129},
+    };
+    for (const auto& [action, index] : indexes) {
+        action->setProperty(kImageIndex, index);
+        action->setIcon(ZelImageIcon(index));
+    }
+}
+
+// ---- virtual operations, base behaviour ----
+
+void TFrameZelMain::ApplyZoomLevel(int numerator) {
+    // The tree takes the new level and its indent (19 at 100 %) when it exists.
+    // -1 stands for the level itself; the window is always scaled to the
+    // current level from its designed fonts, so a step never accumulates rounding.
+    Q_UNUSED(numerator);
+    ScaleWidgetToZoomLevel(window());
+    UpdateZoomPanel();
+    ZoomChanged();
+}
+
+void TFrameZelMain::GoHome() {}  // the tree selects nothing, once it exists
+
+QMenuBar* TFrameZelMain::GetMainMenu() const { return mHasRibbon ? nullptr : MainMenuMainZel; }
+
+void TFrameZelMain::RibbonCommandCreate() {}
+
+void TFrameZelMain::SetClasses() {
+    mApplicationHasRibbon = mRibbonAvailable = mWantRibbon = mHasRibbon = false;
+    mFrameZelToolbarClass = [](QWidget* parent) { return new TFrameZelToolbar(parent); };
+}
+
+void TFrameZelMain::SetStandardActions() {
+    const TZelNotifyEvent notImplemented = [this](QObject* sender) { StandardActionNotImplemented(sender); };
+    for (TZelNotifyEvent* slot :
+         {&mStandardActionFileImport, &mStandardActionFileExport, &mStandardActionToolsSettings,
+          &mStandardActionToolsCheck, &mStandardActionToolsDBStringsSettings, &mStandardActionToolsUpgrade,
+          &mStandardActionAdministrateRootSecurity, &mStandardActionAdministrateOwners, &mStandardActionHelpContents,
+          &mStandardActionHelpOnHelp, &mStandardActionHelpSearch, &mStandardActionHelpAbout, &mStandardActionDebug})
+        *slot = notImplemented;
+    mStandardActionHome = [this](QObject*) { GoHome(); };
+}
+
+void TFrameZelMain::StandardActionNotImplemented(QObject*) {
+    ShowMessageDialog(QStringLiteral("Denna funktion är ännu inte implementerad"));
+}
+
+void TFrameZelMain::ConfigureViewSettings() {}  // the view settings offer the tree group
+bool TFrameZelMain::StartLogIn() { return true; }
+bool TFrameZelMain::FinishLogIn() { return true; }
+
+bool TFrameZelMain::ConnectToDatabase() {
+    mUsedDSN = GetDSN();
+    return true;
+}
+
+bool TFrameZelMain::CheckDatabaseStructure() { return true; }
+
+void TFrameZelMain::InitToolbar() {
+    // Lets the toolbar lay its buttons out once more.
+    if (mFrameZelToolbar) mFrameZelToolbar->updateGeometry();
+}
+
+bool TFrameZelMain::InitProgram() { return true; }
+
+bool TFrameZelMain::CompleteStart() {
+    Progress(QStringLiteral("Återställer zoom-nivå"));
+    ApplyZoomLevel(-1);  // the window was built at 100 %
+    Progress(QStringLiteral("Letar upp senaste positionen i trädet"));
+    GotoFavorite(LastFavoritePath());  // staying where the tree is is fine too
+    return true;
+}
+
+bool TFrameZelMain::InitBasicFunctionality() { return true; }
+void TFrameZelMain::AfterInit() {}
+void TFrameZelMain::ZoomChanged() {}
+void TFrameZelMain::LogOutUser() {}
+void TFrameZelMain::DisconnectFromDatabase() {}
+void TFrameZelMain::SaveState() {}  // the tree's position becomes the last favourite, once both exist
+
+void TFrameZelMain::BindSettingsStoreToUser() {}
+void TFrameZelMain::LoadViewAndFavoriteSettings() {}
+void TFrameZelMain::ConvertUserSettingsToDatabase() {}
+void TFrameZelMain::InitTree() {}
+void TFrameZelMain::InitViews() {}
+void TFrameZelMain::ActionModuleAddImages() {}
+void TFrameZelMain::ActionModuleAddViews() {}
+void TFrameZelMain::ActionModuleAddToolbar() {}
+void TFrameZelMain::ActionModuleAddViewSettings() {}
+void TFrameZelMain::ActionModuleAddMenuItems() {}
+void TFrameZelMain::ShowSelectedTreeRecord() {}
+QString TFrameZelMain::LastFavoritePath() const { return QString(); }
+bool TFrameZelMain::SelectFavoritePath(const QString&, int, int) { return false; }
+void TFrameZelMain::FinishTree() {}
+void TFrameZelMain::SaveViewAndFavoriteSettings() {}
+void TFrameZelMain::ReleaseSettingsStoreUser() {}
+void TFrameZelMain::RefreshTreeView() {}
+QString TFrameZelMain::CurrentUserName() const { return GetAccountName(); }
+bool TFrameZelMain::CurrentUserIsAdministrator() const { return false; }
+
+void TFrameZelMain::CloseQuery(QObject*, bool&) {}
+
+void TFrameZelMain::Progress(const QString& message) {
+    qCDebug(lcStartup).noquote() << message;
+    if (!mProgressMethod) return;
+    mCurrentProgress = mCurrentProgress == 0 ? 10 : mCurrentProgress + 3;
+    mProgressMethod(mCurrentProgress, message);
+}
+
+// ---- start-up ----
+
+bool TFrameZelMain::Init() {
+    if (gProcessMainFrame) throw EZelInternalError(QStringLiteral("Internt fel: TFrameZelMain.Init körs igen!"));
+    mStartTime.start();
+    gProcessMainFrame = this;
+    mImageIndexStatusBar = {-1, -1, -1};
+    mInitOK = false;
+    mCompleteStartOK = false;
+    SetClasses();
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> steps = {
+        {"Registrerar standardfunktioner",
+         [this] {
+             SetActionImageIndexes();
+             SetStandardActions();
+             return true;
+         }},
+        {"Initierar fönster", [this] { return CreateWindowParts(); }},
+        {"Initierar grundfunktionalitet", [this] { return InitBasicFunctionality(); }},
+        {"Ansluter till databasen", [this] { return ConnectToDatabase(); }},
+        {"Loggar in användaren", [this] { return StartLogIn(); }},
+        {"Kontrollerar databasstrukturversion. Detta kan ta flera minuter!",
+         [this] { return CheckDatabaseStructure(); }},
+        {"Slutför inloggning",
+         [this] {
+             if (!FinishLogIn()) return false;
+             BindSettingsStoreToUser();
+             return true;
+         }},
+        {"Konfigurerar visa-menyn och laddar favoriter",
+         [this] {
+             ConfigureViewSettings();
+             LoadViewAndFavoriteSettings();
+             CreateSettingsForm();
+             ConvertUserSettingsToDatabase();
+             return true;
+         }},
+        {"Initerar programmet",
+         [this] {
+             mInitOK = true;
+             return InitProgram();
+         }},
+        {"Skapar träd", [this] { InitTree(); return true; }},
+        {"Skapar flikar", [this] { InitViews(); return true; }},
+        {"Skapar ikoner", [this] { ActionModuleAddImages(); return true; }},
+        {"Lägger till flikar", [this] { ActionModuleAddViews(); return true; }},
+        {"Lägger till verktygsfält", [this] { ActionModuleAddToolbar(); return true; }},
+        {"Lägger till visa-meny", [this] { ActionModuleAddViewSettings(); return true; }},
+        {"Lägger till övriga menyalternativ", [this] { ActionModuleAddMenuItems(); return true; }},
+        {"Letar upp senaste noden i trädet",
+         [this] {
+             // With a last favourite, CompleteStart goes there instead.
+             if (LastFavoritePath().isEmpty()) ShowSelectedTreeRecord();
+             return true;
+         }},
+        {"Initierar verktygsfältet",
+         [this] {
+             if (mFrameZelToolbar) InitToolbar();
+             ShowDebugButton(HasCommandLineSwitch(QStringLiteral("debug")));
+             InstallIdleHandler();
+             return true;
+         }},
+        {"Fullständig uppstart klar", [this] { return CompleteStart(); }},
+        {"Återställer fönsterplats och storlek", [this] { RestoreTreeWidth(); return true; }},
+        {"Programet är startat",
+         [this] {
+             mCompleteStartOK = true;
+             UpdateActionStates();
+             if (HasCommandLineSwitch(QStringLiteral("ShowStartTime"))) ShowStartTime();
+             return true;
+         }},
+    };
+
+    bool ok = true;
+    for (const auto& [message, run] : steps) {
+        Progress(QString::fromUtf8(message));
+        if (!run()) {
+            ok = false;
+            break;
+        }
+    }
+    AfterInit();
+    return ok;
+}
+
+bool TFrameZelMain::CreateWindowParts() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (mFrameZelToolbarClass && !mHasRibbon) {
+        mFrameZelToolbar = mFrameZelToolbarClass(this);
+        layout->addWidget(mFrameZelToolbar);
+        connect(mFrameZelToolbar->ButtonHome, &QToolButton::clicked, this, [this] {
+            if (mStandardActionHome) mStandardActionHome(mFrameZelToolbar->ButtonHome);
+        });
+        mFrameZelToolbar->ButtonDebug->setDefaultAction(ActionToolsDebug);
+    }
+
+    mSplitter = new QSplitter(Qt::Horizontal, this);
+    mSplitter->setObjectName(QStringLiteral("Splitter"));
+    mSplitter->setChildrenCollapsible(true);  // snaps closed at the edge
+    if (mFrameZelTreeClass) {
+        mFrameZelTree = mFrameZelTreeClass(mSplitter);
+        mSplitter->addWidget(mFrameZelTree);
+        mFrameZelTree->setVisible(true);
+    }
+    QWidget* views = mFrameZelViewInvisibleTabsClass ? mFrameZelViewInvisibleTabsClass(mSplitter) : nullptr;
+    mFrameZelViewInvisibleTabs = views;
+    mSplitter->addWidget(views ? views : new QWidget(mSplitter));  // the views fill the rest
+    mSplitter->setStretchFactor(mSplitter->count() - 1, 1);
+    layout->addWidget(mSplitter, 1);
+
+    mStatusBar = new TZelMainStatusBar(this);
+    mStatusBar->setFont(font());
+    mStatusBar->SetIconIndexes(mImageIndexStatusBar);
+    layout->addWidget(mStatusBar);
+
+    // Parts added to a frame already on screen would only show once events run;
+    // the rest of the start-up measures them before that.
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (part != MainMenuMainZel) part->show();
+
+    ActionHelpAbout->setText(QStringLiteral("&Om ") + GetProgramName() + QStringLiteral("..."));
+    return true;
+}
+
+void TFrameZelMain::CreateSettingsForm() {
+    if (!mFormZelSettings && mFormZelSettingsClass) mFormZelSettings = mFormZelSettingsClass(this);
+}
+
+void TFrameZelMain::InstallIdleHandler() {
+    // Runs each time the event loop has nothing left to do and is about to wait.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (mStandardActionIdle) mStandardActionIdle(this);
+        });
+}
+
+void TFrameZelMain::RestoreTreeWidth() {
+    if (!mFrameZelTree) return;
+    LocalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+    if (HasCommandLineSwitch(QStringLiteral("reset"))) return;
+    layout()->activate();  // the splitter at its real width, not the size of a widget never laid out
+    const int total = mSplitter->width() - mSplitter->handleWidth();
+    const int treeWidth =
+        FitTreeWidth(LocalSettings().GetSettingAsInteger(kFrameZelTreeWidth), mSplitter->width(), mSplitter->handleWidth());
+    mSplitter->setSizes({treeWidth, std::max(0, total - treeWidth)});
+}
+
+void TFrameZelMain::WriteTreeWidth() {
+    LocalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+    LocalSettings().SetSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+}
+
+void TFrameZelMain::ShowStartTime() {
+    const QTime elapsed = QTime(0, 0).addMSecs(static_cast<int>(mStartTime.elapsed()));
+    ShowMessageDialog(QStringLiteral("Total time to start=") + elapsed.toString(QStringLiteral("h:mm:ss")));
+}
+
+void TFrameZelMain::UpdateActionStates() {
+    const bool administrator = CurrentUserIsAdministrator();
+    ActionAdministrateRootSecurity->setEnabled(administrator);
+    ActionAdministrateOwners->setEnabled(administrator);
+}
+
+// ---- shutdown ----
+
+void TFrameZelMain::Finish() {
+    mClosingDown = true;
+    swallowFailure("tree", [this] { FinishTree(); });
+    swallowFailure("SaveState", [this] { SaveState(); });
+    swallowFailure("LogOutUser", [this] { LogOutUser(); });
+    swallowFailure("view and favourite settings", [this] { SaveViewAndFavoriteSettings(); });
+    swallowFailure("tree width", [this] {
+        if (mCompleteStartOK && mFrameZelTree) WriteTreeWidth();
+    });
+    swallowFailure("DisconnectFromDatabase", [this] { DisconnectFromDatabase(); });
+    swallowFailure("settings user", [this] { ReleaseSettingsStoreUser(); });
+    swallowFailure("views", [this] { delete mFrameZelViewInvisibleTabs.data(); });
+}
+
+// ---- other operations ----
+
+void TFrameZelMain::ZoomBy(int numerator) {
+    SetZoomLevel(ZoomedLevel(ZoomLevel(), numerator));
+    ApplyZoomLevel(numerator);
+}
+
+bool TFrameZelMain::GotoFavorite(const QString& path) { return SelectFavoritePath(path, 80, 90); }
+
+void TFrameZelMain::ShowDebugButton(bool visible) {
+    if (mFrameZelToolbar) mFrameZelToolbar->ButtonDebug->setVisible(visible);
+}
+
+void TFrameZelMain::ShowHomeButton(bool visible) {
+    if (mFrameZelToolbar) mFrameZelToolbar->ButtonHome->setVisible(visible);
+}
+
+void TFrameZelMain::ShowQuickSearch(bool visible, TZelSearchMethod searchMethod) {
+    if (!mFrameZelToolbar) return;
+    mFrameZelToolbar->PanelQuickSearch->setVisible(visible);
+    mFrameZelToolbar->SetSearchMethod(std::move(searchMethod));
+}
+
+void TFrameZelMain::UpdateStatusBarTexts() {
+    if (!mStatusBar) return;
+    mStatusBar->PanelUser->setFixedWidth(ZoomScaled(230));
+    mStatusBar->PanelUser->setText(CurrentUserName() + QStringLiteral(" (läs- och skrivrättigheter)"));
+}
+
+void TFrameZelMain::UpdateZoomPanel() {
+    if (mStatusBar) mStatusBar->PanelZoom->setText(QString::number(ZoomScaled(100)) + u'%');
+}
+
+QList<QAction*> TFrameZelMain::GetRibbonActions() const {
+    return mHasRibbon ? findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly) : QList<QAction*>();
+}
