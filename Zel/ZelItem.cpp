@@ -1,11 +1,14 @@
 #include "Zel/ZelItem.h"
 
 #include "Zel/CurrentUserID.h"
+#include "Zel/Database/DatabaseZelACL.h"
+#include "Zel/Database/DatabaseZelAccount.h"
 #include "Zel/Database/DatabaseZelCommon.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/ZelErrors.h"
 #include "Zel/ZelMessages.h"
+#include "Zel/ZelRecordProcedure.h"
 
 #include <QStringList>
 
@@ -35,6 +38,7 @@ TZelItem::~TZelItem() = default;
 
 void TZelItem::Initialize() {
     Clear();
+    if (ItemClass().HasKeyCounter()) mTableTypeCode = ItemClass().GetClassTableTypeCode();
     ConfigureItem();
 }
 
@@ -53,7 +57,7 @@ const TZelColumn* TZelItem::keyColumn(int part) const {
 }
 
 void TZelItem::callOrThrow(const QString& name, TZelDatabaseParamArray& params) const {
-    if (!CallStoredProcedure(false, name, params)) throw EZelError(name + kFailed);
+    CallStoredProcedureOrThrow(name, params);
 }
 
 // --- Reading rows -----------------------------------------------------------
@@ -110,6 +114,10 @@ bool TZelItem::GetNextPrimaryKey() {
     return true;
 }
 
+void TZelItem::RequireNextPrimaryKey() {
+    if (!GetNextPrimaryKey()) throw EZelError(NextKeyProcedureName() + kFailed);
+}
+
 bool TZelItem::GetLock() {
     if (!HasLockProcedures()) return true;
     std::int32_t key = GetPrimaryKeyPartAsInteger(0);
@@ -148,12 +156,8 @@ void TZelItem::InsertNewZelObject(int inheritFromACLNodeCode, int zelAccountType
     if (inheritFromACLNodeCode == noValue)
         throw EZelInternalError(
             QStringLiteral("Internt fel: inheritFromACLNodeCode är noValue i ZelItem.InsertNewZelObject"));
-    std::int32_t inheritFrom = inheritFromACLNodeCode;
-    std::int32_t inherit = 1;
-    std::int32_t aclNodeCode = noValue;
-    TZelDatabaseParamArray params;
-    params.In(inheritFrom).In(inherit).Out(aclNodeCode);
-    callOrThrow(QStringLiteral("InsertNewACLNode"), params);
+    TZelTransaction transaction;
+    const int aclNodeCode = InsertNewACLNode(inheritFromACLNodeCode, 1);
 
     auto object = TZelObject::New();
     object->TableTypeCode = mTableTypeCode;
@@ -166,6 +170,7 @@ void TZelItem::InsertNewZelObject(int inheritFromACLNodeCode, int zelAccountType
     object->CreateUserID = CurrentUserID();
     object->AccountTypeGroupCode = zelAccountTypeGroupCode;
     object->Insert();
+    transaction.CommitOrThrow(QStringLiteral("InsertZelObject"));
 }
 
 void TZelItem::UpdateCurrentZelObject() {
@@ -192,9 +197,7 @@ void TZelItem::DeleteCurrentZelObject() {
         object->Fetch();
         std::int32_t node = object->ACLNodeCode;
         if (node != noValue) {
-            TZelDatabaseParamArray params;
-            params.In(node);
-            callOrThrow(QStringLiteral("DeleteZelACLNodes"), params);
+            DeleteZelACLNodes(node);
             if (!ExecuteSQLFormat(QStringLiteral("delete from ZelACLInherit where ACLNodeCode=%d"), node))
                 throw EZelError(QStringLiteral("DeleteZelACLNodes") + kFailed);
         }
@@ -202,7 +205,7 @@ void TZelItem::DeleteCurrentZelObject() {
         object->TableCode = GetPrimaryKeyPartAsInteger(0);
     }
     object->Delete();
-    transaction.Commit();
+    transaction.CommitOrThrow(QStringLiteral("DeleteZelObject"));
 }
 
 void TZelItem::InsertComplete(int inheritFromACLNodeCode, const QString& accountTypeGroupName) {
@@ -210,8 +213,7 @@ void TZelItem::InsertComplete(int inheritFromACLNodeCode, const QString& account
     int groupCode = noValue;
     if (!accountTypeGroupName.isEmpty()) {
         auto group = TZelAccountTypeGroup::New();
-        if (!group->GetNextPrimaryKey())
-            throw EZelError(QStringLiteral("GetNextZelAccountTypeGroupCode") + kFailed);
+        group->RequireNextPrimaryKey();
         group->IsStringObject = false;
         group->Name = accountTypeGroupName;
         group->Insert();
@@ -219,7 +221,24 @@ void TZelItem::InsertComplete(int inheritFromACLNodeCode, const QString& account
     }
     InsertNewZelObject(inheritFromACLNodeCode, groupCode);
     Insert();
-    if (!transaction.Commit()) throw EZelError(QStringLiteral("Insert") + GetTableName() + kFailed);
+    transaction.CommitOrThrow(QStringLiteral("Insert") + GetTableName());
+}
+
+void TZelItem::DeleteComplete() {
+    TZelTransaction transaction;
+    if (mHasZelObject) {
+        int owner = noValue, node = noValue, groupCode = noValue;
+        GetOwnerAndACLNodeAndAccountTypeGroup(owner, node, groupCode);
+        if (groupCode != noValue) {
+            auto group = TZelAccountTypeGroup::New();
+            group->AccountTypeGroupCode = groupCode;
+            group->Delete();
+        }
+    }
+    DeleteCurrentZelObject();
+    DeleteAttributeValues();
+    Delete();
+    transaction.CommitOrThrow(QStringLiteral("Delete") + GetTableName());
 }
 
 void TZelItem::GetOwnerAndACLNodeAndAccountTypeGroup(int& ownerUserID, int& aclNodeCode,

@@ -82,6 +82,9 @@ public:
     // Draws key part 0 from the table's key counter. False (nothing changed)
     // when the counter could not be read.
     virtual bool GetNextPrimaryKey();
+    // GetNextPrimaryKey for work that cannot go on without a key: throws
+    // "<key procedure> misslyckades" rather than write under an old key.
+    void RequireNextPrimaryKey();
     virtual bool GetLock();
     virtual bool ReleaseLock();
     virtual bool OKToDelete();
@@ -93,6 +96,10 @@ public:
     // Inserts the record with its account-type group, companion row and
     // access-control node in one transaction.
     void InsertComplete(int inheritFromACLNodeCode, const QString& accountTypeGroupName);
+    // Deletes the record with its account-type group row, companion row,
+    // access-control node and attribute values in one transaction. Locks and
+    // OKToDelete are the caller's.
+    void DeleteComplete();
     void GetOwnerAndACLNodeAndAccountTypeGroup(int& ownerUserID, int& aclNodeCode, int& accountTypeGroupCode);
     int GetACLNodeCode();
     int GetZelAccountTypeGroupCode();
@@ -156,7 +163,8 @@ public:
     bool HasAttributeValues() const { return mAttributeValues != nullptr; }
     const std::map<QString, std::unique_ptr<TAttributeValue>>* AttributeValues() const { return mAttributeValues.get(); }
 
-    // Runs Clear and ConfigureItem: what creating a record through its class does.
+    // Runs Clear and ConfigureItem: what creating a record through its class
+    // does. A class with a key counter starts with its table type code.
     void Initialize();
 
 protected:

@@ -1,6 +1,7 @@
 #include "Zel/Database/ZelTransaction.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/ZelErrors.h"
 
 namespace {
 thread_local int tDepth = 0;
@@ -31,6 +32,10 @@ bool TZelTransaction::Commit() {
     if (database->CommitTransaction()) return true;
     database->RollbackTransaction();
     return false;
+}
+
+void TZelTransaction::CommitOrThrow(const QString& what) {
+    if (!Commit()) throw EZelError(what + QStringLiteral(" misslyckades"));
 }
 
 TZelTransaction::~TZelTransaction() {

@@ -3,6 +3,8 @@
 // the transaction; Commit() of the outermost guard commits it; a guard left
 // without Commit() (an exception, an early return) rolls the whole
 // transaction back. Inner guards join the outer transaction.
+#include <QString>
+
 class TZelTransaction {
 public:
     TZelTransaction();
@@ -12,6 +14,8 @@ public:
 
     // False when the outermost commit failed (the work is then rolled back).
     bool Commit();
+    // Commit, throwing EZelError(what + " misslyckades") when it fails.
+    void CommitOrThrow(const QString& what);
     // Whether the back end opened a transaction at all.
     bool Active() const { return mActive; }
 
