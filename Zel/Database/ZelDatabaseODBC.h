@@ -1,0 +1,50 @@
+#pragma once
+// What both ODBC back ends share: connecting to a data source, allocating
+// statements, and reporting errors and diagnostics. The error log and the
+// show-errors switch belong to the calling thread.
+#include "Zel/Database/ZelODBCHandle.h"
+#include "Zel/ZelLog.h"
+
+#include <QString>
+
+// The driver every data source of the program uses.
+inline constexpr char16_t ODBCDriverName[] = u"PostgreSQL Unicode";
+
+inline bool ODBCSucceeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// QString text as the driver manager's wide strings (UTF-16 on unixODBC).
+inline SQLWCHAR* ODBCText(const QString& text) {
+    return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(text.utf16()));
+}
+
+// Statement text as sent: one that ends in a line comment gets a line break,
+// since the driver appends the fetch of its cursor to the statement.
+inline QString ODBCStatementText(const QString& sql) {
+    return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql;
+}
+
+void SetODBCErrorLog(IZelLog* log);
+void SetODBCShowErrors(bool on);
+// "ZelDatabaseODBC error: " + text into the thread's error log, or the text as an
+// error line of the log window when no log is set; nothing while errors are hidden.
+void ReportODBCError(const QString& text);
+// SQL="sql", then State/NativeError and Error of every diagnostic record of
+// stmt (or, without one, of conn).
+void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql);
+// The SQLSTATE of the first diagnostic record of a handle, empty without one.
+QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// The connection string for a data source: "DSN=dsn", or dsn itself when it is
+// already a connection string (contains "="), with the login, the password and
+// the driver options the back ends depend on. Values are braced where needed.
+QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password);
+
+// Opens conn on env (allocating env first when asked). Reports and returns
+// false on failure, leaving conn (and an environment allocated here) freed.
+bool ConnectODBC(bool allocateEnvironment, TZelODBCHandle& env, TZelODBCHandle& conn, const QString& dsn,
+                 const QString& login, const QString& password);
+void DisconnectODBC(bool freeEnvironment, TZelODBCHandle& env, TZelODBCHandle& conn);
+
+// A forward-only statement on conn. keysetCursor must be false: keyset cursors
+// are not supported (internal error).
+SQLRETURN AllocateNewStatement(SQLHDBC conn, TZelODBCHandle& stmt, bool keysetCursor);

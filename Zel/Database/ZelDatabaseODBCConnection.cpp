@@ -1,0 +1,103 @@
+#include "Zel/Database/ZelDatabaseODBCConnection.h"
+
+#include "Zel/Database/ZelDatabaseODBC.h"
+
+QString PostgreSQLSessionOptions(bool nullEqualsIsNull) {
+    return QStringLiteral(
+               "set datestyle to 'ISO, YMD';set client_encoding to 'UTF8';"
+               "set standard_conforming_strings to on;set transform_null_equals to ") +
+           (nullEqualsIsNull ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+TZelDatabaseODBCConnection::~TZelDatabaseODBCConnection() {
+    mAlternateConn.Free();
+    mStandardConn.Free();
+    mEnv.Free();
+}
+
+bool TZelDatabaseODBCConnection::Init() {
+    SetODBCShowErrors(true);
+    return TZelDatabase::Init();
+}
+
+void TZelDatabaseODBCConnection::Finish() {
+    SetODBCErrorLog(nullptr);
+    SetODBCShowErrors(true);
+}
+
+void TZelDatabaseODBCConnection::ShowSQLErrorsChanged() { SetODBCShowErrors(CurrentShowSQLErrors()); }
+
+void TZelDatabaseODBCConnection::SetZelLogErrors(IZelLog* log) {
+    TZelDatabase::SetZelLogErrors(log);
+    SetODBCErrorLog(log);
+}
+
+bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor) {
+    TZelODBCHandle stmt(SQL_HANDLE_STMT);
+    if (!ODBCSucceeded(AllocateNewStatement(conn, stmt, keysetCursor))) {
+        ReportODBCError(QStringLiteral("Kan inte allokera hStmt"));
+        return false;
+    }
+    const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(ODBCStatementText(statement)), SQL_NTS);
+    if (ODBCSucceeded(rc) || rc == SQL_NO_DATA) return true;
+    ReportODBCError(QStringLiteral("Fel vid SQLExecDirect (") + statement + u')');
+    ReportODBCDiagnostics(stmt.Get(), conn, statement);
+    return false;
+}
+
+bool TZelDatabaseODBCConnection::MakeDatabaseConnection(const QString& dsn, const QString& login,
+                                                        const QString& password) {
+    CloseDatabaseConnection();
+    if (!ConnectODBC(true, mEnv, mStandardConn, dsn, login, password)) return false;
+    mAlternateSelected = false;
+    if (ExecuteOnConnection(mStandardConn.Get(), ConnectionOptions())) return true;
+    CloseDatabaseConnection();
+    return false;
+}
+
+void TZelDatabaseODBCConnection::CloseDatabaseConnection() {
+    mAlternateConn.Free();
+    mAlternateSelected = false;
+    DisconnectODBC(true, mEnv, mStandardConn);
+}
+
+bool TZelDatabaseODBCConnection::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
+                                                                 const QString& password) {
+    mAlternateConn.Free();
+    const bool newEnvironment = !mEnv;
+    if (!ConnectODBC(newEnvironment, mEnv, mAlternateConn, dsn, login, password)) return false;
+    // The values are read as text: the alternate connection needs the same formats.
+    if (ExecuteOnConnection(mAlternateConn.Get(), ConnectionOptions())) return true;
+    mAlternateConn.Free();
+    return false;
+}
+
+bool TZelDatabaseODBCConnection::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+    const SQLRETURN rc =
+        SQLSetConnectAttr(mAlternateConn.Get(), SQL_ATTR_AUTOCOMMIT,
+                          SQLPOINTER(std::uintptr_t(autoCommitOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
+    if (ODBCSucceeded(rc)) return true;
+    ReportODBCError(QStringLiteral("SQLSetConnectOption misslyckades"));
+    ReportODBCDiagnostics(SQL_NULL_HANDLE, mAlternateConn.Get(), QString());
+    return false;
+}
+
+bool TZelDatabaseODBCConnection::endAlternateTransaction(SQLSMALLINT completionType) {
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, mAlternateConn.Get(), completionType);
+    if (ODBCSucceeded(rc)) return true;
+    ReportODBCError(completionType == SQL_COMMIT ? QStringLiteral("Commit misslyckades")
+                                                 : QStringLiteral("Rollback misslyckades"));
+    ReportODBCDiagnostics(SQL_NULL_HANDLE, mAlternateConn.Get(), QString());
+    return false;
+}
+
+bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlternateTransaction(SQL_COMMIT); }
+
+bool TZelDatabaseODBCConnection::RollbackAlternateConnection() { return endAlternateTransaction(SQL_ROLLBACK); }
+
+void TZelDatabaseODBCConnection::CloseAlternateDatabaseConnection() {
+    mAlternateConn.Free();
+    mAlternateSelected = false;
+}
+
+void TZelDatabaseODBCConnection::SelectDatabaseConnection(bool alternate) { mAlternateSelected = alternate; }

@@ -1,0 +1,50 @@
+#pragma once
+// The connection part both ODBC back ends share: the environment, the
+// standard and the alternate connection and which of them new statements use.
+#include "Zel/Database/ZelDatabase.h"
+#include "Zel/Database/ZelODBCHandle.h"
+
+#include <memory>
+
+class TZelDatabaseODBCConnection : public TZelDatabase,
+                                   public std::enable_shared_from_this<TZelDatabaseODBCConnection> {
+public:
+    ~TZelDatabaseODBCConnection() override;
+
+    bool Init() override;
+    void Finish() override;
+    // Connects the standard connection and sets its session options.
+    bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) override;
+    // Closes the standard connection, and the alternate one with it (they share the environment).
+    void CloseDatabaseConnection() override;
+    bool MakeAlternateDatabaseConnection(const QString& dsn, const QString& login, const QString& password) override;
+    bool SetAlternateConnectionAutoCommit(bool autoCommitOn) override;
+    bool CommitAlternateConnection() override;
+    bool RollbackAlternateConnection() override;
+    void CloseAlternateDatabaseConnection() override;
+    void SelectDatabaseConnection(bool alternate) override;
+    void SetZelLogErrors(IZelLog* log) override;
+
+    SQLHENV GetEnv() const { return mEnv.Get(); }
+    SQLHDBC GetConn() const { return mAlternateSelected ? mAlternateConn.Get() : mStandardConn.Get(); }
+    SQLHDBC GetStandardConn() const { return mStandardConn.Get(); }
+
+protected:
+    void ShowSQLErrorsChanged() override;
+    // The session statements run on every new connection.
+    virtual QString ConnectionOptions() const = 0;
+    // Runs statement on conn without a result; reports and returns false on failure.
+    bool ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor = false);
+
+private:
+    bool endAlternateTransaction(SQLSMALLINT completionType);
+
+    TZelODBCHandle mEnv{SQL_HANDLE_ENV};
+    TZelODBCHandle mStandardConn{SQL_HANDLE_DBC};
+    TZelODBCHandle mAlternateConn{SQL_HANDLE_DBC};
+    bool mAlternateSelected = false;
+};
+
+// Session options of a PostgreSQL connection: ISO dates, UTF-8 text, literal
+// backslashes in quoted texts. nullEqualsIsNull makes "x = NULL" mean "x is null".
+QString PostgreSQLSessionOptions(bool nullEqualsIsNull);

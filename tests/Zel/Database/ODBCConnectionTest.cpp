@@ -1,0 +1,100 @@
+// Connecting: session options, a missing data source, the alternate
+// connection's transactions and data sources registered by the program.
+#include "ODBCTestDatabase.h"
+
+#include "Zel/Database/ZelODBCDataSource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+using ODBCConnection = ODBCTest;
+
+// Points the user's data sources at a file of the test's own for as long as it lives.
+class TTemporaryUserDataSources {
+public:
+    TTemporaryUserDataSources() : mPrevious(qgetenv("ODBCINI")) {
+        qputenv("ODBCINI", File().toUtf8());
+        QFile(File()).open(QIODevice::WriteOnly);
+    }
+    ~TTemporaryUserDataSources() { qputenv("ODBCINI", mPrevious); }
+    QString File() const { return mDir.filePath(QStringLiteral("odbc.ini")); }
+
+private:
+    QTemporaryDir mDir;
+    QByteArray mPrevious;
+};
+}  // namespace
+
+TEST_P(ODBCConnection, SessionOptions) {
+    EXPECT_EQ(GetSQLText("show DateStyle"), "ISO, YMD");
+    EXPECT_EQ(GetSQLText("show client_encoding"), "UTF8");
+    EXPECT_EQ(GetSQLText("show standard_conforming_strings"), "on");
+    EXPECT_EQ(GetSQLText("select 'a\\b'"), "a\\b") << "QuotedSQLText needs literal backslashes";
+    EXPECT_EQ(GetSQLText("show transform_null_equals"), Streaming() ? "off" : "on");
+}
+
+TEST_P(ODBCConnection, MissingDataSourceReportsAndFails) {
+    EXPECT_FALSE(MakeDatabaseConnection("NoSuchDataSource", TTestDatabase::Login(), TTestDatabase::Password()));
+    EXPECT_TRUE(log.Contains("ZelDatabaseODBC error: Kan inte ansluta till datakällan"));
+    EXPECT_TRUE(log.Contains("State=\"IM002\"")) << log.Lines.join('\n').toStdString();
+    EXPECT_FALSE(log.Contains(TTestDatabase::Password())) << "the password is never reported";
+}
+
+TEST_P(ODBCConnection, WrongPasswordReportsAndFails) {
+    EXPECT_FALSE(MakeDatabaseConnection(db->DSN(), TTestDatabase::Login(), "fel"));
+    EXPECT_TRUE(log.Contains("Kan inte ansluta till datakällan")) << log.Lines.join('\n').toStdString();
+    EXPECT_FALSE(log.Contains("fel;")) << "no connection string in the report";
+}
+
+TEST_P(ODBCConnection, AlternateConnectionTransactions) {
+    ASSERT_TRUE(MakeAlternateDatabaseConnection(db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
+    ASSERT_TRUE(SetAlternateConnectionAutoCommit(false));
+    const auto notes = [] { return GetSQLInteger("select count(*) from Note where Text like 'alternativ%'"); };
+    {
+        TZelAlternateConnection alternate;
+        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 1')"));
+        EXPECT_EQ(notes(), 1) << "seen inside the transaction";
+    }
+    EXPECT_EQ(notes(), 0) << "not seen on the standard connection before commit";
+    ASSERT_TRUE(RollbackAlternateConnection());
+    {
+        TZelAlternateConnection alternate;
+        EXPECT_EQ(notes(), 0) << "rollback undid the insert";
+        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 2')"));
+    }
+    ASSERT_TRUE(CommitAlternateConnection());
+    EXPECT_EQ(notes(), 1) << "commit kept the insert";
+    ASSERT_TRUE(SetAlternateConnectionAutoCommit(true));
+    CloseAlternateDatabaseConnection();
+    EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the standard connection is selected again";
+    db->Execute("delete from Note");
+}
+
+TEST_P(ODBCConnection, RegisteredUserDataSourceConnects) {
+    TTemporaryUserDataSources userFile;
+    const QString dsn = QStringLiteral("LokraTest%1").arg(int(GetParam()));
+    EXPECT_FALSE(DSNExists(dsn));
+    ASSERT_TRUE(RegisterSQLServerDSN(TTestDatabase::Server(), dsn, db->Name(), false));
+    EXPECT_TRUE(DSNExists(dsn));
+    EXPECT_TRUE(DSNExists(dsn.toUpper())) << "data-source names ignore case";
+    EXPECT_TRUE(DSNExists("Lokra")) << "the project's own data sources are listed too";
+
+    QFile ini(userFile.File());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(written.contains("Database=" + db->Name()) || written.contains("Database = " + db->Name())) << written.toStdString();
+    EXPECT_FALSE(written.contains("PWD", Qt::CaseInsensitive) || written.contains("Password", Qt::CaseInsensitive));
+
+    ASSERT_TRUE(MakeDatabaseConnection(dsn, TTestDatabase::Login(), TTestDatabase::Password()))
+        << log.Lines.join('\n').toStdString();
+    EXPECT_EQ(GetSQLText("select current_database()"), db->Name());
+}
+
+TEST_P(ODBCConnection, RegistrationRefusesLineBreaks) {
+    TTemporaryUserDataSources userFile;
+    EXPECT_FALSE(RegisterSQLServerDSN("127.0.0.1", "Bad", "x\nPassword=secret", false));
+    EXPECT_FALSE(DSNExists("Bad"));
+}
+
+INSTANTIATE_ODBC_TEST(ODBCConnection);

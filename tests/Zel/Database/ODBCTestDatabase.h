@@ -1,0 +1,69 @@
+#pragma once
+// The test database of the ODBC back-end tests and a fixture that runs each
+// test on both ODBC back ends, with the errors going into a test log.
+#include "Zel/Database/DatabaseFormatSettings.h"
+#include "Zel/ZelErrors.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+inline const char* ODBCTestSetupSql = R"SQL(
+create function EchoInteger(p int, out o int, out wasNull int) language sql as 'select p, (p is null)::int';
+create function EchoBoolean(p int, out o int, out wasNull int) language sql as 'select p, (p is null)::int';
+create function EchoDouble(p double precision, out o double precision, out wasNull int)
+  language sql as 'select p, (p is null)::int';
+create function EchoCurrency(p numeric(19,4), out o numeric(19,4), out wasNull int)
+  language sql as 'select p, (p is null)::int';
+create function EchoText(p text, out o text, out wasNull int) language sql as 'select p, (p is null)::int';
+create function EchoGuid(p uuid, out o uuid, out wasNull int) language sql as 'select p, (p is null)::int';
+create function EchoDate(p timestamp(3), out o timestamp(3), out wasNull int)
+  language sql as 'select p, (p is null)::int';
+create function TextLength(p text, out characters int) language sql as 'select length(p)';
+create function LongText(n int, out t text) language sql as $$ select repeat('ö', n) $$;
+
+create table Blob(BlobID serial primary key, Data bytea);
+create function InsertBlob(p bytea, out BlobID int, out bytes int, out md5 text)
+  language sql as 'insert into Blob(Data) values (p) returning BlobID, length(p), md5(p)';
+
+create table Thing(ThingID int primary key, Name text, Amount int, Changed timestamp(3));
+insert into Thing values (1, 'Första', 10, '2024-05-17 13:45:01.123');
+create function FetchThing(pThingID int, out Name text, out Amount int, out Changed timestamp(3))
+  language plpgsql as $$ begin
+    select t.Name, t.Amount, t.Changed into Name, Amount, Changed from Thing t where t.ThingID = pThingID;
+  end $$;
+create function ListThings(pFromID int) returns table(ThingID int, Name text)
+  language sql as 'select ThingID, Name from Thing where ThingID >= pFromID order by ThingID';
+
+create table Note(NoteID serial primary key, Text text);
+)SQL";
+
+class ODBCTest : public ::testing::TestWithParam<TZelDatabaseConnectionType> {
+protected:
+    static void SetUpTestSuite() { db = std::make_unique<TTestDatabase>("odbc", ODBCTestSetupSql); }
+    static void TearDownTestSuite() { db.reset(); }
+
+    void SetUp() override {
+        backEnd.emplace(*db, GetParam());
+        ASSERT_TRUE(backEnd->Connected()) << log.Lines.join('\n').toStdString();
+        SetZelLogErrors(&log);
+    }
+    void TearDown() override { backEnd.reset(); }
+
+    bool Streaming() const { return GetParam() == ctODBC; }
+
+    static inline std::unique_ptr<TTestDatabase> db;
+    TTestLog log;
+    std::optional<TTestBackEnd> backEnd;
+};
+
+inline std::string BackEndName(const ::testing::TestParamInfo<TZelDatabaseConnectionType>& info) {
+    return info.param == ctODBC ? "Streaming" : "Prefetch";
+}
+
+#define INSTANTIATE_ODBC_TEST(fixture)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture, ::testing::Values(ctODBCPrefetch, ctODBC), BackEndName)

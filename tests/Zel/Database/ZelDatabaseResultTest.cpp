@@ -1,0 +1,109 @@
+#include "Zel/Database/ZelDatabaseResult.h"
+#include "Zel/Database/ZelSQLStatementKind.h"
+#include "Zel/ZelErrors.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char nullMarker = TransferNullMarker;
+const char endMarker = TransferEndMarker;
+}  // namespace
+
+TEST(TransferValue, PackedForms) {
+    struct Case {
+        TPackVersion version;
+        QByteArray value, packed;
+    } cases[] = {
+        {PackVersion1, "~3", "~~3"},
+        {PackVersion1, "a\"b\\c", "a~3b~4c"},
+        {PackVersion1, QByteArray("x") + endMarker + nullMarker, "x~2~1"},
+        {PackVersion2, "~3", "~03"},
+        {PackVersion2, QByteArray(1, endMarker) + nullMarker + "\"", "~2~1\""},
+        {PackVersion3, "line\nbreak", "line~0Abreak"},
+        {PackVersion3, QByteArray("~") + endMarker + nullMarker, "~7E~A7~BD"},
+        {PackVersion3, "plain åäö", "plain åäö"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PackTransferValue(c.value, c.version), c.packed) << int(c.version) << ' ' << c.value.toStdString();
+        EXPECT_EQ(UnPackTransferValue(c.packed, c.version), c.value) << int(c.version) << ' ' << c.value.toStdString();
+    }
+}
+
+TEST(TransferValue, EveryByteSurvivesEveryVersion) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all += char(i);
+    all += "~0~1~2~3~4~~";
+    for (TPackVersion version : {PackVersion1, PackVersion2, PackVersion3}) {
+        const QByteArray packed = PackTransferValue(all, version);
+        EXPECT_FALSE(packed.contains(nullMarker) || packed.contains(endMarker)) << int(version);
+        EXPECT_EQ(UnPackTransferValue(packed, version), all) << int(version);
+    }
+}
+
+TEST(TransferValue, Version3LeavesOtherTildes) {
+    EXPECT_EQ(UnPackTransferValue("~zz ~4g ~0", PackVersion3), "~zz ~4g ~0");
+}
+
+TEST(ResultSet, UnpacksRowsWithNulls) {
+    TZelDatabaseResultSet source(2);
+    source.AddTransferField(false, "Åsa", PackVersion3);
+    source.AddTransferField(true, QByteArray(), PackVersion3);
+    source.AddTransferField(false, QByteArray(), PackVersion3);
+    source.AddTransferField(false, "a\nb", PackVersion3);
+
+    TZelDatabaseResultSet rows(2);
+    rows.TransferValue = source.TransferValue;
+    rows.UnPackTransferValue(PackVersion3);
+    ASSERT_EQ(rows.NumberOfRows(), 2);
+    EXPECT_EQ(rows.RowValue(0, 1).toByteArray(), "Åsa");
+    EXPECT_TRUE(rows.RowNull(0, 2));
+    EXPECT_FALSE(rows.RowNull(1, 1));
+    EXPECT_TRUE(rows.RowValue(1, 1).isEmpty());
+    EXPECT_EQ(rows.RowValue(1, 2).toByteArray(), "a\nb");
+}
+
+TEST(ResultSet, TextWithoutMarkersIsRefused) {
+    TZelDatabaseResultSet rows(2);
+    rows.TransferValue = QByteArray("value") + endMarker + "no marker";
+    try {
+        rows.UnPackTransferValue(PackVersion3);
+        FAIL() << "no exception";
+    } catch (const EZelInternalError& e) {
+        EXPECT_EQ(e.Message(), "No delimiter found at all");
+    }
+}
+
+TEST(ResultSet, RowsWidenWithoutFixedNumberOfFields) {
+    TZelDatabaseResultSet rows;
+    rows.AddRow();
+    rows.AddRowValue(1, QStringLiteral("ett"));
+    rows.AddRow();
+    rows.AddRowValue(3, QStringLiteral("tre"));
+    ASSERT_EQ(rows.NumberOfFields(), 3);
+    EXPECT_EQ(rows.RowValue(0, 1).toByteArray(), "ett");
+    EXPECT_TRUE(rows.RowValue(0, 3).isEmpty());
+    EXPECT_EQ(rows.RowValue(1, 3).toByteArray(), "tre");
+}
+
+TEST(StatementKind, OnlyReadingStatementsRunAgain) {
+    struct Case {
+        const char* sql;
+        bool readOnly;
+    } cases[] = {
+        {"select * from Reading where ReadingID=5", true},
+        {"  (SELECT 1)", true},
+        {"-- list\nselect a from b", true},
+        {"values (1),(2)", true},
+        {"select a into copy from b", false},
+        {"select * from Reading for update", false},
+        {"insert into t values (1) returning id", false},
+        {"update t set a=1", false},
+        {"with x as (delete from t returning *) select * from x", false},
+        {"select 1; delete from t", false},
+        {"select nextval('s')", false},
+        {"{call GetNextReadingCode( ?)}", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SQLStatementIsReadOnly(QString::fromUtf8(c.sql)), c.readOnly) << c.sql;
+}
