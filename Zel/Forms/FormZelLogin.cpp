@@ -1,0 +1,62 @@
+#include "Zel/Forms/FormZelLogin.h"
+
+#include "Zel/Forms/ZelDialogAnswer.h"
+#include "Zel/ZelLogin.h"
+#include "Zel/ZelMessages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormZelLogin::TFormZelLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormZelLogin"));
+    setWindowTitle(QStringLiteral("Inloggning"));
+    setModal(true);
+    EditUserName = new QLineEdit(this);
+    EditUserName->setObjectName(QStringLiteral("EditUserName"));
+    EditPassword = new QLineEdit(this);
+    EditPassword->setObjectName(QStringLiteral("EditPassword"));
+    EditPassword->setEchoMode(QLineEdit::Password);
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Användarnamn"), EditUserName);
+    fields->addRow(QStringLiteral("Lösenord"), EditPassword);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(429, 142);
+}
+
+int TFormZelLogin::LoginUser(const QString& defaultUserName) {
+    mUserName = defaultUserName;
+    for (;;) {
+        EditUserName->setText(mUserName);
+        EditPassword->clear();
+        EditPassword->setFocus();
+        if (TZelDialogAnswer<TFormZelLogin>::Exec(*this) != QDialog::Accepted) {
+            EditPassword->clear();
+            return -1;
+        }
+        mUserName = EditUserName->text();
+        mPassword = EditPassword->text();
+        EditPassword->clear();
+        const int userID = CheckUserPassword(mUserName, mPassword);
+        mPassword.fill(u'\0');
+        mPassword.clear();
+        if (userID != -1) return userID;
+        ShowMessageDialog(QStringLiteral("Okänt användarnamn eller felaktigt lösenord. Försök igen!"));
+    }
+}
