@@ -34,7 +34,7 @@ lokra_install_packages() {
 lokra_build() {
   local jobs
   jobs="$(nproc)"
-  export CCACHE_DIR="${CCACHE_DIR:-$LOKRA_ROOT/var/ccache}"
+  # ccache keeps its default, per-user folder so that fresh clones on one machine share it.
   if [ ! -f "$LOKRA_BUILD/build.ninja" ]; then
     cmake -S "$LOKRA_ROOT" -B "$LOKRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi

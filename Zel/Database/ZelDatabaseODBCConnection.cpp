@@ -47,11 +47,11 @@ bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString
 
 bool TZelDatabaseODBCConnection::MakeDatabaseConnection(const QString& dsn, const QString& login,
                                                         const QString& password) {
-    CloseDatabaseConnection();
+    TZelDatabaseODBCConnection::CloseDatabaseConnection();
     if (!ConnectODBC(true, mEnv, mStandardConn, dsn, login, password)) return false;
     mAlternateSelected = false;
     if (ExecuteOnConnection(mStandardConn.Get(), ConnectionOptions())) return true;
-    CloseDatabaseConnection();
+    TZelDatabaseODBCConnection::CloseDatabaseConnection();
     return false;
 }
 
@@ -72,23 +72,47 @@ bool TZelDatabaseODBCConnection::MakeAlternateDatabaseConnection(const QString& 
     return false;
 }
 
-bool TZelDatabaseODBCConnection::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+bool TZelDatabaseODBCConnection::setAutoCommit(SQLHDBC conn, bool autoCommitOn) {
     const SQLRETURN rc =
-        SQLSetConnectAttr(mAlternateConn.Get(), SQL_ATTR_AUTOCOMMIT,
+        SQLSetConnectAttr(conn, SQL_ATTR_AUTOCOMMIT,
                           SQLPOINTER(std::uintptr_t(autoCommitOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
     if (ODBCSucceeded(rc)) return true;
     ReportODBCError(QStringLiteral("SQLSetConnectOption misslyckades"));
-    ReportODBCDiagnostics(SQL_NULL_HANDLE, mAlternateConn.Get(), QString());
+    ReportODBCDiagnostics(SQL_NULL_HANDLE, conn, QString());
     return false;
 }
 
-bool TZelDatabaseODBCConnection::endAlternateTransaction(SQLSMALLINT completionType) {
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, mAlternateConn.Get(), completionType);
+bool TZelDatabaseODBCConnection::endTransaction(SQLHDBC conn, SQLSMALLINT completionType) {
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, conn, completionType);
     if (ODBCSucceeded(rc)) return true;
     ReportODBCError(completionType == SQL_COMMIT ? QStringLiteral("Commit misslyckades")
                                                  : QStringLiteral("Rollback misslyckades"));
-    ReportODBCDiagnostics(SQL_NULL_HANDLE, mAlternateConn.Get(), QString());
+    ReportODBCDiagnostics(SQL_NULL_HANDLE, conn, QString());
     return false;
+}
+
+bool TZelDatabaseODBCConnection::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+    return setAutoCommit(mAlternateConn.Get(), autoCommitOn);
+}
+
+bool TZelDatabaseODBCConnection::endAlternateTransaction(SQLSMALLINT completionType) {
+    return endTransaction(mAlternateConn.Get(), completionType);
+}
+
+bool TZelDatabaseODBCConnection::BeginTransaction() {
+    return GetConn() != SQL_NULL_HANDLE && setAutoCommit(GetConn(), false);
+}
+
+bool TZelDatabaseODBCConnection::CommitTransaction() {
+    const bool ok = endTransaction(GetConn(), SQL_COMMIT);
+    setAutoCommit(GetConn(), true);
+    return ok;
+}
+
+bool TZelDatabaseODBCConnection::RollbackTransaction() {
+    const bool ok = endTransaction(GetConn(), SQL_ROLLBACK);
+    setAutoCommit(GetConn(), true);
+    return ok;
 }
 
 bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlternateTransaction(SQL_COMMIT); }

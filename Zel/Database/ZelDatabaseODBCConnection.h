@@ -23,6 +23,10 @@ public:
     bool RollbackAlternateConnection() override;
     void CloseAlternateDatabaseConnection() override;
     void SelectDatabaseConnection(bool alternate) override;
+    // Transactions on the selected connection: autocommit off until commit or rollback.
+    bool BeginTransaction() override;
+    bool CommitTransaction() override;
+    bool RollbackTransaction() override;
     void SetZelLogErrors(IZelLog* log) override;
 
     SQLHENV GetEnv() const { return mEnv.Get(); }
@@ -38,6 +42,8 @@ protected:
 
 private:
     bool endAlternateTransaction(SQLSMALLINT completionType);
+    bool setAutoCommit(SQLHDBC conn, bool autoCommitOn);
+    bool endTransaction(SQLHDBC conn, SQLSMALLINT completionType);
 
     TZelODBCHandle mEnv{SQL_HANDLE_ENV};
     TZelODBCHandle mStandardConn{SQL_HANDLE_DBC};

@@ -28,6 +28,7 @@ bool TZelDatabaseQueryPrefetchODBC::AllocateStatement() {
         connection->ReConnect();
     }
     ReportODBCError(QStringLiteral("Cannot allocate new database statement."));
+    mAllocationFailed = true;
     return false;
 }
 
@@ -65,7 +66,7 @@ void TZelDatabaseQueryPrefetchODBC::FinishExecution() {
 bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
     TZelSQLWaitCursor waitCursor;
     TZelDatabaseResult& result = NewResult();
-    if (!mStmt && !AllocateStatement()) return false;
+    if (!haveStatement()) return false;
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
     const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(serverText(sqlClause)), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
@@ -92,7 +93,7 @@ bool TZelDatabaseProcedurePrefetchODBC::CallStoredProcedure(bool disableErrors, 
     TZelSQLWaitCursor waitCursor;
     TZelDatabaseResult& result = NewResult();
     const auto connection = mConnection.lock();
-    if (!connection || (!mStmt && !AllocateStatement())) return false;
+    if (!connection || !haveStatement()) return false;
     static const TZelODBCCallRules rules{MaxNumberOfParameters,
                                          QStringLiteral("För många parametrar: ändra maxNumberOfParametersODBC")};
     TZelODBCCall call(paramArray, rules, connection->GetCurrentUseNullIntegers(),

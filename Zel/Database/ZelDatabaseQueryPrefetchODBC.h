@@ -42,6 +42,10 @@ protected:
     IZelDatabaseODBCPrefetchInternalPtr mConnection;
     TZelODBCHandle mStmt{SQL_HANDLE_STMT};
     SQLHDBC mConn = SQL_NULL_HANDLE;
+    bool mAllocationFailed = false;  // reported once; the object executes nothing
+
+    // The statement for an execution: the one allocated at creation, or a new one.
+    bool haveStatement() { return mStmt || (!mAllocationFailed && AllocateStatement()); }
 };
 
 class TZelDatabaseProcedurePrefetchODBC : public TZelDatabaseQueryPrefetchODBC, public IZelDatabaseProcedure {

@@ -69,7 +69,8 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
             const TZelCurrency value = variable<TZelCurrency>(address);
             slot.number = double(value) / 10000.0;
             slot.indicator = !out && value == noValueCurrency && mUseNullDoubles ? SQL_NULL_DATA : 0;
-            rc = SQLBindParameter(stmt, number, io, SQL_C_DOUBLE, SQL_DOUBLE, 8, 0, &slot.number, 0,
+            // A decimal to the server, so that a numeric parameter takes it.
+            rc = SQLBindParameter(stmt, number, io, SQL_C_DOUBLE, SQL_DECIMAL, 19, 4, &slot.number, 0,
                                   &slot.indicator);
             break;
         }

@@ -41,7 +41,11 @@ TFormZelMain::TFormZelMain(QWidget* parent)
     mCopyDataServer.Listen(TZelCopyDataServer::DefaultServerName());
 }
 
-TFormZelMain::~TFormZelMain() = default;
+TFormZelMain::~TFormZelMain() {
+    // A window destroyed without being closed still logs out and disconnects;
+    // its placement is kept only by closing.
+    if (mFrameZelMain) mFrameZelMain->Finish();
+}
 
 QMenuBar* TFormZelMain::GetMainMenu() const {
     return mFrameZelMain ? mFrameZelMain->GetMainMenuEvenWhenDoingRibbon() : nullptr;

@@ -106,9 +106,10 @@ void TFrameZelMain::CreateActions() {
         action->setObjectName(QLatin1String(spec.name));
         action->setProperty(kCategory, QLatin1String(spec.category));
         action->setProperty(kImageIndex, -1);
-        const QString hint = QString::fromUtf8(spec.hint);
-        action->setToolTip(hint.isEmpty() ? action->text().remove(u'&') : hint);
-        action->setStatusTip(hint);
+        if (const QString hint = QString::fromUtf8(spec.hint); !hint.isEmpty()) {
+            action->setToolTip(hint);
+            action->setStatusTip(hint);
+        }
         this->*spec.action = action;
         // Each action only calls its slot; the slot decides what happens.
         if (const auto slot = spec.slot)

@@ -39,6 +39,7 @@ struct TTestFrameConfig {
     bool realInitProgram = false;  // the product's InitProgram (opens Kvarn)
     bool favoriteFound = false;
     QStringList triedFavorites;
+    int logOuts = 0;
 };
 TTestFrameConfig gFrame;
 QList<std::pair<int, QString>> gProgress;
@@ -63,6 +64,7 @@ protected:
     bool InitProgram() override {
         return gFrame.realInitProgram ? TFrameZelMainLokraAdmin::InitProgram() : TFrameZelMain::InitProgram();
     }
+    void LogOutUser() override { ++gFrame.logOuts; }
     bool SelectFavoritePath(const QString& path, int, int) override {
         gFrame.triedFavorites << path;
         return gFrame.favoriteFound;
@@ -402,6 +404,15 @@ private slots:
         QCOMPARE(settings.value("FormHeight").toInt(), 480);
         QCOMPARE(settings.value("WindowState").toInt(), 0);
         QVERIFY(settings.contains("FormTop") && settings.contains("FormLeft") && settings.contains("FrameZelTreeWidth"));
+        form.reset();
+        QCOMPARE(gFrame.logOuts, 1);
+    }
+
+    void destroyingWithoutClosingStillFinishes() {
+        auto form = startForm();
+        form.reset();
+        QCOMPARE(gFrame.logOuts, 1);
+        QVERIFY(!storedSettings().contains("FormWidth"));
     }
 
     void failedStartWritesNothing_data() {

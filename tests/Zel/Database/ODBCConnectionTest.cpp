@@ -98,3 +98,15 @@ TEST_P(ODBCConnection, RegistrationRefusesLineBreaks) {
 }
 
 INSTANTIATE_ODBC_TEST(ODBCConnection);
+
+TEST(ODBCPrefetchReconnect, GivesUpAfterAFewTries) {
+    TTestDatabase db("reconnect");
+    TTestLog log;
+    TTestBackEnd backEnd(ctODBCPrefetch);
+    SetZelLogErrors(&log);
+    ASSERT_FALSE(MakeDatabaseConnection(db.DSN(), TTestDatabase::Login(), "fel"));
+    log.Lines.clear();
+    EXPECT_EQ(GetSQLInteger("select 1"), -1);
+    EXPECT_EQ(log.Lines.filter("Reconnecting to database in 0.5 seconds").size(), 3);
+    EXPECT_TRUE(log.Contains("Cannot allocate new database statement.")) << log.Lines.join('\n').toStdString();
+}

@@ -1,0 +1,9 @@
+-- Attributes: named, typed values a table type carries beside its columns.
+--@create ZelAttribute
+--@create ZelAttributeTableType
+--@create ZelAttributeValueInteger
+--@create ZelAttributeValueString
+--@create ZelAttributeValueFloat
+--@create ZelAttributeValueDate
+--@create ZelAttributeValueBoolean
+--@key-object 105 1

@@ -1,0 +1,8 @@
+-- Readings and the synchronisation log draw their keys from their own type
+-- codes.
+--@key-object 106 1
+--@key-object 107 1
+--@move-key-object 47 106
+--@move-key-object 48 107
+--@family Reading GetNextCode GetLock ReleaseLock
+--@family SyncLog GetNextCode GetLock ReleaseLock

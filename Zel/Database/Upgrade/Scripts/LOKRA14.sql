@@ -1,0 +1,4 @@
+-- Readings get the counter number, the device key and the external file.
+--@add-columns Reading Reading:base
+--@drop-family Reading:base Insert Update UpdateAll Fetch
+--@family Reading Insert Update UpdateAll Fetch

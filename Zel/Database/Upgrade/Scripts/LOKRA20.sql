@@ -1,0 +1,1 @@
+select 'nothing to do for this upgrade';

@@ -1,0 +1,10 @@
+-- Companion rows, recalculation rows; users and groups draw their keys from
+-- their own type codes.
+--@create ZelObject
+--@create ReCalculationsToDo
+--@create ReCalculateLater
+--@key-object 60 -1000000
+--@move-key-object 2 59
+--@move-key-object 8 60
+--@family ZelUser GetNextCode GetLock ReleaseLock
+--@family ZelGroup GetNextCode GetLock ReleaseLock

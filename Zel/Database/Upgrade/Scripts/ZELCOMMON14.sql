@@ -1,0 +1,2 @@
+-- Journal notes.
+--@create ZelJournal

@@ -1,0 +1,13 @@
+-- Documents and their types.
+--@create ZelObjectDocument
+--@create ZelDocumentType
+--@create ZelDocumentSubType
+--@create ZelDocumentContentType
+--@create ZelDocumentContentSubType
+--@create ZelDocumentFileType
+--@create ZelDocument
+--@key-object 187 1
+--@key-object 188 1
+--@key-object 189 1
+--@key-object 190 1
+--@key-object 191 1

@@ -1,0 +1,2 @@
+-- Object status rows.
+--@create ZelObjectStatus

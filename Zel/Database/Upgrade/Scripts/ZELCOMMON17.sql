@@ -1,0 +1,2 @@
+-- External addressees of journal notes.
+--@create ZelJournalExternal

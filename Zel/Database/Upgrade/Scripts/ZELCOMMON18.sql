@@ -1,0 +1,2 @@
+-- Read marks of journal notes.
+--@create ZelJournalRead

@@ -1,0 +1,4 @@
+-- Synchronisation connections of clients.
+--@create ZelSyncConnection
+--@create ZelSyncConnectionTableType
+--@create ZelSyncConnectionTableTypeKey

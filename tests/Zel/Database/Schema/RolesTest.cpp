@@ -1,0 +1,41 @@
+// Logins created by the role script, on the real server.
+#include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+TEST(Roles, LoginsWithTheirPasswords) {
+    ASSERT_EQ(EnsureRoles(), QString());
+    const TZelDatabaseLogins& l = TestLogins();
+    const struct {
+        const QString& login;
+        const QString& password;
+    } cases[] = {{l.ProductLogin, l.ProductPassword}, {l.SystemLogin, l.SystemPassword}, {l.KvarnLogin, l.KvarnPassword}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), c.login, c.password).Connected()) << c.login.toStdString();
+        EXPECT_FALSE(TPgSession::Login(QStringLiteral("postgres"), c.login, c.password + u'x').Connected());
+    }
+    // Running the script again keeps the roles and sets the passwords anew.
+    TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
+    EXPECT_TRUE(admin.RunScript(CreateRolesScript(l))) << admin.Error().toStdString();
+    EXPECT_EQ(admin.Value("select string_agg(g.rolname || '>' || m.rolname, ',' order by g.rolname) "
+                          "from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+                          "join pg_roles m on m.oid = a.member where g.rolname in ('lokra', 'kvarn')"),
+              QStringLiteral("kvarn>%1,lokra>%2").arg(l.KvarnLogin, l.ProductLogin));
+}
+
+TEST(Roles, VerifierOfAPasswordBeyondAscii) {
+    // The server and the client prepare such a password the same way.
+    TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
+    const QString password = QStringLiteral("Smörgås ½ m\u00E5l");
+    const QString role = QStringLiteral("zeltest_password_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(admin.Exec(QStringLiteral("create role %1 login password '%2'").arg(role, ZelPasswordVerifier(password))))
+        << admin.Error().toStdString();
+    EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), role, password).Connected());
+    EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), role, QStringLiteral("Smörgås ½ ma\u030Al")).Connected());
+    EXPECT_FALSE(TPgSession::Login(QStringLiteral("postgres"), role, QStringLiteral("Smorgas")).Connected());
+    admin.Exec(QStringLiteral("drop role %1").arg(role));
+}
