@@ -2,6 +2,7 @@
 
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelSQLBatches.h"
+#include "Zel/Database/ZelTransaction.h"
 #include "Zel/ZelFormat.h"
 
 #include <QFile>
@@ -17,26 +18,7 @@ bool runNamedScript(const QString& text, IZelLog* sqlLog) {
     return !text.isNull() && TZelDatabaseInstaller::RunScript(text, sqlLog);
 }
 
-// Switches the alternate connection's autocommit off and, at the end,
-// back on; selects it and the standard connection again.
-class TZelAlternateTransaction {
-public:
-    TZelAlternateTransaction() {
-        SelectDatabaseConnection(true);
-        mStarted = SetAlternateConnectionAutoCommit(false);
-    }
-    ~TZelAlternateTransaction() {
-        if (mStarted) SetAlternateConnectionAutoCommit(true);
-        SelectDatabaseConnection(false);
-    }
-    TZelAlternateTransaction(const TZelAlternateTransaction&) = delete;
-    TZelAlternateTransaction& operator=(const TZelAlternateTransaction&) = delete;
-    bool Started() const { return mStarted; }
-
-private:
-    bool mStarted = false;
-};
-
+// Opens the alternate connection and closes it again.
 class TZelAlternateConnectionOpen {
 public:
     TZelAlternateConnectionOpen(const QString& dsn, const QString& login, const QString& password)
@@ -88,10 +70,12 @@ bool TZelDatabaseInstaller::RunScript(const QString& script, IZelLog* sqlLog) {
 }
 
 bool TZelDatabaseInstaller::InstallProductBaseLayer(IZelLog* sqlLog) {
-    return runNamedScript(InstallationScript(QStringLiteral("ProductBaseLayer")), sqlLog);
+    TZelTransaction transaction;
+    return runNamedScript(InstallationScript(QStringLiteral("ProductBaseLayer")), sqlLog) && transaction.Commit();
 }
 
 bool TZelDatabaseInstaller::InstallProductDatabase(IZelLog* sqlLog) {
+    TZelTransaction transaction;
     if (!InstallProductBaseLayer(sqlLog)) return false;
     for (const TZelStructureStep& step : ProductStructureSteps()) {
         if (!runNamedScript(UpgradeScript(step.Script), sqlLog)) return false;
@@ -99,11 +83,12 @@ bool TZelDatabaseInstaller::InstallProductDatabase(IZelLog* sqlLog) {
                               step.Minor))
             return false;
     }
-    return true;
+    return transaction.Commit();
 }
 
 bool TZelDatabaseInstaller::InstallKvarnSchema(IZelLog* sqlLog) {
-    return runNamedScript(InstallationScript(QStringLiteral("Kvarn")), sqlLog);
+    TZelTransaction transaction;
+    return runNamedScript(InstallationScript(QStringLiteral("Kvarn")), sqlLog) && transaction.Commit();
 }
 
 bool TZelDatabaseInstaller::CreateRoles(const TZelDatabaseLogins& logins) {
@@ -115,9 +100,7 @@ bool TZelDatabaseInstaller::RunInTransaction(const QString& dsn, const QString& 
                                              const std::function<bool()>& work) {
     const TZelAlternateConnectionOpen connection(dsn, login, password);
     if (!connection.Open()) return false;
-    const TZelAlternateTransaction transaction;
-    if (!transaction.Started()) return false;
-    if (work()) return CommitAlternateConnection();
-    RollbackAlternateConnection();
-    return false;
+    const TZelAlternateConnection selected;
+    TZelTransaction transaction;
+    return work() && transaction.Commit();
 }

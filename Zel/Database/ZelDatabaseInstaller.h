@@ -42,7 +42,8 @@ public:
     // and stops at the first that fails. The caller holds the transaction.
     static bool RunScript(const QString& script, IZelLog* sqlLog = nullptr);
 
-    // These run on the current connection in the caller's transaction.
+    // These run on the current connection, each in one transaction (or in
+    // the caller's, when it holds one: see TZelTransaction).
     static bool InstallProductBaseLayer(IZelLog* sqlLog = nullptr);
     // The base layer and every structure step with its version row.
     static bool InstallProductDatabase(IZelLog* sqlLog = nullptr);
@@ -52,7 +53,7 @@ public:
 
     // Runs `work` in one transaction on a connection of its own (the
     // alternate connection, selected meanwhile): commits when it returns
-    // true, rolls back otherwise, and closes the connection.
+    // true, rolls back otherwise, and closes the connection again.
     static bool RunInTransaction(const QString& dsn, const QString& login, const QString& password,
                                  const std::function<bool()>& work);
 };
