@@ -30,11 +30,6 @@ QString normalisedMachine(const QString& machine) {
     if (machine.isEmpty() || machine == QStringLiteral(".") || machine == QStringLiteral("\\\\.")) return QString();
     return machine.startsWith(QStringLiteral("\\\\")) ? machine : QStringLiteral("\\\\") + machine;
 }
-
-template <class T>
-T fromVariant(const QVariant& value) {
-    return value.value<T>();
-}
 }  // namespace
 
 void SetZelDatabaseRegistryFactory(TZelDatabaseRegistryFactory factory) {
@@ -94,7 +89,7 @@ void TZelSettings::registerSetting(const QString& settingName, const T& defaultV
     // The value as stored, read once now; the default when none is stored.
     if (IZelSettingsRegistry* registry = registryOf(*setting))
         if (const std::optional<QVariant> stored = registry->ReadValue(settingName, setting->Kind()))
-            setting->Value = fromVariant<T>(*stored);
+            static_cast<TZelSetting&>(*setting).setValue(*stored);
     mSettings.emplace(settingName.toLower(), std::move(setting));
 }
 
@@ -196,8 +191,15 @@ void TZelSettings::ConvertToZelRegistry(const QString& userName) {
     if (mUsesZelRegistry) return;
     openDatabaseNode(userName);
     mUsesZelRegistry = true;
-    for (const auto& [name, setting] : mSettings)
-        if (!setting->NeverZelRegistry()) save(*setting);
+    // A value the user already keeps in the database (from another
+    // workstation) wins over this workstation's; the others move there.
+    for (const auto& [name, setting] : mSettings) {
+        if (setting->NeverZelRegistry()) continue;
+        if (const auto stored = mZelRegistry->ReadValue(setting->SettingName(), setting->Kind()))
+            setting->setValue(*stored);
+        else
+            save(*setting);
+    }
     SetSetting(kConvertedToZelRegistry, true);
 }
 

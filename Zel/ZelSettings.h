@@ -37,6 +37,8 @@ public:
 protected:
     TZelSetting(TZelSettings& parentSettings, const QString& settingName)
         : mParentSettings(parentSettings), mSettingName(settingName) {}
+    // Takes a stored value (of the setting's type) without saving it.
+    virtual void setValue(const QVariant& stored) = 0;
 
 private:
     friend class TZelSettings;
@@ -62,6 +64,9 @@ public:
     }
     TZelSettingKind Kind() const override { return K; }
     QVariant CurrentValue() const override { return QVariant::fromValue(Value); }
+
+protected:
+    void setValue(const QVariant& stored) override { Value = stored.value<T>(); }
 };
 
 class TZelSettingBoolean final : public TZelSettingValue<bool, TZelSettingKind::Boolean> {
