@@ -138,6 +138,7 @@ bool HasUserReadOrWriteRights(int aclNodeCode, int ownerUserID) {
 // --- Propagation and saving ----------------------------------------------------------------
 
 void PropagateACLNode(int aclNodeCode) {
+    TZelTransaction transaction;
     std::vector<int> work{aclNodeCode};
     std::set<int> reached{aclNodeCode};
     // Breadth-first; the list grows while it is walked.
@@ -150,6 +151,7 @@ void PropagateACLNode(int aclNodeCode) {
             if (reached.insert(child).second) work.push_back(child);
         }
     }
+    transaction.CommitOrThrow(QStringLiteral("InheritFromACLNode"));
 }
 
 void SaveACLNodeRights(int aclNodeCode, const TZelACLNodeRights& rights) {

@@ -108,8 +108,8 @@ bool HasUserWriteRights(int aclNodeCode, int ownerUserID);
 bool HasUserReadOrWriteRights(int aclNodeCode, int ownerUserID);
 
 // Renews the copies in every node that inherits from the node, directly or
-// through inheriting nodes. A node is visited once, so a cycle of
-// inheritance rows ends the walk instead of looping.
+// through inheriting nodes, all or nothing. A node is visited once, so a
+// cycle of inheritance rows ends the walk instead of looping.
 void PropagateACLNode(int aclNodeCode);
 
 // The rights chosen for a node: inherited from its parent node, or the

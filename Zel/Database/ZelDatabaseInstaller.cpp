@@ -76,7 +76,11 @@ bool TZelDatabaseInstaller::InstallProductBaseLayer(IZelLog* sqlLog) {
 
 bool TZelDatabaseInstaller::InstallProductDatabase(IZelLog* sqlLog) {
     TZelTransaction transaction;
-    if (!InstallProductBaseLayer(sqlLog)) return false;
+    return InstallProductBaseLayer(sqlLog) && InstallStructureSteps(sqlLog) && transaction.Commit();
+}
+
+bool TZelDatabaseInstaller::InstallStructureSteps(IZelLog* sqlLog) {
+    TZelTransaction transaction;
     for (const TZelStructureStep& step : ProductStructureSteps()) {
         if (!runNamedScript(UpgradeScript(step.Script), sqlLog)) return false;
         if (!ExecuteSQLFormat(QStringLiteral("select UpdateVersionInfo(%d,1,%d,%d)"), step.StructureCode, step.Major,

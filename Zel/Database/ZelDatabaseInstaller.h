@@ -45,7 +45,9 @@ public:
     // These run on the current connection, each in one transaction (or in
     // the caller's, when it holds one: see TZelTransaction).
     static bool InstallProductBaseLayer(IZelLog* sqlLog = nullptr);
-    // The base layer and every structure step with its version row.
+    // Every structure step with its version row, on the base layer.
+    static bool InstallStructureSteps(IZelLog* sqlLog = nullptr);
+    // The base layer and every structure step.
     static bool InstallProductDatabase(IZelLog* sqlLog = nullptr);
     static bool InstallKvarnSchema(IZelLog* sqlLog = nullptr);
     // Never logged: the script carries password verifiers.

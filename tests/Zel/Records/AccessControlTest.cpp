@@ -200,6 +200,7 @@ TEST_F(AccessControl, ActionList) {
     const int parent = makeNode({{0, kMyGroup}});
     TZelACLAction* created = CreateACLAction(QStringLiteral("ActionRättigheter'Öppna"), parent);
     ASSERT_NE(created, nullptr);
+    const int createdNode = created->ACLNodeCode;
     EXPECT_EQ(created->OwnerUserID, 0);
     EXPECT_EQ(entries(created->ACLNodeCode), entries(parent));
     auto inherit = TZelACLInherit::New();
@@ -213,13 +214,23 @@ TEST_F(AccessControl, ActionList) {
     EXPECT_THROW(CreateACLAction(QStringLiteral("actionrättigheter'öppna"), parent), EZelInternalError);
     EXPECT_EQ(CompanionDigests(), before);
 
+    auto again = TZelACLAction::New();
+    again->ACLActionName = QStringLiteral("ACTIONRÄTTIGHETER'ÖPPNA");
+    EXPECT_THROW(AddACLAction(std::move(again)), EZelInternalError);
+    EXPECT_EQ(CompanionDigests(), before);
+
     FreeACLActions();
+    EXPECT_EQ(FindACLAction(QStringLiteral("ActionRättigheter'Öppna")), nullptr);
+    // A row the list does not hold cannot be inserted twice; the list stays as it was.
+    auto twice = TZelACLAction::New();
+    twice->ACLActionName = QStringLiteral("ActionRättigheter'Öppna");
+    EXPECT_THROW(AddACLAction(std::move(twice)), EZelError);
     EXPECT_EQ(FindACLAction(QStringLiteral("ActionRättigheter'Öppna")), nullptr);
     ASSERT_TRUE(LoadACLActions());
     const TZelACLAction* found = FindACLAction(QStringLiteral("ACTIONRÄTTIGHETER'ÖPPNA"));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->ACLActionName, "ActionRättigheter'Öppna");
-    EXPECT_EQ(found->ACLNodeCode, created->ACLNodeCode);
+    EXPECT_EQ(found->ACLNodeCode, createdNode);
     FreeACLActions();
 }
 

@@ -111,6 +111,9 @@ TEST_F(CommonRecordsDatabase, TextsRoundTripThroughEveryRecordPath) {
     account->Name = kTricky + kTricky;
     account->UpdateCurrentZelObject();
     account->Update();
+    expectEveryReadPath<TZelAccount>(
+        *account, [](const TZelAccount& a) { return a.AccountNumber + a.Name; },
+        Format(QStringLiteral("and k.AccountCode=%d"), account->AccountCode));
     EXPECT_EQ(GetSQLTextFormat("select Description from ZelObject where TableTypeCode=64 and TableCode=%d",
                                account->AccountCode),
               account->GetDisplayName());

@@ -93,24 +93,25 @@ TEST(CommonRecords, ClassFacts) {
         QString table;
         int typeCode;  // -1: no key counter
         bool object, journal;
+        int itemTypeCode;  // of companion rows, journal counts and locks
     } cases[] = {
-        {TZelObject::Class(), "ZelObject", -1, false, false},
-        {TZelUser::Class(), "ZelUser", 59, false, true},
-        {TZelGroup::Class(), "ZelGroup", 60, false, true},
-        {TZelGroupUser::Class(), "ZelGroupUser", -1, false, false},
-        {TZelLoggedInUser::Class(), "ZelLoggedInUser", -1, false, true},
-        {TReCalculateLater::Class(), "ReCalculateLater", -1, false, true},
-        {TZelJournal::Class(), "ZelJournal", 149, false, true},
-        {TZelRegistryKey::Class(), "ZelRegistryKey", 221, false, true},
-        {TZelRegistryValueDouble::Class(), "ZelRegistryValueDouble", -1, false, false},
-        {TZelBlob::Class(), "ZelBlob", 101, false, true},
-        {TZelAccountTypeGroup::Class(), "ZelAccountTypeGroup", 62, false, true},
-        {TZelAccountType::Class(), "ZelAccountType", 63, true, true},
-        {TZelAccount::Class(), "ZelAccount", 64, true, true},
-        {TZelACL::Class(), "ZelACL", 79, false, false},
-        {TZelACLInherit::Class(), "ZelACLInherit", -1, false, true},
-        {TZelACLSingleton::Class(), "ZelACLSingleton", -1, false, true},
-        {TZelACLAction::Class(), "ZelACLAction", -1, false, false},
+        {TZelObject::Class(), "ZelObject", -1, false, false, -1},
+        {TZelUser::Class(), "ZelUser", 59, false, true, 59},
+        {TZelGroup::Class(), "ZelGroup", 60, false, true, 60},
+        {TZelGroupUser::Class(), "ZelGroupUser", -1, false, false, -1},
+        {TZelLoggedInUser::Class(), "ZelLoggedInUser", -1, false, true, 162},
+        {TReCalculateLater::Class(), "ReCalculateLater", -1, false, true, 163},
+        {TZelJournal::Class(), "ZelJournal", 149, false, true, 149},
+        {TZelRegistryKey::Class(), "ZelRegistryKey", 221, false, true, 221},
+        {TZelRegistryValueDouble::Class(), "ZelRegistryValueDouble", -1, false, false, -1},
+        {TZelBlob::Class(), "ZelBlob", 101, false, true, 101},
+        {TZelAccountTypeGroup::Class(), "ZelAccountTypeGroup", 62, false, true, 62},
+        {TZelAccountType::Class(), "ZelAccountType", 63, true, true, 63},
+        {TZelAccount::Class(), "ZelAccount", 64, true, true, 64},
+        {TZelACL::Class(), "ZelACL", 79, false, false, 79},
+        {TZelACLInherit::Class(), "ZelACLInherit", -1, false, true, 167},
+        {TZelACLSingleton::Class(), "ZelACLSingleton", -1, false, true, 168},
+        {TZelACLAction::Class(), "ZelACLAction", -1, false, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
@@ -123,6 +124,7 @@ TEST(CommonRecords, ClassFacts) {
         EXPECT_EQ(item->HasZelObject(), c.object);
         EXPECT_EQ(item->HasSecurity(), c.object);
         EXPECT_EQ(item->HasZelJournal(), c.journal);
+        EXPECT_EQ(item->TableTypeCode(), c.itemTypeCode);
     }
     EXPECT_THROW(TZelObject::Class().GetClassTableTypeCode(), EZelInternalError);
 }

@@ -208,14 +208,15 @@ TEST_F(CompanionRows, FailedKeyCounterStopsTheInsert) {
         const QString table = TableDigest(c.table);
         const QStringList companions = CompanionDigests();
         const QString users = TableDigest("ZelGroupUser");
-        MustExecute(Format(QStringLiteral("alter function %s() rename to %sBorta"), c.function, c.function));
+        const QString function = QString::fromLatin1(c.function);
+        MustExecute(Format(QStringLiteral("alter function %s() rename to %sBorta"), function, function));
         try {
             c.insert();
             ADD_FAILURE() << "the insert went on without a key";
         } catch (const EZelError& e) {
-            EXPECT_EQ(e.Message(), QString::fromLatin1(c.function) + " misslyckades");
+            EXPECT_EQ(e.Message(), function + " misslyckades");
         }
-        MustExecute(Format(QStringLiteral("alter function %sBorta() rename to %s"), c.function, c.function));
+        MustExecute(Format(QStringLiteral("alter function %sBorta() rename to %s"), function, function));
         EXPECT_EQ(TableDigest(c.table), table);
         EXPECT_EQ(CompanionDigests(), companions);
         EXPECT_EQ(TableDigest("ZelGroupUser"), users);

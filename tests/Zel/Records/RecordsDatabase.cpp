@@ -1,5 +1,7 @@
 #include "RecordsDatabase.h"
 
+#include "Zel/Database/Schema/ZelSchemaRoles.h"
+#include "Zel/Database/ZelDatabaseInstaller.h"
 #include "tests/support/TestDatabase.h"
 
 #include <memory>
@@ -11,9 +13,13 @@ std::unique_ptr<TTestBackEnd> gBackEnd;
 
 void RecordsDatabaseTest::SetUpTestSuite() {
     gDatabase = std::make_unique<TTestDatabase>(QStringLiteral("records"));
-    InstallProductSchema(*gDatabase);
+    // The scripts grant to the product role; the test login owns what they create.
+    gDatabase->Value(QStringLiteral("do $$ begin create role %1 nologin; exception when duplicate_object or "
+                                    "unique_violation then null; end $$")
+                         .arg(ZelProductRole()));
     gBackEnd = std::make_unique<TTestBackEnd>(*gDatabase);
     ASSERT_TRUE(gBackEnd->Connected());
+    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductDatabase());
 }
 
 void RecordsDatabaseTest::TearDownTestSuite() {

@@ -1,1 +1,1 @@
-select 'nothing to do for this upgrade';
+select 'nothing to do for this upgrade'

@@ -5,16 +5,12 @@
 
 #include <QCoreApplication>
 
-#include <poll.h>
-
 namespace {
 QString quotedValue(const QString& value) {
     QString v = value;
     v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
     return u'\'' + v + u'\'';
 }
-
-QString serverPort() { return qEnvironmentVariable("PGPORT", QStringLiteral("54329")); }
 }  // namespace
 
 TPgSession::TPgSession(const QString& conninfo)
@@ -25,11 +21,6 @@ TPgSession::TPgSession(const QString& conninfo)
 
 TPgSession TPgSession::Superuser(const QString& database) {
     return TPgSession(QStringLiteral("dbname=%1").arg(quotedValue(database)));
-}
-
-TPgSession TPgSession::Login(const QString& database, const QString& login, const QString& password) {
-    return TPgSession(QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 password=%4")
-                          .arg(serverPort(), quotedValue(database), quotedValue(login), quotedValue(password)));
 }
 
 bool TPgSession::Connected() const { return mConn && PQstatus(mConn.get()) == CONNECTION_OK; }
@@ -53,12 +44,6 @@ std::optional<QList<QStringList>> TPgSession::collect(PGresult* result) {
 
 bool TPgSession::Exec(const QString& sql) { return Rows(sql).has_value(); }
 
-std::optional<int> TPgSession::ColumnCount(const QString& sql) {
-    if (!Connected()) return std::nullopt;
-    PGresult* result = PQexec(mConn.get(), sql.toUtf8().constData());
-    const int columns = PQnfields(result);
-    return collect(result) ? std::optional<int>(columns) : std::nullopt;
-}
 
 std::optional<QList<QStringList>> TPgSession::Rows(const QString& sql) {
     if (!Connected()) return std::nullopt;
@@ -74,26 +59,6 @@ std::optional<QStringList> TPgSession::Row(const QString& sql) {
 QString TPgSession::Value(const QString& sql) {
     const auto row = Row(sql);
     return row && !row->isEmpty() ? row->first() : QString();
-}
-
-bool TPgSession::Send(const QString& sql) {
-    return Connected() && PQsendQuery(mConn.get(), sql.toUtf8().constData()) == 1;
-}
-
-bool TPgSession::Busy(int waitMilliseconds) {
-    pollfd fd{PQsocket(mConn.get()), POLLIN, 0};
-    poll(&fd, 1, waitMilliseconds);
-    PQconsumeInput(mConn.get());
-    return PQisBusy(mConn.get()) == 1;
-}
-
-std::optional<QStringList> TPgSession::Finish() {
-    std::optional<QStringList> first;
-    while (PGresult* result = PQgetResult(mConn.get())) {
-        const auto rows = collect(result);
-        if (!first && rows) first = rows->isEmpty() ? QStringList() : rows->first();
-    }
-    return first;
 }
 
 bool TPgSession::RunScript(const QString& script) {

@@ -1,7 +1,7 @@
 #pragma once
-// A libpq session for the schema tests, and scratch databases on the
-// project's private server (PGHOST, PGPORT and PGUSER from `scripts/dev-db
-// env`): the superuser over the socket, other logins over TCP with passwords.
+// The superuser's libpq session that administers the project's private
+// server for the schema tests (PGHOST, PGPORT and PGUSER from
+// `scripts/dev-db env`), and scratch databases on it.
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +14,6 @@ class TPgSession {
 public:
     // The superuser on the socket, connected to `database`.
     static TPgSession Superuser(const QString& database);
-    // A login over TCP with its password.
-    static TPgSession Login(const QString& database, const QString& login, const QString& password);
 
     bool Connected() const;
     QString Error() const { return mError; }
@@ -26,16 +24,8 @@ public:
     std::optional<QStringList> Row(const QString& sql);
     // Every row of the result; nullopt on failure.
     std::optional<QList<QStringList>> Rows(const QString& sql);
-    // The number of columns of the statement's result; nullopt on failure.
-    std::optional<int> ColumnCount(const QString& sql);
     // The first value of the first row; a null string for NULL, no row or a failure.
     QString Value(const QString& sql);
-
-    // Sends a statement without waiting; Busy() tells whether the server is
-    // still at it (waiting for a lock, say) and Finish() collects the first row.
-    bool Send(const QString& sql);
-    bool Busy(int waitMilliseconds = 300);
-    std::optional<QStringList> Finish();
 
     // Runs a script in one transaction, batch by batch as the upgrade does,
     // and rolls it back at the first failing batch (named in Error()).

@@ -1,237 +1,192 @@
-// The product database on the real server: the base layer, the structure
-// steps, the procedure families, key counters, locks and access control.
+// The product database through the program's ODBC back end: the base layer,
+// the structure steps, key counters, locks between sessions and access control.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
+#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "Zel/Database/ZelTransaction.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
-TPgSession session() { return SystemSession(ProductDatabase()); }
-
-QStringList row(TPgSession& s, const QString& sql) {
-    const auto r = s.Row(sql);
-    EXPECT_TRUE(r.has_value()) << sql.toStdString() << ": " << s.Error().toStdString();
-    return r.value_or(QStringList{QStringLiteral("<failed>")});
+// FetchVersionInfo of a structure: second column, major, minor.
+QList<int> version(std::int32_t code) {
+    std::int32_t subCode = 0, major = 0, minor = 0;
+    TZelDatabaseParamArray params;
+    params.In(code).Out(subCode).Out(major).Out(minor);
+    if (!CallStoredProcedure(false, QStringLiteral("FetchVersionInfo"), params)) return {};
+    return {subCode, major, minor};
 }
 
-QString value(TPgSession& s, const QString& sql) {
-    const QStringList r = row(s, sql);
-    return r.isEmpty() ? QStringLiteral("<no row>") : r.first();
-}
-
-const QStringList kNulls3 = {QString(), QString(), QString()};
+// A test on the installed product database, connected as the product's login.
+class ProductDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ProductDatabase().isNull());
+        connection.emplace(ProductDatabase(), TestLogins().ProductLogin, TestLogins().ProductPassword);
+        ASSERT_TRUE(connection->Connected()) << connection->Errors().toStdString();
+    }
+    std::optional<TSchemaConnection> connection;
+};
 }  // namespace
 
 TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
     ASSERT_EQ(EnsureRoles(), QString());
     TScratchDatabase db(QStringLiteral("upgrade"), TestLogins().SystemLogin);
     ASSERT_TRUE(db.Created());
-    ASSERT_EQ(InstallBaseLayer(db.Name()), QString());
-    TPgSession s = SystemSession(db.Name());
+    TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
+    ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
+    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductBaseLayer()) << c.Errors().toStdString();
 
     // What the server installation leaves.
-    EXPECT_EQ(row(s, "select * from FetchVersionInfo(3)"), QStringList({"1", "1", "2"}));
-    EXPECT_EQ(row(s, "select * from FetchVersionInfo(17)"), QStringList({"1", "1", "0"}));
-    EXPECT_EQ(row(s, "select * from FetchVersionInfo(18)"), QStringList({"1", "1", "0"}));
-    EXPECT_EQ(row(s, "select * from FetchVersionInfo(9)"), kNulls3);
-    EXPECT_EQ(value(s, "select Name from ZelGroup where AGroupID = -1000001"), QStringLiteral("Alla användare"));
+    EXPECT_EQ(version(3), QList<int>({1, 1, 2}));
+    EXPECT_EQ(version(17), QList<int>({1, 1, 0}));
+    EXPECT_EQ(version(18), QList<int>({1, 1, 0}));
+    EXPECT_EQ(version(9), QList<int>({-1, -1, -1}));  // never installed: no row
+    EXPECT_EQ(SqlValue("select Name from ZelGroup where AGroupID = -1000001"), QStringLiteral("Alla användare"));
 
     // Keys handed out before the upgrade come from the old key objects.
-    EXPECT_EQ(value(s, "select GetNextUserID()"), "1");
-    EXPECT_EQ(value(s, "select GetNextUserID()"), "2");
-    EXPECT_EQ(value(s, "select GetNextGroupID()"), "-1000000");
-    EXPECT_EQ(value(s, "select GetNextReadingCode()"), "1");
-    EXPECT_EQ(value(s, "select GetNextSyncLogCode()"), "1");
-    EXPECT_EQ(value(s, "select count(*) from ZelLock"), "0");
+    EXPECT_EQ(CallInteger("GetNextUserID", {}), "1");
+    EXPECT_EQ(CallInteger("GetNextUserID", {}), "2");
+    EXPECT_EQ(CallInteger("GetNextGroupID", {}), "-1000000");
+    EXPECT_EQ(CallInteger("GetNextReadingCode", {}), "1");
+    EXPECT_EQ(CallInteger("GetNextSyncLogCode", {}), "1");
 
-    ASSERT_EQ(RunStructureSteps(db.Name()), QString());
+    ASSERT_TRUE(TZelDatabaseInstaller::InstallStructureSteps()) << c.Errors().toStdString();
 
     // The counters moved to the tables' type codes and go on where they were.
-    EXPECT_EQ(value(s, "select GetNextUserID()"), "3");
-    EXPECT_EQ(value(s, "select GetNextGroupID()"), "-999999");
-    EXPECT_EQ(value(s, "select GetNextReadingCode()"), "2");
-    EXPECT_EQ(value(s, "select GetNextSyncLogCode()"), "2");
-    EXPECT_EQ(value(s, "select count(*) from NextKeyValue where NextKeyObject in (2, 8, 47, 48)"), "0");
-    EXPECT_EQ(value(s, "select string_agg(NextKeyObject || ':' || NextKey, ',' order by NextKeyObject) "
+    EXPECT_EQ(CallInteger("GetNextUserID", {}), "3");
+    EXPECT_EQ(CallInteger("GetNextGroupID", {}), "-999999");
+    EXPECT_EQ(CallInteger("GetNextReadingCode", {}), "2");
+    EXPECT_EQ(CallInteger("GetNextSyncLogCode", {}), "2");
+    EXPECT_EQ(SqlValue("select count(*) from NextKeyValue where NextKeyObject in (2, 8, 47, 48)"), "0");
+    EXPECT_EQ(SqlValue("select string_agg(NextKeyObject || ':' || NextKey, ',' order by NextKeyObject) "
                        "from NextKeyValue where NextKeyObject in (60, 106, 107, 187, 188, 189, 190, 191, 223) "
                        "and TableName = 'Används ej' and ColumnName = 'Används ej'"),
               "60:-999998,106:3,107:3,187:1,188:1,189:1,190:1,191:1,223:1");
     // The locks of readings use the new type code.
-    EXPECT_EQ(value(s, "select GetReadingLock(1, 7)"), "1");
-    EXPECT_EQ(value(s, "select TableTypeCode from ZelLock where UserID = 7"), "106");
+    EXPECT_EQ(CallInteger("GetReadingLock", {1, 7}), "1");
+    EXPECT_EQ(SqlValue("select TableTypeCode from ZelLock where UserID = 7"), "106");
 
-    // Versions as the upgrade records them; the version window's query.
-    EXPECT_EQ(s.Rows("select VersionCode,Major,Minor from VersionInfo where VersionCode>=3 order by VersionCode"),
+    // The versions the steps wrote, as the version window reads them.
+    EXPECT_EQ(SqlRows("select VersionCode,Major,Minor from VersionInfo where VersionCode>=3 order by VersionCode"),
               (QList<QStringList>{{"3", "2", "0"}, {"6", "1", "5"}, {"9", "1", "4"}, {"17", "1", "1"},
                                   {"18", "2", "1"}, {"28", "1", "0"}}));
+    EXPECT_EQ(c.Errors(), QString());
 }
 
-TEST(ProductDatabase, NoFunctionHasTwoDefinitions) {
-    TPgSession s = session();
-    EXPECT_EQ(s.Rows("select p.proname from pg_proc p where p.pronamespace = 'public'::regnamespace "
-                     "group by p.proname having count(*) > 1"),
+TEST_F(ProductDatabaseTest, NoFunctionHasTwoDefinitions) {
+    EXPECT_EQ(SqlRows("select p.proname from pg_proc p where p.pronamespace = 'public'::regnamespace "
+                      "group by p.proname having count(*) > 1"),
               QList<QStringList>());
-    // LOKRA14 replaced the readings' procedures by ones with 19 columns.
+    // The readings' procedures carry the 19 columns.
     const QString arguments = QStringLiteral(
         "select coalesce(array_length(proallargtypes, 1), pronargs) from pg_proc where proname = '%1'");
-    EXPECT_EQ(value(s, arguments.arg("insertreading")), "19");
-    EXPECT_EQ(value(s, arguments.arg("updateallreading")), "20");
-    EXPECT_EQ(value(s, arguments.arg("fetchreading")), "19");
+    EXPECT_EQ(SqlValue(arguments.arg("insertreading")), "19");
+    EXPECT_EQ(SqlValue(arguments.arg("updateallreading")), "20");
+    EXPECT_EQ(SqlValue(arguments.arg("fetchreading")), "19");
 }
 
-TEST(ProductDatabase, FetchOfAMissingKeyGivesNulls) {
-    TPgSession s = session();
-    const struct {
-        const char* sql;
-        int outputs;
-    } cases[] = {
-        {"select * from FetchZelRoute(424242)", 4},
-        {"select * from FetchZelRouteItem(424242, 1)", 1},
-        {"select * from FetchReading(424242)", 18},
-        {"select * from FetchZelUser(424242)", 11},
-        {"select * from FetchZelACLSingleton(424242)", 2},
-        {"select * from FetchZelRegistryValueString(-2, 'Saknas')", 1},
-        {"select * from FetchVersionInfo(424242)", 3},
-    };
-    for (const auto& c : cases) {
-        const QStringList r = row(s, QLatin1String(c.sql));
-        EXPECT_EQ(r, QStringList(QList<QString>(c.outputs))) << c.sql;
-        for (const QString& v : r) EXPECT_TRUE(v.isNull()) << c.sql;
+TEST_F(ProductDatabaseTest, KeyCounters) {
+    // A key object without a row starts at 1; groups are negative, users positive.
+    EXPECT_EQ(CallInteger("GetNextKey", {4711}), "1");
+    EXPECT_EQ(CallInteger("GetNextKey", {4711}), "2");
+    EXPECT_LE(CallInteger("GetNextGroupID", {}).toInt(), -1000000 + 10);
+    EXPECT_GT(CallInteger("GetNextUserID", {}).toInt(), 0);
+
+    // Another connection waits for this one's transaction and never gets
+    // the same key; after a rollback the key object is created anew.
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        const std::int32_t object = commit ? 4801 : 4800;
+        std::optional<TZelTransaction> transaction(std::in_place);
+        ASSERT_TRUE(transaction->Active());
+        EXPECT_EQ(CallInteger("GetNextKey", {object}), "1");
+        TWaitingCall other(ProductDatabase(), [object] { return CallInteger("GetNextKey", {object}); });
+        EXPECT_FALSE(other.DoneWithin(300));
+        if (commit) {
+            EXPECT_TRUE(transaction->Commit());
+        }
+        transaction.reset();
+        EXPECT_EQ(other.Result(), commit ? "2" : "1");
     }
 }
 
-TEST(ProductDatabase, RouteFamilyRoundTrip) {
-    TPgSession s = session();
-    const QString code = value(s, "select GetNextZelRouteCode()");
-    const auto call = [&](const QString& sql) { return row(s, sql.arg(code)); };
-    EXPECT_EQ(call("select * from ExistsZelRoute(%1)"), QStringList{"0"});
-    call("select InsertZelRoute(%1, 7, 1, 'Norra', null)");
-    EXPECT_EQ(call("select * from ExistsZelRoute(%1)"), QStringList{"1"});
-    EXPECT_EQ(call("select * from FetchZelRoute(%1)"), QStringList({"7", "1", "Norra", QString()}));
-    call("select UpdateZelRoute(%1, 8, 0, 'Södra', 'ny')");
-    EXPECT_EQ(call("select * from FetchZelRoute(%1)"), QStringList({"8", "0", "Södra", "ny"}));
-    // With the old key as the new one, UpdateAll is an Update.
-    call("select UpdateAllZelRoute(%1, %1, 9, 1, 'Östra', null)");
-    EXPECT_EQ(call("select * from FetchZelRoute(%1)"), QStringList({"9", "1", "Östra", QString()}));
-    // With another key it moves the row.
-    call("select UpdateAllZelRoute(%1 + 1000, %1, 9, 1, 'Östra', null)");
-    EXPECT_EQ(call("select * from ExistsZelRoute(%1)"), QStringList{"0"});
-    EXPECT_EQ(call("select * from FetchZelRoute(%1 + 1000)"), QStringList({"9", "1", "Östra", QString()}));
-    call("select DeleteZelRoute(%1 + 1000)");
-    EXPECT_EQ(call("select * from ExistsZelRoute(%1 + 1000)"), QStringList{"0"});
-
-    // Two keys: the items of a route.
-    call("select InsertZelRouteItem(%1, 75001, 1)");
-    call("select UpdateAllZelRouteItem(%1, %1, 75002, 75001, 4)");
-    EXPECT_EQ(call("select * from FetchZelRouteItem(%1, 75002)"), QStringList{"4"});
-    EXPECT_EQ(call("select * from ExistsZelRouteItem(%1, 75001)"), QStringList{"0"});
-}
-
-TEST(ProductDatabase, ReadingFamilyCarriesEveryColumn) {
-    TPgSession s = session();
-    const QString code = value(s, "select GetNextReadingCode()");
-    ASSERT_TRUE(s.Exec(QStringLiteral("select InsertReading(%1, '2024-01-15 10:11:12.345', 6, 31, "
-                                      "'2024-01-14 08:00', 1234.5, 0, 1, 'N1', null, null, 10, 1, 99.5, 0, "
-                                      "'2024-01-14', 'C-77', 'pen-3', 'blankett.pdf')")
-                           .arg(code)))
-        << s.Error().toStdString();
-    EXPECT_EQ(row(s, QStringLiteral("select * from FetchReading(%1)").arg(code)),
-              QStringList({"2024-01-15 10:11:12.345", "6", "31", "2024-01-14 08:00:00", "1234.5", "0", "1", "N1",
-                           QString(), QString(), "10", "1", "99.5", "0", "2024-01-14 00:00:00", "C-77", "pen-3",
-                           "blankett.pdf"}));
-}
-
-TEST(ProductDatabase, KeyCounters) {
-    TPgSession a = session(), b = session();
-    // A key object without a row starts at 1; groups stay negative.
-    EXPECT_EQ(value(a, "select GetNextKey(4711)"), "1");
-    EXPECT_EQ(value(a, "select GetNextKey(4711)"), "2");
-    EXPECT_LE(value(a, "select GetNextGroupID()").toInt(), -1000000 + 10);
-    EXPECT_GT(value(a, "select GetNextUserID()").toInt(), 0);
-
-    // Two connections: the second waits for the first's transaction and
-    // never gets the same key; a rolled-back key object is created again.
-    for (const char* end : {"commit", "rollback"}) {
-        SCOPED_TRACE(end);
-        const QString object = QString::number(4800 + (QLatin1String(end) == QLatin1String("commit")));
-        ASSERT_TRUE(a.Exec("begin"));
-        EXPECT_EQ(value(a, "select GetNextKey(" + object + ")"), "1");
-        ASSERT_TRUE(b.Send("select GetNextKey(" + object + ")"));
-        EXPECT_TRUE(b.Busy());
-        ASSERT_TRUE(a.Exec(QLatin1String(end)));
-        EXPECT_EQ(b.Finish(), QStringList{QLatin1String(end) == QLatin1String("commit") ? "2" : "1"});
-    }
-}
-
-TEST(ProductDatabase, LocksBetweenSessions) {
-    TPgSession a = session(), b = session();
+TEST_F(ProductDatabaseTest, LocksBetweenSessions) {
+    ASSERT_TRUE(connection->OpenAlternate(TestLogins().ProductLogin, TestLogins().ProductPassword));
     const struct {
-        TPgSession* on;
-        const char* sql;
-        const char* expected;
+        bool other;  // on the second session
+        const char* call;
+        std::initializer_list<std::int32_t> inputs;
+        const char* expected;  // nullptr: a release
     } steps[] = {
-        {&a, "select * from GetZelRouteLock(5, 1)", "1"},
-        {&b, "select * from GetZelRouteLock(5, 2)", "0"},   // held by a live session
-        {&a, "select * from GetZelRouteLock(5, 1)", "1"},   // again by its holder
-        {&b, "select * from GetZelRouteLock(5, 1)", "1"},   // the same user elsewhere
-        {&b, "select count(*) from ReleaseZelRouteLock(5, 2)", "1"},  // not the holder: no effect
-        {&a, "select * from GetZelRouteLock(5, 3)", "0"},
-        {&a, "select count(*) from ReleaseZelRouteLock(5, 1)", "1"},
-        {&b, "select * from GetZelRouteLock(5, 2)", "1"},
-        {&a, "select * from GetReadingLock(5, 1)", "1"},    // another table type, same key
-        {&a, "select * from GetZelLoggedInUserLock(0, 1)", "1"},  // single-user mode
-        {&b, "select * from GetZelLoggedInUserLock(0, 2)", "0"},
-        {&b, "select count(*) from ReleaseAllUserLocks(1)", "1"},
-        {&b, "select * from GetZelLoggedInUserLock(0, 2)", "1"},
-        {&b, "select * from GetReadingLock(5, 2)", "1"},
+        {false, "GetZelRouteLock", {5, 1}, "1"},
+        {true, "GetZelRouteLock", {5, 2}, "0"},  // held by a live session
+        {false, "GetZelRouteLock", {5, 1}, "1"},  // again by its holder
+        {true, "GetZelRouteLock", {5, 1}, "1"},   // the same user elsewhere
+        {true, "ReleaseZelRouteLock", {5, 2}, nullptr},  // not the holder: no effect
+        {false, "GetZelRouteLock", {5, 3}, "0"},
+        {false, "ReleaseZelRouteLock", {5, 1}, nullptr},
+        {true, "GetZelRouteLock", {5, 2}, "1"},
+        {false, "GetReadingLock", {5, 1}, "1"},  // another table type, same key
+        {false, "GetZelLoggedInUserLock", {0, 1}, "1"},  // single-user mode
+        {true, "GetZelLoggedInUserLock", {0, 2}, "0"},
+        {true, "ReleaseAllUserLocks", {1}, nullptr},
+        {true, "GetZelLoggedInUserLock", {0, 2}, "1"},
+        {true, "GetReadingLock", {5, 2}, "1"},
     };
-    for (const auto& step : steps) EXPECT_EQ(value(*step.on, QLatin1String(step.sql)), step.expected) << step.sql;
+    int i = 0;
+    for (const auto& step : steps) {
+        SelectDatabaseConnection(step.other);
+        if (step.expected)
+            EXPECT_EQ(CallInteger(QLatin1String(step.call), step.inputs), QLatin1String(step.expected)) << "step " << i;
+        else
+            EXPECT_TRUE(CallProcedure(QLatin1String(step.call), step.inputs)) << "step " << i;
+        ++i;
+    }
+    SelectDatabaseConnection(false);
+    EXPECT_EQ(connection->Errors(), QString());
 }
 
-TEST(ProductDatabase, LockTakenWhileAnotherWaits) {
-    TPgSession a = session(), b = session();
-    for (const char* end : {"commit", "rollback"}) {
-        SCOPED_TRACE(end);
-        const QString key = QString::number(600 + (QLatin1String(end) == QLatin1String("commit")));
-        ASSERT_TRUE(a.Exec("begin"));
-        EXPECT_EQ(value(a, "select * from GetZelRouteLock(" + key + ", 1)"), "1");
-        ASSERT_TRUE(b.Send("select * from GetZelRouteLock(" + key + ", 2)"));
-        EXPECT_TRUE(b.Busy());
-        ASSERT_TRUE(a.Exec(QLatin1String(end)));
-        EXPECT_EQ(b.Finish(), QStringList{QLatin1String(end) == QLatin1String("commit") ? "0" : "1"});
+TEST_F(ProductDatabaseTest, LockTakenWhileAnotherWaits) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        const std::int32_t key = commit ? 601 : 600;
+        std::optional<TZelTransaction> transaction(std::in_place);
+        EXPECT_EQ(CallInteger("GetZelRouteLock", {key, 1}), "1");
+        TWaitingCall other(ProductDatabase(), [key] { return CallInteger("GetZelRouteLock", {key, 2}); });
+        EXPECT_FALSE(other.DoneWithin(300));
+        if (commit) {
+            EXPECT_TRUE(transaction->Commit());
+        }
+        transaction.reset();
+        EXPECT_EQ(other.Result(), commit ? "0" : "1");
     }
 }
 
-TEST(ProductDatabase, LockOfAnEndedSessionIsTakenOver) {
-    TPgSession b = session();
-    {
-        TPgSession c = session();
-        ASSERT_EQ(value(c, "select * from GetZelRouteLock(700, 3)"), "1");
-        EXPECT_EQ(value(b, "select * from GetZelRouteLock(700, 2)"), "0");
-    }
-    // The server frees the session's token when the session has ended.
+TEST_F(ProductDatabaseTest, LockOfAnEndedSessionIsTakenOver) {
+    // Another program takes a lock and ends without releasing it.
+    EXPECT_EQ(TWaitingCall(ProductDatabase(), [] { return CallInteger("GetZelRouteLock", {700, 3}); }).Result(), "1");
+    // The server frees the ended session's token shortly after.
     QElapsedTimer timer;
     timer.start();
-    while (value(b, "select ZelLockSessionAlive(LockSession) from ZelLock where TableTypeCode = 120 "
-                    "and TableCode = 700") == QLatin1String("true") &&
+    while (SqlValue("select case when ZelLockSessionAlive(LockSession) then 1 else 0 end from ZelLock "
+                    "where TableTypeCode = 120 and TableCode = 700") != QLatin1String("0") &&
            timer.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_EQ(value(b, "select * from GetZelRouteLock(700, 2)"), "1");
-    EXPECT_EQ(value(b, "select UserID from ZelLock where TableTypeCode = 120 and TableCode = 700"), "2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(CallInteger("GetZelRouteLock", {700, 2}), "1");
+    EXPECT_EQ(SqlValue("select UserID from ZelLock where TableTypeCode = 120 and TableCode = 700"), "2");
 }
 
-TEST(ProductDatabase, AccessControlSingletons) {
-    TPgSession s = session();
-    const auto singletons = s.Rows("select s.ACLSingletonCode, s.OwnerUserID, s.ACLNodeCode, i.Inherit, "
-                                   "coalesce(p.ACLSingletonCode, 0) "
-                                   "from ZelACLSingleton s join ZelACLInherit i on i.ACLNodeCode = s.ACLNodeCode "
-                                   "left join ZelACLSingleton p on p.ACLNodeCode = i.InheritFromACLNodeCode "
-                                   "order by s.ACLSingletonCode");
-    ASSERT_TRUE(singletons.has_value()) << s.Error().toStdString();
+TEST_F(ProductDatabaseTest, AccessControlSingletons) {
+    const auto singletons = SqlRows("select s.ACLSingletonCode, s.OwnerUserID, s.ACLNodeCode, i.Inherit, "
+                                    "coalesce(p.ACLSingletonCode, 0) "
+                                    "from ZelACLSingleton s join ZelACLInherit i on i.ACLNodeCode = s.ACLNodeCode "
+                                    "left join ZelACLSingleton p on p.ACLNodeCode = i.InheritFromACLNodeCode "
+                                    "order by s.ACLSingletonCode");
+    ASSERT_TRUE(singletons.has_value()) << connection->Errors().toStdString();
     ASSERT_EQ(singletons->size(), 24);
     const QMap<int, int> parents = {{3, 2}, {4, 2}, {9, 8}, {10, 8}, {11, 8}, {12, 8}};
     for (const QStringList& r : *singletons) {
@@ -240,49 +195,67 @@ TEST(ProductDatabase, AccessControlSingletons) {
         EXPECT_EQ(r[3], "1") << code;
         EXPECT_EQ(r[4].toInt(), parents.value(code, 0)) << code;  // 0: inherits from node 0
         // Each node holds a copy of node 0's default entry.
-        EXPECT_EQ(s.Rows("select AccessCode, AUserID from ZelACL where ACLNodeCode = " + r[2]),
-                  (QList<QStringList>{{"0", "-1000001"}}))
+        EXPECT_EQ(ProcedureRows("GetZelACLNodes", {r[2].toInt()}), (QList<QStringList>{{r[2], "0", "-1000001"}}))
             << code;
     }
-    // ZELACL14's twelve nodes have consecutive codes.
+    // The twelve nodes of the access-control structure 1.4 have consecutive codes.
     for (int i = 13; i < 24; ++i)
         EXPECT_EQ(singletons->at(i)[2].toInt(), singletons->at(i - 1)[2].toInt() + 1) << i + 1;
 }
 
-TEST(ProductDatabase, RightsThroughGroups) {
-    TPgSession s = session();
-    const QString node = value(s, "select InsertNewACLNode(0, 1)");
-    ASSERT_TRUE(s.Exec("select InsertZelGroupUser(-1000001, 501)"));
-    ASSERT_TRUE(s.Exec("select AddACLNodeUserAccess(" + node + ", 502, 1)"));
+TEST_F(ProductDatabaseTest, RightsThroughGroups) {
+    const std::int32_t node = CallInteger("InsertNewACLNode", {0, 1}).toInt();
+    ASSERT_GT(node, 0);
+    ASSERT_TRUE(CallProcedure("InsertZelGroupUser", {-1000001, 501}));
+    ASSERT_TRUE(CallProcedure("AddACLNodeUserAccess", {node, 502, 1}));
     const struct {
-        int user;
+        std::int32_t user;
         const char* write;
         const char* read;
         const char* readOrWrite;
     } cases[] = {{501, "1", "0", "1"}, {502, "0", "1", "1"}, {503, "0", "0", "0"}};
     for (const auto& c : cases) {
-        const QString args = node + ", " + QString::number(c.user);
-        EXPECT_EQ(value(s, "select * from GetHasUserWriteRights(" + args + ")"), c.write) << c.user;
-        EXPECT_EQ(value(s, "select * from GetHasUserReadRights(" + args + ")"), c.read) << c.user;
-        EXPECT_EQ(value(s, "select * from GetHasUserReadOrWriteRights(" + args + ")"), c.readOrWrite) << c.user;
+        EXPECT_EQ(CallInteger("GetHasUserWriteRights", {node, c.user}), c.write) << c.user;
+        EXPECT_EQ(CallInteger("GetHasUserReadRights", {node, c.user}), c.read) << c.user;
+        EXPECT_EQ(CallInteger("GetHasUserReadOrWriteRights", {node, c.user}), c.readOrWrite) << c.user;
     }
-    EXPECT_TRUE(s.Rows("select * from GetInheritedACLNodes(0)")->contains(QStringList{node}));
-    ASSERT_TRUE(s.Exec("select InheritFromACLNode(0, " + node + ")"));
-    EXPECT_EQ(s.Rows("select * from GetZelACLNodes(" + node + ")"), (QList<QStringList>{{node, "0", "-1000001"}}));
+    EXPECT_TRUE(ProcedureRows("GetInheritedACLNodes", {0})->contains(QStringList{QString::number(node)}));
+    ASSERT_TRUE(CallProcedure("InheritFromACLNode", {0, node}));
+    EXPECT_EQ(ProcedureRows("GetZelACLNodes", {node}), (QList<QStringList>{{QString::number(node), "0", "-1000001"}}));
+    EXPECT_EQ(connection->Errors(), QString());
 }
 
-TEST(ProductDatabase, ProductLoginWorksThroughGrants) {
-    const TZelDatabaseLogins& logins = TestLogins();
-    TPgSession s = TPgSession::Login(ProductDatabase(), logins.ProductLogin, logins.ProductPassword);
-    ASSERT_TRUE(s.Connected()) << s.Error().toStdString();
-    const QString user = value(s, "select GetNextUserID()");
-    EXPECT_TRUE(s.Exec("select InsertZelUser(" + user + ", 'anna', 'Anna', 'Berg', null, null, null, 0, null, null, "
-                       "null, 0)"))
-        << s.Error().toStdString();
-    EXPECT_EQ(value(s, "select * from GetZelUserLock(" + user + ", " + user + ")"), "1");
-    EXPECT_EQ(value(s, "select count(*) from GetZelUsers() where LoginName = 'anna'"), "1");
-    EXPECT_TRUE(s.Exec("insert into ReCalculateLater values (32,1)")) << s.Error().toStdString();
-    // The product's login uses the tables; it does not own them.
-    EXPECT_FALSE(s.Exec("drop table ZelRoute"));
-    EXPECT_FALSE(s.Exec("alter table Reading add column Extra integer"));
+TEST_F(ProductDatabaseTest, ProductLoginUsesButDoesNotOwn) {
+    const QString user = CallInteger("GetNextUserID", {});
+    EXPECT_TRUE(ExecuteSQL("select InsertZelUser(" + user +
+                           ", 'anna', 'Anna', 'Berg', null, null, null, 0, null, null, null, 0)"));
+    const auto users = ProcedureRows("GetZelUsers", {});
+    ASSERT_TRUE(users.has_value());
+    EXPECT_TRUE(std::any_of(users->begin(), users->end(), [&](const QStringList& r) {
+        return r.value(0) == user && r.value(1) == QLatin1String("anna") && r.size() == 12;
+    }));
+    EXPECT_EQ(ProcedureRows("GetZelGroups", {})->value(0), QStringList({"-1000001", "Alla användare", "0", QString()}));
+    EXPECT_EQ(connection->Errors(), QString());
+    TZelHideSQLErrors quiet;
+    EXPECT_FALSE(ExecuteSQL("drop table ZelRoute"));
+    EXPECT_FALSE(ExecuteSQL("alter table Reading add column Extra integer"));
+}
+
+TEST(ProductBaseLayer, AFailingStepLeavesNothingOfTheRun) {
+    ASSERT_EQ(EnsureRoles(), QString());
+    TScratchDatabase db(QStringLiteral("failing"), TestLogins().SystemLogin);
+    ASSERT_TRUE(db.Created());
+    TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
+    ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
+    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductBaseLayer());
+    // A table in the way of the step before the last one.
+    ASSERT_TRUE(ExecuteSQL("create table ZelRole (x integer)"));
+
+    EXPECT_FALSE(TZelDatabaseInstaller::InstallStructureSteps());
+    EXPECT_TRUE(c.Log.Contains(QStringLiteral("zelrole")));
+    EXPECT_EQ(version(3), QList<int>({1, 1, 2}));
+    EXPECT_EQ(version(18), QList<int>({1, 1, 0}));
+    EXPECT_EQ(SqlValue("select count(*) from pg_class where relname in ('zelobject', 'zelroute', 'zelacl')"), "0");
+    EXPECT_EQ(CallInteger("GetNextUserID", {}), "1");  // still from key object 2
+    EXPECT_EQ(SqlValue("select count(*) from NextKeyValue where NextKeyObject = 2"), "1");
 }

@@ -1,7 +1,9 @@
-// The SQL texts the program runs against the two databases: each must run
-// on the schema and give as many columns as the records read from it.
+// The SQL texts the program runs against the two databases, through the
+// ODBC back end as the program's logins: each must run on the schema and
+// give as many columns as the records read from it.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
+#include "Zel/Database/ZelTransaction.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +14,21 @@ struct TStatement {
     int columns;  // 0 for a statement without rows
 };
 
-void expectRuns(const QString& database, std::initializer_list<TStatement> statements) {
+void expectRuns(const QString& database, const QString& login, const QString& password,
+                std::initializer_list<TStatement> statements) {
     ASSERT_FALSE(database.isNull());
-    TPgSession s = TPgSession::Superuser(database);
+    TSchemaConnection connection(database, login, password);
+    ASSERT_TRUE(connection.Connected()) << connection.Errors().toStdString();
     for (const TStatement& statement : statements) {
-        // Each in a transaction of its own that is rolled back.
-        ASSERT_TRUE(s.Exec("begin"));
-        EXPECT_EQ(s.ColumnCount(QString::fromUtf8(statement.sql)), statement.columns)
-            << statement.sql << "\n" << s.Error().toStdString();
-        s.Exec("rollback");
+        TZelTransaction rolledBack;  // each statement leaves nothing behind
+        EXPECT_EQ(SqlColumnCount(QString::fromUtf8(statement.sql)), statement.columns) << statement.sql;
     }
+    EXPECT_EQ(connection.Errors(), QString());
 }
 }  // namespace
 
 TEST(ProgramSql, ProductDatabase) {
-    expectRuns(ProductDatabase(), {
+    expectRuns(ProductDatabase(), TestLogins().ProductLogin, TestLogins().ProductPassword, {
         // Record lists.
         {"select k.TableTypeCode,k.TableCode,k.TableSubCode,k.OwnerUserID,k.ACLNodeCode,k.ExternalTableCode,k.ExternalTableSubCode,k.Description,k.CreateDate,k.CreateUserID,k.ModifyDate,k.ModifyUserID,k.ReportDate,k.ReportUserID,k.Comment,k.AccountTypeGroupCode from ZelObject k where 1=1", 16},
         {"select k.AccountCode,k.AccountNumber,k.Name,k.Comment,k.CreateDate,k.CreateUserID,k.ModifyDate,k.ModifyUserID,(select count(*) from ZelJournal j where j.TableTypeCode=64 and j.TableCode=k.AccountCode) as JournalCount,o.OwnerUserID,o.ACLNodeCode,o.AccountTypeGroupCode from ZelAccount k,ZelObject o where 1=1 and o.TableTypeCode=64 and o.TableCode=k.AccountCode", 12},
@@ -66,7 +68,7 @@ TEST(ProgramSql, ProductDatabase) {
 }
 
 TEST(ProgramSql, KvarnDatabase) {
-    expectRuns(KvarnDatabase(), {
+    expectRuns(KvarnDatabase(), TestLogins().KvarnLogin, TestLogins().KvarnPassword, {
         {"select k.ConsumptionPointCode,k.Name,k.ConsumptionPointNumber,k.ConsumptionPointNumber2,k.ConsumptionPointNumber3,k.AddressCode,k.ConsumptionPointTypeCode,k.SubConsumptionPoint,k.SumConsumptionPoint,k.SubSumConsumptionPoint,k.StartDate,k.StopDate,k.Comment,k.SysNumber,k.CounterType,k.Sign,k.VirtualConsumptionPoint,k.GeneratorConsumptionPoint,k.DayPartPrecision,k.DayPartsPerDay,k.NonAdditive,k.ServicingBuildingCode,k.PlacementBuildingCode,k.Active,k.LastRefreshOfEstateConsumptionPoint,k.LastRefreshOfWarmWaterPart,k.LastRefreshOfSignature,k.VirtualUseCostsFromGenerator,(select count(*) from ZelJournal j where j.TableTypeCode=75 and j.TableCode=k.ConsumptionPointCode) as JournalCount,o.OwnerUserID,o.ACLNodeCode,o.AccountTypeGroupCode from ConsumptionPoint k,ZelObject o where 1=1 and o.TableTypeCode=75 and o.TableCode=k.ConsumptionPointCode", 32},
         {"select k.OrganizationCode,k.Name,k.Address1,k.Address2,k.ZipCode,k.City,k.Country,k.Phone,k.Fax,k.Contact,k.LastName,k.OrganizationNumber,k.OrganizationReferenceNumber,k.ParentOrganizationCode,k.Comment,k.Title,k.Department,k.StreetAddress,k.CareOf,k.MobilePhone,k.Pager,k.HomePhone,k.MailAddress,k.URLAddress,k.UseMailReports,k.RegionCode,k.SubRegionCode,k.CreateDate,k.CreateUserID,k.ModifyDate,k.ModifyUserID,k.ReportDate,k.ReportUserID,k.TableSubCode,(select count(*) from ZelJournal j where j.TableTypeCode=56 and j.TableCode=k.OrganizationCode) as JournalCount,o.OwnerUserID,o.ACLNodeCode,o.AccountTypeGroupCode from Organization k,ZelObject o where 1=1 and o.TableTypeCode=56 and o.TableCode=k.OrganizationCode and ((select TableSubCode        from ZelObject l        where l.TableTypeCode=56             and l.TableCode=k.OrganizationCode     ) & 2)>0", 38},
         {"select k.ConsumptionPointCode from ConsumptionPoint k where (       (select o.OwnerUserID        from ZelObject o        where o.TableTypeCode=75 and              o.TableCode=k.ConsumptionPointCode)=1       or exists       (select * from ZelACL a       where a.ACLNodeCode=(select o.ACLNodeCode                            from ZelObject o                            where o.TableTypeCode=75 and                                  o.TableCode=k.ConsumptionPointCode) and             a.AccessCode in (0,1) and             (a.AUserID=1 or              a.AUserID in (select AGroupID                            from ZelGroupUser                            where AUserID=1))))", 1},

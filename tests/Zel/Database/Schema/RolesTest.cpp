@@ -1,4 +1,4 @@
-// Logins created by the role script, on the real server.
+// Logins created by the role script, through the ODBC driver.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
 #include "tests/support/QtPrinters.h"
@@ -6,6 +6,13 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+namespace {
+bool canLogIn(const QString& login, const QString& password) {
+    TSchemaConnection connection(QStringLiteral("postgres"), login, password);
+    return connection.Connected();
+}
+}  // namespace
 
 TEST(Roles, LoginsWithTheirPasswords) {
     ASSERT_EQ(EnsureRoles(), QString());
@@ -15,12 +22,13 @@ TEST(Roles, LoginsWithTheirPasswords) {
         const QString& password;
     } cases[] = {{l.ProductLogin, l.ProductPassword}, {l.SystemLogin, l.SystemPassword}, {l.KvarnLogin, l.KvarnPassword}};
     for (const auto& c : cases) {
-        EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), c.login, c.password).Connected()) << c.login.toStdString();
-        EXPECT_FALSE(TPgSession::Login(QStringLiteral("postgres"), c.login, c.password + u'x').Connected());
+        EXPECT_TRUE(canLogIn(c.login, c.password)) << c.login.toStdString();
+        EXPECT_FALSE(canLogIn(c.login, c.password + u'x')) << c.login.toStdString();
     }
     // Running the script again keeps the roles and sets the passwords anew.
     TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
     EXPECT_TRUE(admin.RunScript(CreateRolesScript(l))) << admin.Error().toStdString();
+    EXPECT_TRUE(canLogIn(l.ProductLogin, l.ProductPassword));
     EXPECT_EQ(admin.Value("select string_agg(g.rolname || '>' || m.rolname, ',' order by g.rolname) "
                           "from pg_auth_members a join pg_roles g on g.oid = a.roleid "
                           "join pg_roles m on m.oid = a.member where g.rolname in ('lokra', 'kvarn')"),
@@ -28,14 +36,15 @@ TEST(Roles, LoginsWithTheirPasswords) {
 }
 
 TEST(Roles, VerifierOfAPasswordBeyondAscii) {
-    // The server and the client prepare such a password the same way.
+    // The verifier is made the way the server makes its own, so a password
+    // with letters beyond ASCII, composed or not, logs in.
     TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
     const QString password = QStringLiteral("Smörgås ½ m\u00E5l");
     const QString role = QStringLiteral("zeltest_password_%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(admin.Exec(QStringLiteral("create role %1 login password '%2'").arg(role, ZelPasswordVerifier(password))))
         << admin.Error().toStdString();
-    EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), role, password).Connected());
-    EXPECT_TRUE(TPgSession::Login(QStringLiteral("postgres"), role, QStringLiteral("Smörgås ½ ma\u030Al")).Connected());
-    EXPECT_FALSE(TPgSession::Login(QStringLiteral("postgres"), role, QStringLiteral("Smorgas")).Connected());
+    EXPECT_TRUE(canLogIn(role, password));
+    EXPECT_TRUE(canLogIn(role, QStringLiteral("Smörgås ½ ma\u030Al")));
+    EXPECT_FALSE(canLogIn(role, QStringLiteral("Smorgas ½ mal")));
     admin.Exec(QStringLiteral("drop role %1").arg(role));
 }

@@ -1,10 +1,19 @@
 #pragma once
-// Installed databases shared by the tests of one program, created on first
-// use and dropped when the program ends: the product database with its base
-// layer only or brought to the newest structure, and the back-office database.
+// The installed databases the schema tests share, and connections to them
+// through the program's own ODBC back end. The server is administered
+// (roles, databases) over libpq as the superuser; everything the program
+// does goes through the back end. Databases are created on first use and
+// dropped when the test program ends.
 #include "tests/Zel/Database/Schema/PgSession.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestLog.h"
 
 #include "Zel/Database/ZelDatabaseRoles.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <thread>
 
 // The logins with the installation's default passwords.
 const TZelDatabaseLogins& TestLogins();
@@ -12,17 +21,71 @@ const TZelDatabaseLogins& TestLogins();
 // Creates the roles (once per program). Returns an error text, empty on success.
 QString EnsureRoles();
 
-// Install into `database` as the system login, each script in one
-// transaction: the base layer, and every structure step with its version
-// row. They return an error text, empty on success.
-QString InstallBaseLayer(const QString& database);
-QString RunStructureSteps(const QString& database);
+// The data source of a database: a connection string, nothing registered.
+QString SchemaDSN(const QString& database);
 
-// A fresh product database at the newest structure and a back-office
-// database installed by the superuser; null strings when installing failed
-// (the failure is reported by a test assertion).
+// This thread's back end connected to a database as a login, its errors in
+// Log; closed and freed at the end. With a second login the alternate
+// connection is opened too, as another session.
+class TSchemaConnection {
+public:
+    TSchemaConnection(const QString& database, const QString& login, const QString& password,
+                      TZelDatabaseConnectionType type = ctODBCPrefetch);
+    ~TSchemaConnection();
+    TSchemaConnection(const TSchemaConnection&) = delete;
+    TSchemaConnection& operator=(const TSchemaConnection&) = delete;
+
+    bool Connected() const { return mConnected; }
+    bool OpenAlternate(const QString& login, const QString& password);
+    QString Errors() const { return Log.Lines.join(u'\n'); }
+
+    TTestLog Log;
+
+private:
+    TTestBackEnd mBackEnd;
+    QString mDatabase;
+    bool mConnected = false;
+    bool mAlternate = false;
+};
+
+// A fresh product database at the newest structure, installed through the
+// back end as the system login, and a back-office database installed by
+// the superuser; null strings when installing failed (a test assertion
+// reports it).
 const QString& ProductDatabase();
 const QString& KvarnDatabase();
 
-// A superuser session on the database, acting as the system login.
-TPgSession SystemSession(const QString& database);
+// Statements on this thread's current connection; NULL values as null texts.
+std::optional<QList<QStringList>> SqlRows(const QString& sql);
+QStringList SqlRow(const QString& sql);   // the first row; {"<failed>"} when the statement failed
+QString SqlValue(const QString& sql);     // its first value; "<no row>" without one
+std::optional<int> SqlColumnCount(const QString& sql);
+
+// Calls a procedure with integer inputs and one integer output, as the key
+// counter, lock, existence and rights procedures are; "<failed>" when the call fails.
+QString CallInteger(const QString& name, std::initializer_list<std::int32_t> inputs);
+// Calls a procedure with integer inputs and no output.
+bool CallProcedure(const QString& name, std::initializer_list<std::int32_t> inputs);
+// The rows a procedure returns (integer inputs); nullopt when the call fails.
+std::optional<QList<QStringList>> ProcedureRows(const QString& name, std::initializer_list<std::int32_t> inputs);
+
+// A call made on another thread with a connection of its own (as the
+// product's login), for calls that wait for a lock of this thread's
+// transaction.
+class TWaitingCall {
+public:
+    TWaitingCall(const QString& database, std::function<QString()> call);
+    ~TWaitingCall();
+    TWaitingCall(const TWaitingCall&) = delete;
+    TWaitingCall& operator=(const TWaitingCall&) = delete;
+
+    // Whether the call has returned after waiting so long.
+    bool DoneWithin(int milliseconds) const;
+    // Waits for the call and returns its result.
+    QString Result();
+
+private:
+    std::atomic<bool> mDone{false};
+    QString mResult;
+    std::thread mThread;  // last: starts when the rest is ready
+};

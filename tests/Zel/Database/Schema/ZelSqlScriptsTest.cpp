@@ -98,7 +98,7 @@ TEST(CarriedScripts, EveryStructureStepHasItsScript) {
         const QString script = TZelDatabaseInstaller::UpgradeScript(step.Script);
         ASSERT_FALSE(script.isNull()) << step.Script.toStdString();
         const QStringList batches = SplitSQLBatches(script);
-        const QStringList nothingToDo = {QStringLiteral("\r\nselect 'nothing to do for this upgrade';")};
+        const QStringList nothingToDo = {QStringLiteral("\r\nselect 'nothing to do for this upgrade'")};
         EXPECT_EQ(batches == nothingToDo, noOps.contains(step.Script)) << step.Script.toStdString();
     }
     EXPECT_EQ(TZelDatabaseInstaller::ProductStructureSteps().size(), 21);
