@@ -1,6 +1,7 @@
 #include "Zel/Forms/FormNewUser.h"
 
 #include "Zel/Forms/ZelDialogAnswer.h"
+#include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/ZelProgram.h"
 #include "Zel/ZelUserInfo.h"
 
@@ -42,13 +43,6 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent) {
     EditLastName = edit("EditLastName");
     EditPosition = edit("EditPosition");
     EditDepartment = edit("EditDepartment");
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(LabelLoginNameLabel, LabelLoginName);
@@ -56,10 +50,7 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent) {
     fields->addRow(QStringLiteral("Efternamn"), EditLastName);
     fields->addRow(QStringLiteral("Titel/befattning"), EditPosition);
     fields->addRow(QStringLiteral("Avdelning"), EditDepartment);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout* buttons = CreateOKCancelButtons(this, ButtonOK, ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelWelcome);
     layout->addWidget(LabelProgramName);

@@ -1,6 +1,7 @@
 #include "Zel/Forms/FormZelLogin.h"
 
 #include "Zel/Forms/ZelDialogAnswer.h"
+#include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/ZelLogin.h"
 #include "Zel/ZelMessages.h"
 
@@ -19,21 +20,11 @@ TFormZelLogin::TFormZelLogin(QWidget* parent) : QDialog(parent) {
     EditPassword = new QLineEdit(this);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
     EditPassword->setEchoMode(QLineEdit::Password);
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Användarnamn"), EditUserName);
     fields->addRow(QStringLiteral("Lösenord"), EditPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout* buttons = CreateOKCancelButtons(this, ButtonOK, ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

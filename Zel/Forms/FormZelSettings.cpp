@@ -1,5 +1,6 @@
 #include "Zel/Forms/FormZelSettings.h"
 
+#include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/ZelSettings.h"
 
@@ -26,20 +27,10 @@ TFormZelSettings::TFormZelSettings(QWidget* parent) : QDialog(parent) {
     GroupBoxPersonal = new QGroupBox(QStringLiteral("Personliga inställnigar"), this);
     GroupBoxPersonal->setObjectName(QStringLiteral("GroupBoxPersonal"));
     GroupBoxPersonal->setMinimumSize(534, 314);
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
+    QHBoxLayout* buttons = CreateOKCancelButtons(this, ButtonOK, ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBoxCommon);
     layout->addWidget(GroupBoxPersonal, 1);

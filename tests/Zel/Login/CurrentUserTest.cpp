@@ -239,7 +239,7 @@ TEST_F(CurrentUser, NameOfAUserById) {
 }
 
 TEST_F(CurrentUser, LoginRowsAndTheirMisuse) {
-    TUserInfo& user = UserInfo();
+    TUserInfo& user = UserInfo();  // this start's: TStart begins with a fresh one
     const auto internalError = [](const std::function<void()>& f) {
         try {
             f();
@@ -254,8 +254,8 @@ TEST_F(CurrentUser, LoginRowsAndTheirMisuse) {
     TStart start;
     start.Run(kProductSwitches);
     // A row left by a run that did not end well is taken over.
-    const int id = user.UserID();
-    user.LogOut();
+    const int id = UserInfo().UserID();
+    UserInfo().LogOut();
     Database().Execute(QStringLiteral("insert into ZelLoggedInUser values (%1, '2001-01-01')").arg(id));
     start.Run(kProductSwitches);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1 and LogInDate > '2001-01-01'").arg(id)), 1);
@@ -266,7 +266,7 @@ TEST_F(CurrentUser, LoginRowsAndTheirMisuse) {
 TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
     TStart start;
     start.Run(kProductSwitches);
-    TUserInfo& user = UserInfo();
+    TUserInfo& user = UserInfo();  // after the start, which makes a new one
     const int other = InsertUser(QStringLiteral("kollega"));
     Database().Execute(QStringLiteral("insert into ZelLoggedInUser values (%1, localtimestamp)").arg(other));
     EXPECT_FALSE(user.GoSingleUser());
