@@ -30,6 +30,7 @@ public:
     // Not available: shows "Denna funktion är ännu inte implementerad" and returns nothing.
     static std::unique_ptr<TZelImpersonate> CreateFromConfigFile();
 
+    // Kept for callers that choose one; PAM checks every kind of logon alike.
     quint32 LogonType = LogonNetwork;
     bool LoggedIn() const { return mLoggedIn; }
     // Checks the account and password once (PAM: authentication and account).

@@ -257,7 +257,11 @@ TEST_F(CurrentUser, LoginRowsAndTheirMisuse) {
     const int id = UserInfo().UserID();
     UserInfo().LogOut();
     Database().Execute(QStringLiteral("insert into ZelLoggedInUser values (%1, '2001-01-01')").arg(id));
+    // So are the record locks it left.
+    Database().Execute(QStringLiteral("insert into ZelLock (TableTypeCode,TableCode,LockSubCode,UserID) values (120,7,0,%1)")
+                           .arg(id));
     start.Run(kProductSwitches);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLock where UserID=%1").arg(id)), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1 and LogInDate > '2001-01-01'").arg(id)), 1);
     EXPECT_EQ(internalError([&] { UserInfo().LogIn(); }), QStringLiteral("TUserInfo.Login: Already logged in"));
     EXPECT_EQ(internalError([&] { UserInfo().EndSingleUser(); }), QStringLiteral("TUserInfo.EndSingleUser: not mSingleUser"));
