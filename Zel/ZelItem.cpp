@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 const QString kFailed = QStringLiteral(" misslyckades");
 
@@ -25,6 +27,10 @@ void readField(const TZelColumn& column, IZelDatabaseField& field) {
     case dtString:
     case dtShortString: *static_cast<QString*>(column.Member) = field.AsString(); break;
     case dtDouble: *static_cast<double*>(column.Member) = field.AsFloat(); break;
+    case dtCurrency:
+        // Four decimals: a double carries them exactly enough to round back (NULL reads -1.0).
+        *static_cast<TZelCurrency*>(column.Member) = std::llround(field.AsFloat() * 10000.0);
+        break;
     case dtDateTime: *static_cast<QDateTime*>(column.Member) = field.AsDate(); break;
     case dtBoolean: *static_cast<bool*>(column.Member) = field.AsBoolean(); break;
     case dtBlob: *static_cast<QByteArray*>(column.Member) = field.AsBlobAnsiString(); break;

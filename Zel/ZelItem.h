@@ -212,12 +212,16 @@ private:
 
 // Declares the class reference of a record class:
 //   class TZelRoute : public TZelItem { ZEL_ITEM_CLASS(TZelRoute, 120) ... };
-#define ZEL_ITEM_CLASS(ClassName, tableTypeCode)                                                          \
+// A class that maps another class's table names it:
+//   class TZelItemCompany : public TZelItemOrganization {
+//       ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, 56, "Organization") ... };
+#define ZEL_ITEM_CLASS(ClassName, tableTypeCode) ZEL_ITEM_CLASS_OF_TABLE(ClassName, tableTypeCode, "")
+#define ZEL_ITEM_CLASS_OF_TABLE(ClassName, tableTypeCode, tableName)                                      \
 public:                                                                                                   \
     static const TZelItemClass& Class() {                                                                 \
-        static const TZelItemClass itemClass(QStringLiteral(#ClassName), tableTypeCode, []() {            \
-            return std::unique_ptr<TZelItem>(new ClassName());                                            \
-        });                                                                                               \
+        static const TZelItemClass itemClass(                                                             \
+            QStringLiteral(#ClassName), tableTypeCode,                                                    \
+            []() { return std::unique_ptr<TZelItem>(new ClassName()); }, QStringLiteral(tableName));      \
         return itemClass;                                                                                 \
     }                                                                                                     \
     const TZelItemClass& ItemClass() const override { return Class(); }                                   \

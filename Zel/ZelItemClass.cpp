@@ -22,8 +22,8 @@ void readAttributeValue(TAttributeValue& value, IZelDatabaseField& field) {
 }
 }  // namespace
 
-TZelItemClass::TZelItemClass(const QString& className, int tableTypeCode, Factory factory)
-    : mClassName(className), mTableTypeCode(tableTypeCode), mFactory(std::move(factory)) {}
+TZelItemClass::TZelItemClass(const QString& className, int tableTypeCode, Factory factory, const QString& tableName)
+    : mClassName(className), mTableName(tableName), mTableTypeCode(tableTypeCode), mFactory(std::move(factory)) {}
 
 int TZelItemClass::GetClassTableTypeCode() const {
     if (mTableTypeCode < 0)

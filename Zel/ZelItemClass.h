@@ -17,11 +17,13 @@ class TZelItemClass {
 public:
     using Factory = std::function<std::unique_ptr<TZelItem>()>;
     // tableTypeCode: the type code of a table that draws its keys from the key
-    // counter, or -1.
-    TZelItemClass(const QString& className, int tableTypeCode, Factory factory);
+    // counter, or -1. tableName: only for a class that maps a table other than
+    // its own name says (a restricted view of another class's table).
+    TZelItemClass(const QString& className, int tableTypeCode, Factory factory, const QString& tableName = QString());
 
     QString ClassName() const { return mClassName; }
-    QString TableName() const { return mClassName.mid(1); }  // "TZelRoute" -> "ZelRoute"
+    // "TZelRoute" -> "ZelRoute", unless the class names its table.
+    QString TableName() const { return mTableName.isEmpty() ? mClassName.mid(1) : mTableName; }
     bool HasKeyCounter() const { return mTableTypeCode >= 0; }
     // Throws the internal error for a class without key counter.
     int GetClassTableTypeCode() const;
@@ -41,6 +43,7 @@ public:
 
 private:
     QString mClassName;
+    QString mTableName;
     int mTableTypeCode;
     Factory mFactory;
 };

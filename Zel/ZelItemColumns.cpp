@@ -48,6 +48,9 @@ TZelColumns& TZelColumns::Add(const char* name, QString& member) {
 TZelColumns& TZelColumns::Add(const char* name, double& member) {
     return push(name, dtDouble, &member, nullptr, false);
 }
+TZelColumns& TZelColumns::Add(const char* name, TZelCurrency& member) {
+    return push(name, dtCurrency, &member, nullptr, false);
+}
 TZelColumns& TZelColumns::Add(const char* name, QDateTime& member) {
     return push(name, dtDateTime, &member, nullptr, false);
 }

@@ -37,6 +37,7 @@ public:
     TZelColumns& Add(const char* name, std::int32_t& member);
     TZelColumns& Add(const char* name, QString& member);
     TZelColumns& Add(const char* name, double& member);
+    TZelColumns& Add(const char* name, TZelCurrency& member);
     TZelColumns& Add(const char* name, QDateTime& member);
     TZelColumns& Add(const char* name, bool& member);
     TZelColumns& AddBlob(const char* name, QByteArray& member);

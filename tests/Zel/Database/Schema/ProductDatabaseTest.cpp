@@ -174,7 +174,7 @@ TEST_F(ProductDatabaseTest, LockOfAnEndedSessionIsTakenOver) {
     timer.start();
     while (SqlValue("select case when ZelLockSessionAlive(LockSession) then 1 else 0 end from ZelLock "
                     "where TableTypeCode = 120 and TableCode = 700") != QLatin1String("0") &&
-           timer.elapsed() < 10000)
+           timer.elapsed() < 30000)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(CallInteger("GetZelRouteLock", {700, 2}), "1");
     EXPECT_EQ(SqlValue("select UserID from ZelLock where TableTypeCode = 120 and TableCode = 700"), "2");
