@@ -1,0 +1,43 @@
+#include "tests/support/ProductTestDatabase.h"
+
+#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "Zel/Database/ZelDatabaseRoles.h"
+#include "Zel/Database/ZelSQLBatches.h"
+#include "Zel/InstallationParameters.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+// Roles belong to the whole server; other test programs may create them at the same moment.
+void createRoles(const TTestDatabase& database) {
+    const QString script = CreateRolesScript(TZelDatabaseLogins::FromInstallationParameters(InstallationParameters()));
+    for (const QString& statement : SplitSQLBatches(script)) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                database.Value(statement);
+                break;
+            } catch (const std::runtime_error&) {
+                if (attempt == 20) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+}
+}  // namespace
+
+TProductTestDatabase::TProductTestDatabase(const QString& suite)
+    : mDatabase(std::make_unique<TTestDatabase>(suite)) {
+    createRoles(*mDatabase);
+    // Installed by the database's owner, as the structure upgrade would.
+    TTestBackEnd owner(*mDatabase);
+    if (!owner.Connected() || !TZelDatabaseInstaller::InstallProductDatabase())
+        throw std::runtime_error("cannot install the product database");
+}
+
+bool TProductTestDatabase::Connect() const {
+    const TInstallationParameters& parameters = InstallationParameters();
+    return CreateZelDatabase(ctODBCPrefetch) &&
+           MakeDatabaseConnection(DSN(), parameters.DatabaseLogin, parameters.DatabasePassword);
+}
