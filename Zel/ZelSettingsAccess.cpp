@@ -7,6 +7,14 @@ namespace {
 class TZelGlobalSettingsAccess : public IZelSettingsAccess {
 public:
     QVariant ReadSetting(const QString& key, const QVariant& defaultValue) const override {
+        // LOKRA_SETTING_<key> in the environment stands for the stored value in
+        // this process only (scripts/run-demo points the program at its
+        // simulator so); the store is neither read nor written.
+        const QByteArray overrideName = "LOKRA_SETTING_" + key.toLatin1();
+        if (qEnvironmentVariableIsSet(overrideName.constData())) {
+            QVariant value(qEnvironmentVariable(overrideName.constData()));
+            if (value.convert(defaultValue.metaType())) return value;
+        }
         TZelSettings& settings = GlobalSettings();
         switch (defaultValue.typeId()) {
             case QMetaType::Bool: return read(settings, key, defaultValue.toBool());

@@ -1,7 +1,8 @@
 #pragma once
 // Reading a setting by key with a default, for code that only reads (the
 // service clients): by default through the process's settings store
-// (GlobalSettings), which registers the key with the default on first read.
+// (GlobalSettings), which registers the key with the default on first read;
+// an environment variable LOKRA_SETTING_<key> overrides it for the process.
 // Tests and tools that must not touch the user's settings install their own.
 #include <QString>
 #include <QVariant>

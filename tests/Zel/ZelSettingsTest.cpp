@@ -238,3 +238,19 @@ TEST_F(ZelSettings, ServiceSettingsAreReadThroughTheStore) {
     GlobalSettings().SetSetting(QStringLiteral("LokraWebServiceHostName"), "ny.kommun.se");
     EXPECT_EQ(host.Read(), QStringLiteral("ny.kommun.se"));
 }
+
+TEST_F(ZelSettings, EnvironmentOverridesAServiceSettingForTheProcessOnly) {
+    user()->setValue(QStringLiteral("LokraWebServiceHostName"), QStringLiteral("lokra.kommun.se"));
+    const TZelSettingKey<QString> host{QStringLiteral("LokraWebServiceHostName"), QStringLiteral("standard.example")};
+    const TZelSettingKey<int> timeout{QStringLiteral("LokraWebServiceTimeout"), 30};
+    qputenv("LOKRA_SETTING_LokraWebServiceHostName", "http://127.0.0.1:8080");
+    qputenv("LOKRA_SETTING_LokraWebServiceTimeout", "5");
+    EXPECT_EQ(host.Read(), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(timeout.Read(), 5);
+    // Nothing of it is stored, and without the variables the stored values come back.
+    EXPECT_EQ(user()->value(QStringLiteral("LokraWebServiceHostName")).toString(), QStringLiteral("lokra.kommun.se"));
+    qunsetenv("LOKRA_SETTING_LokraWebServiceHostName");
+    qunsetenv("LOKRA_SETTING_LokraWebServiceTimeout");
+    EXPECT_EQ(host.Read(), QStringLiteral("lokra.kommun.se"));
+    EXPECT_EQ(timeout.Read(), 30);
+}
