@@ -2,7 +2,12 @@
 
 #include "Zel/CurrentUserID.h"
 #include "Zel/Database/Upgrade/LokraDatabaseStructureUpgrader.h"
+#include "Zel/Database/DatabaseZelACL.h"
+#include "Zel/Database/DatabaseZelACLActions.h"
+#include "Zel/Database/ZelACLMenu.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Forms/FormNewUser.h"
 #include "Zel/Forms/FormZelLogin.h"
@@ -19,6 +24,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 // What a message shows in place of a password.
@@ -109,18 +115,22 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
                                  parameters.KvarnLogin, kHiddenPassword));
         return false;
     }
-    // Next, with its part: load the access-control action list (failure ends
-    // the start without a message).
+    if (!LoadACLActions()) return false;
     if (!UserInfo().Administrator()) {
         ShowMessageDialog(QStringLiteral("Du måste vara administratör för att köra ") + GetProgramName());
         return false;
     }
     ShowQuickSearch(false, nullptr);
     ShowHomeButton(true);
-    // Next, with access control: every object visible, menu items without rights hidden.
+    SetAllObjectsVisible(true);
+    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
+        TZelQtMenuItem root(menu);
+        HideMenuItemsWithoutRights(root);
+    }
     UpdateStatusBarTexts();
-    // Next, with their parts: the consumption-point type lists from Kvarn (on
-    // the alternate connection), the report window and its mapper frames, and
+    // The consumption-point type lists live in Kvarn (the alternate connection).
+    LoadConsumptionLists();
+    // Next, with their parts: the report window and its mapper frames, and
     // the search window on the tree.
     return true;
 }
@@ -142,8 +152,14 @@ void TFrameZelMainLokraAdmin::LogOutUser() {
 
 void TFrameZelMainLokraAdmin::SaveState() {
     TFrameZelMain::SaveState();
-    // After a complete start the type lists, attributes and the access-control
-    // list are freed here once they exist.
+    if (CompleteStartOK()) {
+        // In this order; a failure skips the rest.
+        try {
+            FreeConsumptionLists();
+            FreeACLActions();
+        } catch (...) {
+        }
+    }
     if (ZelDatabaseCreated()) CloseAlternateDatabaseConnection();
 }
 

@@ -70,8 +70,7 @@ protected:
 };
 
 std::unique_ptr<TTestForm> startForm(const QStringList& switches = {}) {
-    // Both connections reach the test database: the product's and Kvarn's logins are its roles.
-    InitCommandLine(QStringList{"/dsn", gDatabase->DSN(), "/alternatedsn", gDatabase->DSN()} + switches);
+    InitCommandLine(QStringList{"/dsn", gDatabase->DSN(), "/alternatedsn", gDatabase->KvarnDSN()} + switches);
     FreeUserInfo();
     FreeGlobalSettings();
     auto form = std::make_unique<TTestForm>();

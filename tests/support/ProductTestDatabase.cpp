@@ -28,12 +28,17 @@ void createRoles(const TTestDatabase& database) {
 }  // namespace
 
 TProductTestDatabase::TProductTestDatabase(const QString& suite)
-    : mDatabase(std::make_unique<TTestDatabase>(suite)) {
+    : mDatabase(std::make_unique<TTestDatabase>(suite)), mKvarn(std::make_unique<TTestDatabase>(suite + "_kvarn")) {
     createRoles(*mDatabase);
-    // Installed by the database's owner, as the structure upgrade would.
-    TTestBackEnd owner(*mDatabase);
-    if (!owner.Connected() || !TZelDatabaseInstaller::InstallProductDatabase())
-        throw std::runtime_error("cannot install the product database");
+    // Installed by the databases' owner, as the structure upgrade would.
+    {
+        TTestBackEnd owner(*mDatabase);
+        if (!owner.Connected() || !TZelDatabaseInstaller::InstallProductDatabase())
+            throw std::runtime_error("cannot install the product database");
+    }
+    TTestBackEnd owner(*mKvarn);
+    if (!owner.Connected() || !TZelDatabaseInstaller::InstallKvarnSchema())
+        throw std::runtime_error("cannot install the back-office database");
 }
 
 bool TProductTestDatabase::Connect() const {

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh product database at the newest structure, with the installation's
-// logins as roles, for the tests of one program. The program's own login
-// (InstallationParameters().DatabaseLogin) reaches it as in production.
+// A fresh product database at the newest structure and a fresh back-office
+// database beside it, with the installation's logins as roles, for the tests
+// of one program. The program's own logins (InstallationParameters()) reach
+// them as in production.
 #include "tests/support/TestDatabase.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ public:
     const TTestDatabase& Database() const { return *mDatabase; }
     // The data source to pass as "/dsn" or to MakeDatabaseConnection.
     QString DSN() const { return mDatabase->DSN(); }
+    // The back-office database's data source ("/alternatedsn").
+    QString KvarnDSN() const { return mKvarn->DSN(); }
     // Connects this thread's new back end as the program's login.
     bool Connect() const;
     // Runs statements as the superuser; throws on failure.
@@ -23,4 +26,5 @@ public:
 
 private:
     std::unique_ptr<TTestDatabase> mDatabase;
+    std::unique_ptr<TTestDatabase> mKvarn;
 };
