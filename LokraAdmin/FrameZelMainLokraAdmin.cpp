@@ -2,19 +2,52 @@
 
 #include "Zel/CurrentUserID.h"
 #include "Zel/Database/Upgrade/LokraDatabaseStructureUpgrader.h"
+#include "Zel/Database/DatabaseZelACL.h"
+#include "Zel/Database/DatabaseZelACLActions.h"
+#include "Zel/Database/ZelACLMenu.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
+#include "Zel/Database/ZelTransaction.h"
+#include "Zel/Forms/FormNewUser.h"
+#include "Zel/Forms/FormZelLogin.h"
+#include "Zel/Forms/ZelProcessWindow.h"
+#include "Zel/Forms/ZelZoom.h"
 #include "Zel/InstallationParameters.h"
 #include "Zel/ZelCommandLine.h"
 #include "Zel/ZelFormat.h"
 #include "Zel/ZelLog.h"
+#include "Zel/ZelLogin.h"
 #include "Zel/ZelMessages.h"
+#include "Zel/ZelProgram.h"
+#include "Zel/ZelUserInfo.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 // What a message shows in place of a password.
 const QString kHiddenPassword = QStringLiteral("********");
+
+template <class T>
+T& loginWindow() {
+    return ProcessWindow<T>([](T& window) { ScaleWidgetToZoomLevel(&window); });
+}
+
+// Removes a user this run created that never got a password, with his group
+// memberships, in one transaction.
+void deleteUserWithoutPassword(int userID) {
+    const QString withoutPassword =
+        Format(QStringLiteral("ZelUserID=%d and coalesce(Password,'')='' and coalesce(Administrator,0)=0"), userID);
+    TZelTransaction transaction;
+    if (!ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AUserID=%d and exists "
+                                         "(select 1 from ZelUser where %s)"),
+                          userID, withoutPassword) ||
+        !ExecuteSQL(QStringLiteral("delete from ZelUser where ") + withoutPassword))
+        return;  // rolled back
+    transaction.Commit();
+}
 }  // namespace
 
 TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMain(parent) {
@@ -55,11 +88,23 @@ bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
     const TInstallationParameters& parameters = InstallationParameters();
     const auto upgrader =
         TDatabaseStructureUpgraderLokra::CreateLatest(mUsedDSN, parameters.SystemLogin, parameters.SystemPassword);
-    // The user logged in by the login step; until it exists nobody is, and
-    // a database that needs an upgrade is refused.
-    const int userID = CurrentUserID();
-    TZelSingleUserLock user(userID, userID != noValue);
+    TZelUpgradeUserOf<TUserInfo> user(UserInfo());
     return upgrader->StructureOK(user);
+}
+
+bool TFrameZelMainLokraAdmin::StartLogIn() {
+    AddCommandLineParameters(QStringLiteral("/AutoCreateNewUser /AdminCheck /SilentAdminCheckFail"));
+    TUserInfo& user = UserInfo();
+    user.MethodAddNewUser = [](TNewUserInfo& info) { return loginWindow<TFormNewUser>().AddNewUser(info); };
+    user.MethodLoginUser = [](const QString& defaultUserName) {
+        return loginWindow<TFormZelLogin>().LoginUser(defaultUserName);
+    };
+    return LogInCurrentUser(true);
+}
+
+bool TFrameZelMainLokraAdmin::FinishLogIn() {
+    LogInCurrentUser(false);
+    return UserInfo().LoggedIn();
 }
 
 bool TFrameZelMainLokraAdmin::InitProgram() {
@@ -70,23 +115,51 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
                                  parameters.KvarnLogin, kHiddenPassword));
         return false;
     }
-    // Next, with their parts: load the access-control action list (failure ends
-    // the start without a message); refuse a user who is not an administrator
-    // ("Du måste vara administratör för att köra " + program name).
+    if (!LoadACLActions()) return false;
+    if (!UserInfo().Administrator()) {
+        ShowMessageDialog(QStringLiteral("Du måste vara administratör för att köra ") + GetProgramName());
+        return false;
+    }
     ShowQuickSearch(false, nullptr);
     ShowHomeButton(true);
-    // Next, with access control: every object visible, menu items without rights hidden.
+    SetAllObjectsVisible(true);
+    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
+        TZelQtMenuItem root(menu);
+        HideMenuItemsWithoutRights(root);
+    }
     UpdateStatusBarTexts();
-    // Next, with their parts: the consumption-point type lists from Kvarn (on
-    // the alternate connection), the report window and its mapper frames, and
+    // The consumption-point type lists live in Kvarn (the alternate connection).
+    LoadConsumptionLists();
+    // Next, with their parts: the report window and its mapper frames, and
     // the search window on the tree.
     return true;
 }
 
+void TFrameZelMainLokraAdmin::LogOutUser() {
+    TUserInfo& user = UserInfo();
+    if (!user.LoggedIn()) return;
+    const bool administrator = user.Administrator();
+    const bool createdThisRun = user.CreatedThisRun();
+    const int userID = user.UserID();
+    try {
+        user.LogOut();
+        // A user created at this login who may not run the program leaves no trace.
+        if (!administrator && createdThisRun) deleteUserWithoutPassword(userID);
+    } catch (const std::exception&) {
+        // Shutdown goes on.
+    }
+}
+
 void TFrameZelMainLokraAdmin::SaveState() {
     TFrameZelMain::SaveState();
-    // After a complete start the type lists, attributes and the access-control
-    // list are freed here once they exist.
+    if (CompleteStartOK()) {
+        // In this order; a failure skips the rest.
+        try {
+            FreeConsumptionLists();
+            FreeACLActions();
+        } catch (...) {
+        }
+    }
     if (ZelDatabaseCreated()) CloseAlternateDatabaseConnection();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // LokraAdmin's main frame: the product database and the back-office database
-// Kvarn, the structure check with its upgrade, and the web-service error log
-// in the Tools menu.
+// Kvarn, the login of an administrator, the structure check with its upgrade,
+// and the web-service error log in the Tools menu.
 //
-// Still to come with their parts: the login steps (StartLogIn, FinishLogIn),
-// the product's classes of tree, views and settings window (SetClasses), its
-// windows behind the standard actions (SetStandardActions), its view settings
-// (ConfigureViewSettings) and the logout (LogOutUser). Until then the
-// framework's steps run.
+// Still to come with their parts: the product's classes of tree, views and
+// settings window (SetClasses), its windows behind the standard actions
+// (SetStandardActions) and its view settings (ConfigureViewSettings). Until
+// then the framework's steps run.
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {
@@ -21,7 +20,10 @@ public:
 protected:
     bool ConnectToDatabase() override;
     bool CheckDatabaseStructure() override;
+    bool StartLogIn() override;
+    bool FinishLogIn() override;
     bool InitProgram() override;
+    void LogOutUser() override;
     void SaveState() override;
     void DisconnectFromDatabase() override;
 };

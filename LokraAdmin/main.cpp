@@ -2,6 +2,8 @@
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/ZelCommandLine.h"
 #include "Zel/ZelProgram.h"
+#include "Zel/ZelSettings.h"
+#include "Zel/ZelSettingsDatabaseRegistry.h"
 
 #include <QApplication>
 
@@ -15,8 +17,15 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();
+    // After login the settings store keeps the user's settings in the product database.
+    InstallZelSettingsDatabaseRegistry();
 
-    TFormZelMainLokraAdmin form;
-    form.show();
-    return app.exec();
+    int result = 0;
+    {
+        TFormZelMainLokraAdmin form;
+        form.show();
+        result = app.exec();
+    }
+    FreeGlobalSettings();
+    return result;
 }

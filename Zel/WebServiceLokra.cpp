@@ -20,19 +20,19 @@ std::shared_ptr<TWebServiceLokraSoap>& cachedClient() {
 
 QString LokraWebServiceNamespace() { return kNamespace; }
 
-const TZelSetting<QString>& LokraWebServiceHostNameSetting() {
-    static const TZelSetting<QString> setting{QStringLiteral("LokraWebServiceHostName"), kDemonstrationHost};
+const TZelSettingKey<QString>& LokraWebServiceHostNameSetting() {
+    static const TZelSettingKey<QString> setting{QStringLiteral("LokraWebServiceHostName"), kDemonstrationHost};
     return setting;
 }
 
-const TZelSetting<QString>& LokraWebServicePathSetting() {
-    static const TZelSetting<QString> setting{QStringLiteral("LokraWebServicePath"),
+const TZelSettingKey<QString>& LokraWebServicePathSetting() {
+    static const TZelSettingKey<QString> setting{QStringLiteral("LokraWebServicePath"),
                                               QStringLiteral("/LokraWebService/WebServiceLokra.asmx")};
     return setting;
 }
 
-const TZelSetting<int>& LokraWebServiceTimeoutSetting() {
-    static const TZelSetting<int> setting{QStringLiteral("LokraWebServiceTimeout"),
+const TZelSettingKey<int>& LokraWebServiceTimeoutSetting() {
+    static const TZelSettingKey<int> setting{QStringLiteral("LokraWebServiceTimeout"),
                                           int(TZelSoapClient::DefaultTimeout.count() / 1000)};
     return setting;
 }

@@ -55,9 +55,9 @@ private:
 QString LokraWebServiceNamespace();
 
 // The settings the client reads, with their defaults.
-const TZelSetting<QString>& LokraWebServiceHostNameSetting();  // "LokraWebServiceHostName"
-const TZelSetting<QString>& LokraWebServicePathSetting();      // "LokraWebServicePath"
-const TZelSetting<int>& LokraWebServiceTimeoutSetting();       // "LokraWebServiceTimeout", seconds
+const TZelSettingKey<QString>& LokraWebServiceHostNameSetting();  // "LokraWebServiceHostName"
+const TZelSettingKey<QString>& LokraWebServicePathSetting();      // "LokraWebServicePath"
+const TZelSettingKey<int>& LokraWebServiceTimeoutSetting();       // "LokraWebServiceTimeout", seconds
 
 // Host + path, with "https://" in front of a host that names no scheme.
 QString GetLokraWebServiceURL();

@@ -1,7 +1,6 @@
 # SOAP layer and the clients of the outside services (QtNetwork, QtXml; no widgets, no database).
 zel_library(zel_services
   SOURCES
-    ZelSettingsAccess.cpp
     ZelSoapClient.cpp
     ZelSoapEnvelope.cpp
     ZelSoapValue.cpp

@@ -1,8 +1,9 @@
 #pragma once
-// Reading program settings by key with a default, behind one small interface
-// so that the settings store can take over the reading and tests can supply
-// their own values. Until something else is installed, settings are read
-// from QSettings(GetCompanyName(), GetProgramName()).
+// Reading a setting by key with a default, for code that only reads (the
+// service clients): by default through the process's settings store
+// (GlobalSettings), which registers the key with the default on first read;
+// an environment variable LOKRA_SETTING_<key> overrides it for the process.
+// Tests and tools that must not touch the user's settings install their own.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,13 +13,14 @@
 class IZelSettingsAccess {
 public:
     virtual ~IZelSettingsAccess() = default;
+    // The default's type (bool, int, double, else text) is the setting's kind.
     virtual QVariant ReadSetting(const QString& key, const QVariant& defaultValue) const = 0;
 };
 using IZelSettingsAccessPtr = std::shared_ptr<IZelSettingsAccess>;
 
-// The installed access (the QSettings one when none is installed).
+// The installed access (the settings store when none is installed).
 const IZelSettingsAccess& ZelSettingsAccess();
-// Installs access (nullptr: back to QSettings) and returns the one it replaces.
+// Installs access (nullptr: back to the settings store) and returns the one it replaces.
 IZelSettingsAccessPtr SetZelSettingsAccess(IZelSettingsAccessPtr access);
 
 // Installs an access for the lifetime of the guard, then puts the previous one back.
@@ -46,9 +48,9 @@ private:
     QVariantMap mValues;
 };
 
-// One setting: its key and default, read through its type.
+// A key and its default, read through its type.
 template <class T>
-struct TZelSetting {
+struct TZelSettingKey {
     QString Key;
     T Default;
     T Read() const { return ZelSettingsAccess().ReadSetting(Key, QVariant::fromValue(Default)).template value<T>(); }

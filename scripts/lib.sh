@@ -9,7 +9,7 @@ LOKRA_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev libgl-dev
   unixodbc unixodbc-dev odbc-postgresql libpq-dev
   postgresql postgresql-contrib
-  libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev
+  libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

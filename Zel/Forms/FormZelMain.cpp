@@ -1,7 +1,6 @@
 #include "Zel/Forms/FormZelMain.h"
 
 #include "Zel/Forms/FrameZelMain.h"
-#include "Zel/Forms/ZelLocalSettings.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/ZelCommandLine.h"
@@ -10,6 +9,7 @@
 #include "Zel/ZelLogging.h"
 #include "Zel/ZelMessages.h"
 #include "Zel/ZelProgram.h"
+#include "Zel/ZelSettings.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ void TFormZelMain::showEvent(QShowEvent* event) {
 
 void TFormZelMain::StartUp() {
     ShowStartProgress();
-    TZelLocalSettings& settings = LocalSettings();
+    TZelSettings& settings = GlobalSettings();
     settings.RegisterSetting(kWindowState, 0);
     settings.RegisterSetting(kFormWidth, width());
     settings.RegisterSetting(kFormHeight, height());
@@ -81,7 +81,7 @@ void TFormZelMain::StartUp() {
     settings.RegisterSetting(kFormLeft, x());
     settings.RegisterSetting(kZoomLevel, kZoomLevelDefault);
     const bool reset = HasCommandLineSwitch(QStringLiteral("reset"));
-    if (!reset) SetZoomLevel(settings.GetSettingAsInteger(kZoomLevel));
+    if (!reset) SetZoomLevel(settings.GetSettingAsIntegerNoDefault(kZoomLevel));
 
     try {
         CreateMainFrame();
@@ -96,16 +96,16 @@ void TFormZelMain::StartUp() {
 }
 
 void TFormZelMain::RestorePlacement() {
-    TZelLocalSettings& settings = LocalSettings();
-    if (settings.GetSettingAsInteger(kWindowState) == kWindowStateMaximised) {
+    TZelSettings& settings = GlobalSettings();
+    if (settings.GetSettingAsIntegerNoDefault(kWindowState) == kWindowStateMaximised) {
         // Asked for after the show has finished, as the platform expects.
         QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() | Qt::WindowMaximized); },
                                   Qt::QueuedConnection);
         return;
     }
-    const TZelWindowPlacement saved{settings.GetSettingAsInteger(kFormLeft), settings.GetSettingAsInteger(kFormTop),
-                                    settings.GetSettingAsInteger(kFormWidth),
-                                    settings.GetSettingAsInteger(kFormHeight)};
+    const TZelWindowPlacement saved{settings.GetSettingAsIntegerNoDefault(kFormLeft), settings.GetSettingAsIntegerNoDefault(kFormTop),
+                                    settings.GetSettingAsIntegerNoDefault(kFormWidth),
+                                    settings.GetSettingAsIntegerNoDefault(kFormHeight)};
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(width(), height());
     const TZelWindowPlacement p = FitWindowPlacement(saved, screenSize);
     move(p.left, p.top);
@@ -164,7 +164,7 @@ void TFormZelMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormZelMain::SaveWindowState() {
-    TZelLocalSettings& settings = LocalSettings();
+    TZelSettings& settings = GlobalSettings();
     settings.SetSetting(kFormWidth, width());
     settings.SetSetting(kFormHeight, height());
     settings.SetSetting(kFormTop, y());

@@ -1,20 +1,19 @@
 #pragma once
-// The framework's message box, created once on first use. Tests install an
-// answer hook so that no modal window ever waits for a click.
+// The framework's message box, created once on first use: messages with
+// their buttons, and the input of a text, an integer, a date or an entry of a
+// pick list. Tests install an answer hook so that no modal window ever waits
+// for a click.
+#include "Zel/ZelMessages.h"
+
 #include <QDialog>
 
 #include <functional>
 
+class QComboBox;
+class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
-
-enum TZelMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-enum TZelMsgDlgBtn { mbYes = 0x1, mbNo = 0x2, mbOK = 0x4, mbCancel = 0x8 };
-Q_DECLARE_FLAGS(TZelMsgDlgButtons, TZelMsgDlgBtn)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TZelMsgDlgButtons)
-
-enum TZelModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 class TFormZelMessageBox : public QDialog {
     Q_OBJECT
@@ -27,25 +26,43 @@ public:
     // Shows the message with the buttons and returns the answer; with OK among
     // the buttons the first button answers mrOk, else mrYes.
     TZelModalResult DoMessageDlg(const QString& message, TZelMsgDlgType type, TZelMsgDlgButtons buttons);
+    // The input variants: true on OK, with the value taken from the box.
+    bool DoEnterString(const QString& message, QString& text);
+    // The value's decimal text (empty for -1); a text that is no number gives -1.
+    bool DoEnterInteger(const QString& message, int& value);
+    bool DoEnterDate(const QString& message, QDateTime& date);
+    // The entry whose code is code is selected at first, else the first entry.
+    bool DoEnterAlternative(const QString& message, int& code, const TZelAlternatives& alternatives);
 
     // While set, the box is prepared as usual but the hook answers instead of
-    // the user; the hook sees the prepared box.
+    // the user; the hook sees the prepared box and may fill its fields.
     using TAnswerHook = std::function<TZelModalResult(TFormZelMessageBox& box)>;
     static void SetAnswerHook(TAnswerHook hook);
 
     QWidget* PanelMessage = nullptr;
     QLabel* LabelMessage = nullptr;
+    QLineEdit* EditStringValue = nullptr;
+    QDateEdit* DateTimePickerValue = nullptr;
+    QComboBox* ComboBoxAlternatives = nullptr;  // the pick list of the alternative variant
     QPushButton* ButtonYes = nullptr;
     QPushButton* ButtonNo = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    enum class TInput { None, Text, Date, Alternative };
+    // Caption, message and which fields and buttons show.
+    void Prepare(const QString& message, TInput input, TZelMsgDlgButtons buttons);
     TZelModalResult Run();
     void CentreOverMainWindow();
 
     TZelModalResult mYesAnswer = mrYes;
+    TZelAlternatives mAlternatives;
 };
 
-TZelModalResult ShowMessageDialog(const QString& message, TZelMsgDlgType type, TZelMsgDlgButtons buttons);
-// Makes ShowMessageDialog(text) show the box with an OK button.
+// Makes the message functions of every layer (ShowMessageDialog, AskYes,
+// EnterString, ...) use the box; on other threads than the widgets' a message
+// goes to the Qt log and a question is cancelled.
 void InstallMessageBox();

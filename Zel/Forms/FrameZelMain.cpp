@@ -3,7 +3,6 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelImages.h"
-#include "Zel/Forms/ZelLocalSettings.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
@@ -12,6 +11,8 @@
 #include "Zel/ZelLogging.h"
 #include "Zel/ZelMessages.h"
 #include "Zel/ZelProgram.h"
+#include "Zel/ZelSettings.h"
+#include "Zel/ZelUserInfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -269,9 +270,14 @@ void TFrameZelMain::LogOutUser() {}
 void TFrameZelMain::DisconnectFromDatabase() {}
 void TFrameZelMain::SaveState() {}  // the tree's position becomes the last favourite, once both exist
 
-void TFrameZelMain::BindSettingsStoreToUser() {}
+// The store follows the user who logged in; a frame without login keeps it local.
+void TFrameZelMain::BindSettingsStoreToUser() {
+    if (UserInfo().LoggedIn()) GlobalSettings().SetUserName(UserInfo().UserName());
+}
 void TFrameZelMain::LoadViewAndFavoriteSettings() {}
-void TFrameZelMain::ConvertUserSettingsToDatabase() {}
+void TFrameZelMain::ConvertUserSettingsToDatabase() {
+    if (UserInfo().LoggedIn()) GlobalSettings().ConvertToZelRegistry(UserInfo().UserName());
+}
 void TFrameZelMain::InitTree() {}
 void TFrameZelMain::InitViews() {}
 void TFrameZelMain::ActionModuleAddImages() {}
@@ -284,10 +290,13 @@ QString TFrameZelMain::LastFavoritePath() const { return QString(); }
 bool TFrameZelMain::SelectFavoritePath(const QString&, int, int) { return false; }
 void TFrameZelMain::FinishTree() {}
 void TFrameZelMain::SaveViewAndFavoriteSettings() {}
-void TFrameZelMain::ReleaseSettingsStoreUser() {}
+void TFrameZelMain::ReleaseSettingsStoreUser() { GlobalSettings().SetUserName(QString()); }
 void TFrameZelMain::RefreshTreeView() {}
-QString TFrameZelMain::CurrentUserName() const { return GetAccountName(); }
-bool TFrameZelMain::CurrentUserIsAdministrator() const { return false; }
+QString TFrameZelMain::CurrentUserName() const {
+    const QString& name = UserInfo().UserName();
+    return name.isEmpty() ? GetAccountName() : name;
+}
+bool TFrameZelMain::CurrentUserIsAdministrator() const { return UserInfo().Administrator(); }
 
 void TFrameZelMain::CloseQuery(QObject*, bool&) {}
 
@@ -439,18 +448,19 @@ void TFrameZelMain::InstallIdleHandler() {
 
 void TFrameZelMain::RestoreTreeWidth() {
     if (!mFrameZelTree) return;
-    LocalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+    GlobalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
     if (HasCommandLineSwitch(QStringLiteral("reset"))) return;
     layout()->activate();  // the splitter at its real width, not the size of a widget never laid out
     const int total = mSplitter->width() - mSplitter->handleWidth();
     const int treeWidth =
-        FitTreeWidth(LocalSettings().GetSettingAsInteger(kFrameZelTreeWidth), mSplitter->width(), mSplitter->handleWidth());
+        FitTreeWidth(GlobalSettings().GetSettingAsIntegerNoDefault(kFrameZelTreeWidth), mSplitter->width(),
+                     mSplitter->handleWidth());
     mSplitter->setSizes({treeWidth, std::max(0, total - treeWidth)});
 }
 
 void TFrameZelMain::WriteTreeWidth() {
-    LocalSettings().RegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
-    LocalSettings().SetSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+    GlobalSettings().ReRegisterSetting(kFrameZelTreeWidth, mFrameZelTree->width());
+    GlobalSettings().SetSetting(kFrameZelTreeWidth, mFrameZelTree->width());
 }
 
 void TFrameZelMain::ShowStartTime() {

@@ -124,11 +124,12 @@ protected:
     virtual void SaveState();
 
     // The work of the settings store, the current user, the tree, the views,
-    // the tree-view action module and the favourites. Each does nothing and
-    // succeeds until its part exists; that part overrides or fills it.
+    // the tree-view action module and the favourites. Those of a part not
+    // there yet do nothing and succeed; that part overrides or fills them.
+    // The settings store follows the logged-in user (none: it stays local).
     virtual void BindSettingsStoreToUser();         // step 7: the store's user name
     virtual void LoadViewAndFavoriteSettings();     // step 8
-    virtual void ConvertUserSettingsToDatabase();   // step 8
+    virtual void ConvertUserSettingsToDatabase();   // step 8: the user's settings into the database
     virtual void InitTree();                        // step 10
     virtual void InitViews();                       // step 11
     virtual void ActionModuleAddImages();           // step 12
@@ -144,7 +145,7 @@ protected:
     virtual void SaveViewAndFavoriteSettings();     // shutdown step 5
     virtual void ReleaseSettingsStoreUser();        // shutdown step 8
     virtual void RefreshTreeView();                 // after the settings window
-    virtual QString CurrentUserName() const;        // the account until the login exists
+    virtual QString CurrentUserName() const;        // the account until the user is looked up
     virtual bool CurrentUserIsAdministrator() const;
 
     bool CreateWindowParts();

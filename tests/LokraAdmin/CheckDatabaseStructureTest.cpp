@@ -7,6 +7,9 @@
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/ZelCommandLine.h"
+#include "Zel/ZelSettings.h"
+#include "Zel/ZelSettingsDatabaseRegistry.h"
+#include "Zel/ZelUserInfo.h"
 #include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, mFolder.path());
         QApplication::setQuitOnLastWindowClosed(false);
         InstallZelUserInterface();
+        InstallZelSettingsDatabaseRegistry();
         TFormZelMessageBox::SetAnswerHook([this](TFormZelMessageBox& box) {
             mMessages << box.LabelMessage->text();
             return mrOk;
@@ -39,24 +43,27 @@ private slots:
         QTest::addColumn<QString>("adjust");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("upgradeLog");
+        QTest::addColumn<bool>("upgraded");
         // Past step 6 the start ends at Kvarn, which this test does not provide.
         QTest::newRow("current") << "LOKRA21" << QString()
-                                 << "Kan inte logga in i Kvarn via (NoKvarnHere,Kvarn,********)" << QString();
+                                 << "Kan inte logga in i Kvarn via (NoKvarnHere,Kvarn,********)" << QString() << false;
         QTest::newRow("newer") << "LOKRA21"
                                << "select UpdateVersionInfo(18, 1, 2, 2)"
                                << "Databasstrukturen är nyare än denna programversion. Du måste installera en "
                                   "senare version av programmet."
-                               << QString();
-        // Nobody has logged in yet, so the upgrade is refused in its window.
-        QTest::newRow("behind") << QString() << QString() << QString()
-                                << "Fel:  Databasstrukturen behöver uppgraderas och det kan endast redan "
-                                   "registrerade användare göra.";
+                               << QString() << false;
+        // The first user logs in at step 5 and, alone, upgrades in the window;
+        // the start then ends so that the program is started again.
+        QTest::newRow("behind") << QString() << QString() << QString() << "Uppgraderar" << true;
     }
     void stepSix() {
         QFETCH(QString, lastScript);
         QFETCH(QString, adjust);
         QFETCH(QString, message);
         QFETCH(QString, upgradeLog);
+        QFETCH(bool, upgraded);
+        FreeGlobalSettings();  // each window registers its settings afresh
+        FreeUserInfo();
         TUpgradeTestDatabase db(QStringLiteral("step6"), lastScript);
         QVERIFY2(db.Error().isEmpty(), qPrintable(db.Error()));
         if (!adjust.isEmpty()) QVERIFY(db.Exec(adjust));
@@ -69,9 +76,17 @@ private slots:
         TFormZelMainLokraAdmin form;
         form.show();
         QTRY_VERIFY(!form.isVisible());
-        QCOMPARE(mMessages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(upgradeForm.FrameZelLogMain->RichEditLog->toPlainText(), upgradeLog);
-        QCOMPARE(db.Versions(), versions);
+        // The login before step 6 may ask its own questions first.
+        if (!message.isEmpty()) {
+            QVERIFY(!mMessages.isEmpty());
+            QCOMPARE(mMessages.last(), message);
+        }
+        const QString log = upgradeForm.FrameZelLogMain->RichEditLog->toPlainText();
+        if (upgradeLog.isEmpty())
+            QCOMPARE(log, QString());
+        else
+            QVERIFY2(log.contains(upgradeLog), qPrintable(log));
+        QCOMPARE(db.Versions() != versions, upgraded);
     }
 };
 

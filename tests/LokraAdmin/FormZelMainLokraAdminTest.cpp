@@ -13,6 +13,7 @@
 #include "Zel/ZelCommandLine.h"
 #include "Zel/ZelErrors.h"
 #include "Zel/ZelProgram.h"
+#include "Zel/ZelSettings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,6 +69,9 @@ protected:
     bool InitProgram() override {
         return gFrame.realInitProgram ? TFrameZelMainLokraAdmin::InitProgram() : TFrameZelMain::InitProgram();
     }
+    // The login needs the product database: its tests are in LokraAdminLoginTest.
+    bool StartLogIn() override { return TFrameZelMain::StartLogIn(); }
+    bool FinishLogIn() override { return TFrameZelMain::FinishLogIn(); }
     void LogOutUser() override { ++gFrame.logOuts; }
     bool SelectFavoritePath(const QString& path, int, int) override {
         gFrame.triedFavorites << path;
@@ -134,6 +138,7 @@ private slots:
     }
 
     void init() {
+        FreeGlobalSettings();  // each window registers its settings afresh
         storedSettings().clear();
         SetZoomLevel(kZoomLevelDefault);
         gFrame = TTestFrameConfig();

@@ -50,7 +50,12 @@ class TZelSingleUserMode {
 public:
     explicit TZelSingleUserMode(IZelUpgradeUser& user) : mUser(user) { mGranted = mUser.GoSingleUser(); }
     ~TZelSingleUserMode() {
-        if (mGranted) mUser.EndSingleUser();
+        if (!mGranted) return;
+        try {
+            mUser.EndSingleUser();
+        } catch (...) {
+            // Ending is best effort: the lock goes with the session anyway.
+        }
     }
     TZelSingleUserMode(const TZelSingleUserMode&) = delete;
     TZelSingleUserMode& operator=(const TZelSingleUserMode&) = delete;

@@ -1,0 +1,8 @@
+#pragma once
+// The "OK" (default, accepts) and "Avbryt" (rejects) buttons of a dialog,
+// right-aligned in a row for the dialog's layout.
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
+QHBoxLayout* CreateOKCancelButtons(QDialog* dialog, QPushButton*& buttonOK, QPushButton*& buttonCancel);
