@@ -187,6 +187,8 @@ QString TDeliveryReport::Message() const {
     QStringList lines;
     for (const TReadingDelivery& reading : Readings)
         if (!reading.Message.isEmpty()) lines << reading.Message;
+    // A service that cannot be reached says so once, not once per reading.
+    lines.removeDuplicates();
     return lines.join(u'\n');
 }
 

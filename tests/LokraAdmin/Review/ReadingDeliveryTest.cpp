@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
 
@@ -187,16 +189,28 @@ TEST_F(ReadingDeliveryTest, AnUnreachableServiceChangesNothing) {
     const TDeliveryReport report = send(codes);
     EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 2);
     EXPECT_EQ(statuses(codes), (QMap<int, int>{{351, 7}, {352, 7}}));
+    EXPECT_EQ(report.Message().count(u'\n'), 1) << "one line per reading: " << report.Message().toStdString();
+}
+
+TEST_F(ReadingDeliveryTest, AServiceAddressThatIsNoURLIsReportedOnce) {
+    const QList<int> codes = approvedReadings(370, 3);
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), QStringLiteral("http://[::1"));
+    const TDeliveryReport report = send(codes);
+    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 3);
+    EXPECT_FALSE(report.Message().isEmpty());
+    EXPECT_FALSE(report.Message().contains(u'\n')) << report.Message().toStdString();
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{371, 7}, {372, 7}, {373, 7}}));
 }
 
 TEST_F(ReadingDeliveryTest, TwoProcessesSendingTheSameReadingsDeliverEachOnce) {
     const QList<int> codes = approvedReadings(360, 10);
-    QStringList arguments = ReviewDatabases().ConnectionArguments();
-    arguments << mSim.HostName();
-    for (int code : codes) arguments << QString::number(code);
-
+    // The second goes through them backwards, so that the two meet on the same readings.
     std::vector<std::unique_ptr<QProcess>> helpers;
     for (int i = 0; i < 2; ++i) {
+        QStringList arguments = ReviewDatabases().ConnectionArguments();
+        arguments << mSim.HostName();
+        for (int code : codes) arguments << QString::number(code);
+        if (i == 1) std::reverse(arguments.end() - codes.size(), arguments.end());
         helpers.push_back(std::make_unique<QProcess>());
         helpers.back()->start(QCoreApplication::applicationDirPath() + QStringLiteral("/review-delivery-helper"),
                               arguments);
@@ -207,7 +221,11 @@ TEST_F(ReadingDeliveryTest, TwoProcessesSendingTheSameReadingsDeliverEachOnce) {
         ASSERT_TRUE(helper->waitForReadyRead(30000)) << helper->readAllStandardError().toStdString();
         EXPECT_EQ(helper->readLine().trimmed(), "ready");
     }
-    for (auto& helper : helpers) helper->write("go\n");
+    // Written out at once: QProcess would otherwise hold the second one's line until it is waited for.
+    for (auto& helper : helpers) {
+        helper->write("go\n");
+        ASSERT_TRUE(helper->waitForBytesWritten(10000));
+    }
     int delivered = 0;
     for (auto& helper : helpers) {
         ASSERT_TRUE(helper->waitForFinished(60000));
