@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <set>
 
 namespace {
 constexpr int runs = 7;
@@ -87,7 +86,7 @@ void batchStatements(const TRunStatement& run, const QList<int>& codes) {
         if (!r.IsNull(6)) pointOfCounter.insert(r.Int(0), r.Int(1));
     });
     run(true, TReadingInfoLoader::LastReadingsSQL(pointOfCounter.keys()), [](const TRow&) {});
-    std::set<TMonthValueKey> keys;
+    QSet<TMonthValueKey> keys;
     for (const auto& [counter, date] : readingCounters) {
         const auto point = pointOfCounter.constFind(counter);
         if (point == pointOfCounter.constEnd()) continue;
@@ -95,7 +94,7 @@ void batchStatements(const TRunStatement& run, const QList<int>& codes) {
         keys.insert({*point, months.LastYear.year(), months.LastYear.month()});
         keys.insert({*point, months.MonthBefore.year(), months.MonthBefore.month()});
     }
-    run(true, TReadingInfoLoader::MonthValuesSQL({keys.begin(), keys.end()}), [](const TRow&) {});
+    run(true, TReadingInfoLoader::MonthValuesSQL(keys.values()), [](const TRow&) {});
 }
 
 // What the list shows, folded so that nothing is left unread.

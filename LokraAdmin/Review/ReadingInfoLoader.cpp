@@ -4,10 +4,9 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include <QHash>
+#include <QSet>
 
-#include <map>
-#include <set>
-#include <tuple>
+#include <charconv>
 
 namespace {
 // The first field of the point's columns in ConsumptionPointsSQL.
@@ -33,21 +32,23 @@ QList<int> distinctCodes(const TInfosByCode& infos) {
 }
 }  // namespace
 
-bool TMonthValueKey::operator<(const TMonthValueKey& other) const {
-    return std::tie(ConsumptionPointCode, Year, Month) <
-           std::tie(other.ConsumptionPointCode, other.Year, other.Month);
+size_t qHash(const TMonthValueKey& key, size_t seed) {
+    return qHashMulti(seed, key.ConsumptionPointCode, key.Year, key.Month);
 }
 
 QString IntegerArraySQL(const QList<int>& values) {
-    QString text;
-    text.reserve(values.size() * 7 + 16);
-    text += QStringLiteral("'{");
+    // Written as Latin-1 digits first: a list of ten thousand codes is one allocation, not ten thousand.
+    QByteArray text;
+    text.reserve(values.size() * 12 + 16);
+    text += "'{";
+    char digits[16];
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0) text += u',';
-        text += QString::number(values[i]);
+        if (i > 0) text += ',';
+        const auto end = std::to_chars(digits, digits + sizeof digits, values[i]).ptr;
+        text.append(digits, end - digits);
     }
-    text += QStringLiteral("}'::integer[]");
-    return text;
+    text += "}'::integer[]";
+    return QString::fromLatin1(text);
 }
 
 QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
@@ -85,7 +86,7 @@ QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
         .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
 }
 
-QString TReadingInfoLoader::MonthValuesSQL(const std::vector<TMonthValueKey>& keys) {
+QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
     QList<int> points, years, months;
     for (const TMonthValueKey& key : keys) {
         points << key.ConsumptionPointCode;
@@ -166,31 +167,35 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
         for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
     });
 
-    std::set<TMonthValueKey> wanted;
-    const auto keyOf = [](const TReadingInfo& info, const QDate& month) {
-        return TMonthValueKey{info.mConsumptionPoint->ConsumptionPointCode, month.year(), month.month()};
+    // Each reading's two months, worked out once.
+    struct TMonths {
+        TReadingInfo* Info;
+        TMonthValueKey LastYear;
+        TMonthValueKey MonthBefore;
     };
+    std::vector<TMonths> months;
+    months.reserve(std::size_t(valid.size()));
+    QSet<TMonthValueKey> wanted;
     for (TReadingInfo* info : std::as_const(valid)) {
-        const TComparableMonths months = ComparableMonths(info->mReading->ReadingDate);
-        wanted.insert(keyOf(*info, months.LastYear));
-        wanted.insert(keyOf(*info, months.MonthBefore));
+        const TComparableMonths m = ComparableMonths(info->mReading->ReadingDate);
+        const int point = info->mConsumptionPoint->ConsumptionPointCode;
+        months.push_back({info, {point, m.LastYear.year(), m.LastYear.month()},
+                          {point, m.MonthBefore.year(), m.MonthBefore.month()}});
+        wanted.insert(months.back().LastYear);
+        wanted.insert(months.back().MonthBefore);
     }
-    std::map<TMonthValueKey, double> normal;
-    forEachRow(MonthValuesSQL({wanted.begin(), wanted.end()}), [&](TZelQuery& row) {
-        normal[{row.DatabaseField(1)->AsInteger(), row.DatabaseField(2)->AsInteger(),
-                row.DatabaseField(3)->AsInteger()}] = row.DatabaseField(4)->AsFloat();
+    QHash<TMonthValueKey, double> normal;
+    forEachRow(MonthValuesSQL(wanted.values()), [&](TZelQuery& row) {
+        normal.insert({row.DatabaseField(1)->AsInteger(), row.DatabaseField(2)->AsInteger(),
+                       row.DatabaseField(3)->AsInteger()},
+                      row.DatabaseField(4)->AsFloat());
     });
-    const auto normalOf = [&](const TMonthValueKey& key) {
-        const auto found = normal.find(key);
-        return found == normal.end() ? -1.0 : found->second;
-    };
 
-    for (TReadingInfo* info : std::as_const(valid)) {
-        const TComparableMonths months = ComparableMonths(info->mReading->ReadingDate);
-        info->mLastConsumption = ComparableConsumption(normalOf(keyOf(*info, months.LastYear)),
-                                                       normalOf(keyOf(*info, months.MonthBefore)),
-                                                       info->mNumberOfCounters);
-        info->ReCalculateCurrentConsumption();
+    for (const TMonths& m : months) {
+        m.Info->mLastConsumption = ComparableConsumption(normal.value(m.LastYear, -1.0),
+                                                         normal.value(m.MonthBefore, -1.0),
+                                                         m.Info->mNumberOfCounters);
+        m.Info->ReCalculateCurrentConsumption();
     }
     return infos;
 }

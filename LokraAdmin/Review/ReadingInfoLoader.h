@@ -18,8 +18,9 @@ struct TMonthValueKey {
     int ConsumptionPointCode = noValue;
     int Year = 0;
     int Month = 0;
-    bool operator<(const TMonthValueKey& other) const;
+    bool operator==(const TMonthValueKey& other) const = default;
 };
+size_t qHash(const TMonthValueKey& key, size_t seed = 0);
 
 class TReadingInfoLoader {
 public:
@@ -37,7 +38,7 @@ public:
     static QString ConsumptionPointsSQL(const QList<int>& counterCodes);
     static QString LastReadingsSQL(const QList<int>& counterCodes);
     // Point code, year, month and normal consumption of the months that exist.
-    static QString MonthValuesSQL(const std::vector<TMonthValueKey>& keys);
+    static QString MonthValuesSQL(const QList<TMonthValueKey>& keys);
 };
 
 // "'{1,2,3}'::integer[]": a list of codes as one array value in SQL text.
