@@ -4,6 +4,7 @@
 // separator, never the user's locale.
 #include "Zel/ZelErrors.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -15,7 +16,9 @@ public:
 
 int DatabaseStrToInt(const QString& text);        // throws EZelConvertError
 double DatabaseStrToFloat(const QString& text);   // throws EZelConvertError
-QDateTime DatabaseStrToDateTime(const QString& text);  // invalid QDateTime when not a date
+// "yyyy-MM-dd[ HH:mm[:ss[.fff]]]"; an invalid QDateTime when not such a date.
+QDateTime DatabaseStrToDateTime(const QString& text);
+QDateTime DatabaseUtf8ToDateTime(QByteArrayView text);  // the same, from the server's bytes
 QString DatabaseIntToStr(long long value);
 QString DatabaseFloatToStr(double value);
 QString DatabaseDateTimeToStr(const QDateTime& value);  // "yyyy-MM-dd HH:mm:ss.zzz"

@@ -104,6 +104,14 @@ public:
     TZelHideSQLErrors& operator=(const TZelHideSQLErrors&) = delete;
 };
 
+class TZelShowSQLErrors {
+public:
+    TZelShowSQLErrors() { ShowSQLErrors(); }
+    ~TZelShowSQLErrors() { RestoreSQLErrors(); }
+    TZelShowSQLErrors(const TZelShowSQLErrors&) = delete;
+    TZelShowSQLErrors& operator=(const TZelShowSQLErrors&) = delete;
+};
+
 class TZelUseNullIntegers {
 public:
     explicit TZelUseNullIntegers(bool useNull) { UseNullIntegers(useNull); }

@@ -2,44 +2,6 @@
 
 #include "Zel/Database/DatabaseFormatSettings.h"
 
-namespace {
-// Reads count digits at position; -1 when they are not all digits.
-int digits(QByteArrayView text, qsizetype position, int count) {
-    if (position + count > text.size()) return -1;
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const char c = text[position + i];
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The server's ISO form "yyyy-MM-dd[ HH:mm[:ss[.fff]]]", read without the
-// time-zone lookups of the general conversion; invalid for any other form.
-QDateTime isoDateTime(QByteArrayView text) {
-    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || text[4] != '-' || text[7] != '-') return QDateTime();
-    if (text.size() == 10) return ZelDateTime(year, month, day);
-    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2);
-    if (text[10] != ' ' || hour < 0 || minute < 0 || text[13] != ':') return QDateTime();
-    int second = 0, msec = 0;
-    qsizetype end = 16;
-    if (end < text.size() && text[end] == ':') {
-        second = digits(text, 17, 2);
-        end = 19;
-        if (second < 0) return QDateTime();
-        if (end < text.size() && text[end] == '.') {
-            int scale = 100;
-            for (++end; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end, scale /= 10)
-                msec += (text[end] - '0') * scale;
-        }
-    }
-    if (end != text.size()) return QDateTime();
-    return ZelDateTime(year, month, day, hour, minute, second, msec);
-}
-}  // namespace
-
 QByteArrayView TZelDatabaseTextField::value() {
     if (!mLoaded) {
         mValue = LoadValue(mIsNull);
@@ -93,8 +55,7 @@ double TZelDatabaseTextField::AsFloat() {
 QDateTime TZelDatabaseTextField::AsDate() {
     const QByteArrayView text = value();
     if (mIsNull) return NullDate();
-    const QDateTime iso = isoDateTime(text);
-    return iso.isValid() ? iso : DatabaseStrToDateTime(QString::fromUtf8(text));
+    return DatabaseUtf8ToDateTime(text);
 }
 
 QUuid TZelDatabaseTextField::AsGUID() {

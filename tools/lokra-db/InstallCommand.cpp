@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/InstallationParameters.h"
-#include "tools/lokra-db/DataSourceDatabase.h"
+#include "tools/lokra-db/DemoDataSource.h"
 #include "tools/lokra-db/LokraDbCommands.h"
 #include "tools/lokra-db/LokraDbConnection.h"
 #include "tools/lokra-db/LokraDbConsole.h"
@@ -9,8 +9,8 @@
 int RunInstallCommand() {
     const QString productDSN = GetDSN(QStringLiteral("Lokra"));
     const QString kvarnDSN = GetAlternateDSN(QStringLiteral("Kvarn"));
-    const QString productDatabase = DataSourceDatabase(productDSN);
-    const QString kvarnDatabase = DataSourceDatabase(kvarnDSN);
+    const QString productDatabase = TLokraDemoDataSource::Resolve(productDSN).Database;
+    const QString kvarnDatabase = TLokraDemoDataSource::Resolve(kvarnDSN).Database;
     for (const auto& [dsn, database] : {std::pair{productDSN, productDatabase}, std::pair{kvarnDSN, kvarnDatabase}}) {
         if (database.isEmpty()) {
             PrintError(QStringLiteral("lokra-db: the data source \"%1\" names no database").arg(dsn));

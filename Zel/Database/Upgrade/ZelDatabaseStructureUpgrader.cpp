@@ -44,14 +44,6 @@ public:
     TZelDatabaseErrorLog& operator=(const TZelDatabaseErrorLog&) = delete;
 };
 
-class TZelShowSQLErrors {
-public:
-    TZelShowSQLErrors() { ShowSQLErrors(); }
-    ~TZelShowSQLErrors() { RestoreSQLErrors(); }
-    TZelShowSQLErrors(const TZelShowSQLErrors&) = delete;
-    TZelShowSQLErrors& operator=(const TZelShowSQLErrors&) = delete;
-};
-
 // The alternate connection selected with autocommit off; afterwards
 // autocommit is on again (which ends nothing: the caller has committed or
 // rolled back) and the standard connection is selected.
