@@ -3,8 +3,8 @@
 // rows (the counter readings of the demo at scale 5, about 50,000 rows).
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
 #include "tests/support/TestDatabase.h"
-#include "tools/lokra-db/DemoConnection.h"
-#include "tools/lokra-db/DemoDataSet.h"
+#include "LokraAdmin/Tools/lokra-db/DemoConnection.h"
+#include "LokraAdmin/Tools/lokra-db/DemoDataSet.h"
 
 #include <QElapsedTimer>
 

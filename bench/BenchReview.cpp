@@ -9,7 +9,7 @@
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "bench/BenchSupport.h"
 #include "tests/support/ReviewDemoData.h"
 

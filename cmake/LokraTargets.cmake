@@ -44,3 +44,36 @@ function(zel_qtest name)
     set_tests_properties(${name} PROPERTIES LABELS database)
   endif()
 endfunction()
+
+# zel_sql_resources(TARGET GENERATOR gen FOLDER dir PREFIX /sql/... NAMES ...
+#                   [FRAGMENTS dir]): expands the script templates FOLDER/NAME.sql
+# with the generator program at build time and carries the results as the
+# target's resources PREFIX/NAME.sql.
+function(zel_sql_resources target)
+  cmake_parse_arguments(ARG "" "GENERATOR;FOLDER;PREFIX;FRAGMENTS" "NAMES" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/sql/${ARG_FOLDER})
+  set(templates)
+  set(outputs)
+  foreach(name IN LISTS ARG_NAMES)
+    list(APPEND templates ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/${name}.sql)
+    list(APPEND outputs ${out}/${name}.sql)
+  endforeach()
+  set(fragment_args)
+  set(fragment_files)
+  if(ARG_FRAGMENTS)
+    set(fragment_args --fragments ${ARG_FRAGMENTS})
+    file(GLOB fragment_files CONFIGURE_DEPENDS ${ARG_FRAGMENTS}/*.sql)
+  endif()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${ARG_GENERATOR} ${fragment_args} --out ${out} ${templates}
+    COMMAND ${CMAKE_COMMAND} -E touch ${outputs}
+    DEPENDS ${ARG_GENERATOR} ${templates} ${fragment_files}
+    COMMENT "Expanding the SQL scripts of ${target} (${ARG_FOLDER})"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "${target}_${ARG_FOLDER}_sql" resource)
+  qt_add_resources(${target} ${resource}
+    PREFIX ${ARG_PREFIX}
+    BASE ${out}
+    FILES ${outputs})
+endfunction()

@@ -2,7 +2,7 @@
 
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Review/ReadingReview.h"
-#include "Zel/WebServiceLokra.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
 
 #include <QStringList>
 

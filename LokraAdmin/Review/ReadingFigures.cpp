@@ -1,6 +1,6 @@
 #include "LokraAdmin/Review/ReadingFigures.h"
 
-#include "Zel/Database/ZelDatabaseTypes.h"
+#include "Zel/Core/ZelValues.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 
 #include "LokraAdmin/Review/ReadingFigures.h"
-#include "LokraAdmin/Review/ReadingStatus.h"
+#include "LokraAdmin/Records/ReadingStatus.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
 namespace {

@@ -8,9 +8,9 @@
 // in the back office (alternate connection), which Load selects while it
 // reads. Many readings at once: TReadingInfoLoader (ReadingInfoLoader.h).
 #include "LokraAdmin/Review/ReadingDelivery.h"
-#include "Zel/Database/DatabaseLokra.h"
-#include "Zel/Database/DatabaseZelConsumption.h"
-#include "Zel/Database/DatabaseZelEstate.h"
+#include "LokraAdmin/Records/DatabaseLokra.h"
+#include "Zel/Records/DatabaseZelConsumption.h"
+#include "Zel/Records/DatabaseZelEstate.h"
 
 #include <memory>
 

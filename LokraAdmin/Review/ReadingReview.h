@@ -3,7 +3,7 @@
 // still has the status its administrator saw (compare-and-set in one
 // statement), so that two administrators cannot both act on one reading,
 // and only from the statuses the operation allows.
-#include "LokraAdmin/Review/ReadingStatus.h"
+#include "LokraAdmin/Records/ReadingStatus.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The one fixed number and date format used for values exchanged with the
 // database as text: ISO dates ("2024-05-17 13:45:00"), "." as decimal
 // separator, never the user's locale.
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

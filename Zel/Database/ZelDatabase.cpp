@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabase.h"
 
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelMessages.h"
 
 QString TZelDatabaseField::AsBooleanString() {
     return AsBoolean() ? QStringLiteral("Ja") : QStringLiteral("Nej");

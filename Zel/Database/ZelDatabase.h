@@ -3,7 +3,7 @@
 // the back ends derive from. A back end reports failures and returns false;
 // it never throws for a database error.
 #include "Zel/Database/ZelDatabaseTypes.h"
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <memory>
 

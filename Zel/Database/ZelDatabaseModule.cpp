@@ -2,10 +2,10 @@
 
 #include "Zel/Database/ZelDatabaseBackEnds.h"
 #include "Zel/Database/ZelODBCDataSource.h"
-#include "Zel/InstallationParameters.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelMessages.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
 
 namespace {
 thread_local std::shared_ptr<TZelDatabase> tCurrentDatabase;

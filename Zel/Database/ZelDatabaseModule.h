@@ -2,7 +2,7 @@
 // The module functions: choice and life of the calling thread's back end,
 // data-source names, and convenience statements on CurrentZelDatabase.
 #include "Zel/Database/ZelQuery.h"
-#include "Zel/ZelFormat.h"
+#include "Zel/Core/ZelFormat.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabaseODBC.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <vector>
 

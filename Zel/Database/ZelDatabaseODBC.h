@@ -3,7 +3,7 @@
 // statements, and reporting errors and diagnostics. The error log and the
 // show-errors switch belong to the calling thread.
 #include "Zel/Database/ZelODBCHandle.h"
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <QString>
 

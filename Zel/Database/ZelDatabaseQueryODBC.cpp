@@ -6,7 +6,7 @@
 #include "Zel/Database/ZelODBCResultFetch.h"
 #include "Zel/Database/ZelSQLStatementKind.h"
 #include "Zel/Database/ZelSQLWait.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 QByteArrayView TZelDatabaseFieldODBC::LoadValue(bool& isNull) {
     if (mQuery.EoF()) {

@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 const QString noResultText = QStringLiteral("Internt fel: DatabaseField anropas trots att ingen mZelDatabaseResult finns");

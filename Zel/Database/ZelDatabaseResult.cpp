@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabaseResult.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 void TZelDatabaseResultSet::AddRow() {
     mCells.resize(mCells.size() + std::size_t(std::max(mNumberOfFields, 0)));

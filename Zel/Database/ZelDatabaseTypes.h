@@ -1,10 +1,10 @@
 #pragma once
-// Value type codes, the values that stand for SQL NULL, and the parameter
-// arrays of stored-procedure calls.
+// Value type codes and the parameter arrays of stored-procedure calls. The
+// values that stand for SQL NULL are in ZelValues.h.
+#include "Zel/Core/ZelValues.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
-#include <QUuid>
 
 #include <cstdint>
 #include <vector>
@@ -22,23 +22,6 @@ enum TZelDataType : std::uint8_t {
     dtDateTime = 30,
     dtBlob = 31,
 };
-
-// Fixed point in units of 1/10000, as the currency parameters carry it.
-using TZelCurrency = std::int64_t;
-
-// Date-times are wall-clock values without a time zone. They are held as
-// QDateTime in UTC spec so that no daylight-saving rule can shift them.
-QDateTime ZelDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
-QDateTime ZelDateTime(const QDate& date, const QTime& time = QTime(0, 0));
-QDateTime ZelNow();  // the local wall clock, as such a value
-
-constexpr int noValue = -1;
-constexpr double noValueDouble = -1.0;
-constexpr TZelCurrency noValueCurrency = -10000;
-const QDateTime& NullDate();        // 2100-12-31 00:00
-const QDateTime& MinimumDateInput();  // 1980-01-01, lower bound of date inputs (not a NULL marker)
-inline QUuid NullGUID() { return QUuid(); }
-inline bool IsNullDate(const QDateTime& value) { return !value.isValid() || value == NullDate(); }
 
 // One parameter of a call: the caller's variable and how it travels.
 // The variable's C++ type follows the type code:

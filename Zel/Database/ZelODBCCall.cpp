@@ -2,7 +2,7 @@
 
 #include "Zel/Database/ZelDatabaseODBC.h"
 #include "Zel/Database/ZelODBCGetData.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <cmath>
 

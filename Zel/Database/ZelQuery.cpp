@@ -1,7 +1,7 @@
 #include "Zel/Database/ZelQuery.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 IZelDatabase& currentDatabase() {

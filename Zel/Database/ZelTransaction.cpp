@@ -1,7 +1,7 @@
 #include "Zel/Database/ZelTransaction.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 thread_local int tDepth = 0;

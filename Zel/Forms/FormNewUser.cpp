@@ -2,8 +2,8 @@
 
 #include "Zel/Forms/ZelDialogAnswer.h"
 #include "Zel/Forms/ZelDialogButtons.h"
-#include "Zel/ZelProgram.h"
-#include "Zel/ZelUserInfo.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Login/ZelUserInfo.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>

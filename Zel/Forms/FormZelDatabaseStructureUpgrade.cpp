@@ -4,7 +4,7 @@
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/FrameZelProgress.h"
 #include "Zel/Forms/ZelProcessWindow.h"
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelMessages.h"
 
 #include <QCheckBox>
 #include <QEventLoop>

@@ -2,8 +2,8 @@
 
 #include "Zel/Forms/ZelDialogAnswer.h"
 #include "Zel/Forms/ZelDialogButtons.h"
-#include "Zel/ZelLogin.h"
-#include "Zel/ZelMessages.h"
+#include "Zel/Login/ZelLogin.h"
+#include "Zel/Core/ZelMessages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

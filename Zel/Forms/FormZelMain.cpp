@@ -3,13 +3,13 @@
 #include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelFormat.h"
-#include "Zel/ZelLogging.h"
-#include "Zel/ZelMessages.h"
-#include "Zel/ZelProgram.h"
-#include "Zel/ZelSettings.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelFormat.h"
+#include "Zel/Core/ZelLogging.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "Zel/Database/ZelDatabaseTypes.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelZoom.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Core/ZelProgram.h"
 
 #include <QApplication>
 #include <QComboBox>

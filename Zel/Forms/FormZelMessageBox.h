@@ -3,7 +3,7 @@
 // their buttons, and the input of a text, an integer, a date or an entry of a
 // pick list. Tests install an answer hook so that no modal window ever waits
 // for a click.
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelMessages.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Forms/ZelZoom.h"
-#include "Zel/ZelSettings.h"
+#include "Zel/Core/ZelSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 // A log that any window can place: coloured lines in a read-only text box.
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <QWidget>
 

@@ -6,13 +6,13 @@
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelLogging.h"
-#include "Zel/ZelMessages.h"
-#include "Zel/ZelProgram.h"
-#include "Zel/ZelSettings.h"
-#include "Zel/ZelUserInfo.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelLogging.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Login/ZelUserInfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

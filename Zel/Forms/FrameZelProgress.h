@@ -1,6 +1,6 @@
 #pragma once
 // A progress bar that long-running work moves through IZelProgress.
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "Zel/Forms/ZelCopyData.h"
 
-#include "Zel/ZelMessages.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
 
 #include <QDataStream>
 #include <QLocalServer>

@@ -3,7 +3,7 @@
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/ZelProcessWindow.h"
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 TFormZelLog& LogWindowForm() {
     return ProcessWindow<TFormZelLog>([](TFormZelLog& form) { form.FrameZelLogMain->SetIncludeDateTime(true); });

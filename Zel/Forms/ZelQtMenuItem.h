@@ -2,7 +2,7 @@
 // The menu bar and its menus and actions as the access-control menu filter
 // sees them: each item names its action (the QAction's object name) and can
 // be hidden and disabled.
-#include "Zel/Database/ZelACLMenu.h"
+#include "Zel/Records/ACL/ZelACLMenu.h"
 
 class QAction;
 class QMenuBar;

@@ -1,9 +1,9 @@
 #include "tests/support/ProductTestDatabase.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 #include "Zel/Database/ZelSQLBatches.h"
-#include "Zel/InstallationParameters.h"
+#include "Zel/Core/InstallationParameters.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -33,11 +33,11 @@ TProductTestDatabase::TProductTestDatabase(const QString& suite)
     // Installed by the databases' owner, as the structure upgrade would.
     {
         TTestBackEnd owner(*mDatabase);
-        if (!owner.Connected() || !TZelDatabaseInstaller::InstallProductDatabase())
+        if (!owner.Connected() || !TLokraDatabaseInstaller::InstallProductDatabase())
             throw std::runtime_error("cannot install the product database");
     }
     TTestBackEnd owner(*mKvarn);
-    if (!owner.Connected() || !TZelDatabaseInstaller::InstallKvarnSchema())
+    if (!owner.Connected() || !TLokraDatabaseInstaller::InstallKvarnSchema())
         throw std::runtime_error("cannot install the back-office database");
 }
 

@@ -1,7 +1,7 @@
 #include "tests/support/ReviewDemoData.h"
 
-#include "Zel/InstallationParameters.h"
-#include "tools/lokra-db/DemoCommand.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 
 bool FillReviewDemoData(const TReviewTestDatabases& databases, int scale) {
     // The demo writes as the installation's logins; here that is the test login, which owns both databases.

@@ -1,7 +1,7 @@
 #include "tests/support/ReviewTestDatabases.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 #include "Zel/Database/Schema/ZelSchemaRoles.h"
 
 #include <stdexcept>
@@ -29,11 +29,11 @@ TReviewTestDatabases::TReviewTestDatabases()
     require(UseZelDatabase(mBackEnd), "cannot create the back end");
     require(MakeDatabaseConnection(mProduct->DSN(), TTestDatabase::Login(), TTestDatabase::Password()),
             "cannot connect to the product database");
-    require(TZelDatabaseInstaller::InstallProductDatabase(), "cannot install the product database");
+    require(TLokraDatabaseInstaller::InstallProductDatabase(), "cannot install the product database");
     require(MakeAlternateDatabaseConnection(mKvarn->DSN(), TTestDatabase::Login(), TTestDatabase::Password()),
             "cannot connect to the back-office database");
     TZelAlternateConnection backOffice;
-    require(TZelDatabaseInstaller::InstallKvarnSchema(), "cannot install the back-office database");
+    require(TLokraDatabaseInstaller::InstallKvarnSchema(), "cannot install the back-office database");
 }
 
 TReviewTestDatabases::~TReviewTestDatabases() {

@@ -1,7 +1,7 @@
 #pragma once
 // A message box for tests without widgets: records every message and
 // question, and answers from a script (or with a function of the message).
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelMessages.h"
 
 #include <QStringList>
 

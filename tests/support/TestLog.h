@@ -1,6 +1,6 @@
 #pragma once
 // A log that keeps its lines, for tests of what code reports.
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "Zel/Database/Schema/ZelProcedureFamilyWriter.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 const QString kIndent = QStringLiteral("    ");

@@ -1,6 +1,6 @@
 #include "Zel/Database/Schema/ZelSchemaCatalog.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 void TZelSchemaCatalog::Add(const TZelTableDefinition& table) { Add(table.Name(), table); }
 
@@ -13,14 +13,4 @@ const TZelTableDefinition& TZelSchemaCatalog::Table(const QString& key) const {
     const auto it = mTables.constFind(key);
     if (it == mTables.constEnd()) throw EZelInternalError(QStringLiteral("Internt fel: okänd tabell %1").arg(key));
     return *it;
-}
-
-const TZelSchemaCatalog& ZelSchemaCatalog() {
-    static const TZelSchemaCatalog catalog = [] {
-        TZelSchemaCatalog c;
-        DeclareProductTables(c);
-        DeclareKvarnTables(c);
-        return c;
-    }();
-    return catalog;
 }

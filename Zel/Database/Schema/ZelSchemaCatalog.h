@@ -1,7 +1,6 @@
 #pragma once
-// Every table the database scripts create, declared once: the product
-// database's base layer and the tables of its structure scripts
-// (DeclareProductTables), and the back-office database (DeclareKvarnTables).
+// Tables the database scripts create, declared once. The framework declares
+// its own (DeclareZelTables); a product adds its tables to the same catalog.
 // The scripts name tables by their key here; a table whose shape changed
 // between versions has a variant key ("Reading:base" is the readings table
 // before its last three columns).
@@ -22,8 +21,6 @@ private:
     QMap<QString, TZelTableDefinition> mTables;
 };
 
-void DeclareProductTables(TZelSchemaCatalog& catalog);
-void DeclareKvarnTables(TZelSchemaCatalog& catalog);
-
-// Both declarations in one catalog, built once.
-const TZelSchemaCatalog& ZelSchemaCatalog();
+// The framework's tables: key counters, locks, versions, users, groups,
+// attributes, companion rows, journal notes, registry, routes, access control.
+void DeclareZelTables(TZelSchemaCatalog& catalog);

@@ -3,7 +3,7 @@
 #include "Zel/Database/Schema/ZelProcedureFamilyWriter.h"
 #include "Zel/Database/Schema/ZelSchemaRoles.h"
 #include "Zel/Database/Schema/ZelTableWriter.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "Zel/Database/Schema/ZelSqlType.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 QString ZelSqlTypeName(TZelSqlType type, int length) {
     switch (type) {

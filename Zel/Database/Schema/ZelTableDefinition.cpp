@@ -1,6 +1,6 @@
 #include "Zel/Database/Schema/ZelTableDefinition.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 const char* const kKindNames[] = {"Insert", "Update", "UpdateAll", "Delete", "Fetch",

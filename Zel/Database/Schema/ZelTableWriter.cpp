@@ -1,6 +1,6 @@
 #include "Zel/Database/Schema/ZelTableWriter.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 QString columnDefinition(const TZelColumnDefinition& c) {

@@ -1,7 +1,7 @@
 #include "Zel/Database/Upgrade/ZelAllSupportedVersions.h"
 
 #include "Zel/Database/Upgrade/ZelSupportedVersion.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "Zel/Database/Upgrade/ZelVersionInfo.h"
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelFormat.h"
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelFormat.h"
+#include "Zel/Core/ZelMessages.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Zel/Database/Upgrade/ZelSupportedVersion.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "Zel/Database/Upgrade/ZelDatabaseInstaller.h"
 #include "Zel/Database/Upgrade/ZelVersionInfo.h"
 
 #include <algorithm>

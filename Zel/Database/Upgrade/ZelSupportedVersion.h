@@ -9,7 +9,7 @@
 #include "Zel/Database/Upgrade/ZelDatabaseStructures.h"
 #include "Zel/Database/Upgrade/ZelUpgradeLogs.h"
 #include "Zel/Database/Upgrade/ZelVersion.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Where an upgrade reports: its main log, the log of the SQL it runs and
 // its progress bar. Any of them may be missing.
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 struct TZelUpgradeLogs {
     IZelLog* MainLog = nullptr;

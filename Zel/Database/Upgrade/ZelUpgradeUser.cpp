@@ -1,7 +1,7 @@
 #include "Zel/Database/Upgrade/ZelUpgradeUser.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 // The single-user lock is the logged-in-user table's lock with key 0.

@@ -4,7 +4,7 @@
 // the user reads the log and closes the window. The widget layer installs
 // its window; a tool installs one of its own. Without one the lines go to
 // the log window and every question is answered no.
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <functional>
 

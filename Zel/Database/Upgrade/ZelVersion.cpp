@@ -1,6 +1,6 @@
 #include "Zel/Database/Upgrade/ZelVersion.h"
 
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 TVersion TVersion::PreviousVersion() const {
     return mMinor > 0 ? TVersion(mMajor, mMinor - 1) : TVersion(mMajor - 1, 9);

@@ -3,8 +3,8 @@
 // delivery opened is closed, and no reading is delivered twice.
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "LokraAdmin/Review/ReadingStatus.h"
-#include "Zel/WebServiceLokra.h"
+#include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"

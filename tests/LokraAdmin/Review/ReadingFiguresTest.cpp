@@ -1,5 +1,5 @@
 #include "LokraAdmin/Review/ReadingFigures.h"
-#include "LokraAdmin/Review/ReadingStatus.h"
+#include "LokraAdmin/Records/ReadingStatus.h"
 #include "Zel/Database/ZelDatabaseTypes.h"
 #include "tests/support/QtPrinters.h"
 

@@ -2,7 +2,7 @@
 // set, which holds every calculation case in many combinations.
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "tests/LokraAdmin/Review/ReadingInfoText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ReviewDemoData.h"

@@ -3,7 +3,7 @@
 // what loading each reading on its own gives, with a bounded number of
 // statements.
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "tests/LokraAdmin/Review/ReadingInfoText.h"
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/QtPrinters.h"

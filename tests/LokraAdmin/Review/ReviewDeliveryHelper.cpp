@@ -4,8 +4,8 @@
 // that concurrent senders deliver each reading once.
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "Zel/CurrentUserID.h"
-#include "Zel/WebServiceLokra.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
 #include "tests/support/ReviewTestDatabases.h"
 
 #include <QCoreApplication>

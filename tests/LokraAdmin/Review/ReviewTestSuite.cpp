@@ -1,6 +1,6 @@
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 
-#include "Zel/CurrentUserID.h"
+#include "Zel/Records/CurrentUserID.h"
 
 #include <QLocale>
 

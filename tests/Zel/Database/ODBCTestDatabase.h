@@ -2,7 +2,7 @@
 // The test database of the ODBC back-end tests and a fixture that runs each
 // test on both ODBC back ends, with the errors going into a test log.
 #include "Zel/Database/DatabaseFormatSettings.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestLog.h"

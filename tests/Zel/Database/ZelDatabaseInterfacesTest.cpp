@@ -1,6 +1,6 @@
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelCommandLine.h"
+#include "Zel/Core/ZelCommandLine.h"
 
 #include "tests/support/QtPrinters.h"
 

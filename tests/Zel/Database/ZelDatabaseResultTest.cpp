@@ -1,6 +1,6 @@
 #include "Zel/Database/ZelDatabaseResult.h"
 #include "Zel/Database/ZelSQLStatementKind.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include "tests/support/QtPrinters.h"
 

@@ -1,5 +1,5 @@
 #include "Zel/Database/ZelTransaction.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/FrameZelProgress.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/ZelCommandLine.h"
+#include "Zel/Core/ZelCommandLine.h"
 #include "tests/Zel/Database/Upgrade/UpgradeScene.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "Zel/Database/ZelSQLWait.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/ZelMessages.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
 
 #include <QComboBox>
 #include <QDateEdit>

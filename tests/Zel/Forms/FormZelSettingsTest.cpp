@@ -1,6 +1,6 @@
 #include "Zel/Forms/FormZelSettings.h"
-#include "Zel/ZelProgram.h"
-#include "Zel/ZelSettings.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/ZelLogWindow.h"
-#include "Zel/ZelLog.h"
+#include "Zel/Core/ZelLog.h"
 
 #include <QLocale>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 #include "LoginDatabase.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/CurrentUserID.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelLogin.h"
-#include "Zel/ZelPassword.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Login/ZelLogin.h"
+#include "Zel/Login/ZelPassword.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/Upgrade/ZelUpgradeUser.h"
-#include "Zel/ZelUserInfo.h"
+#include "Zel/Login/ZelUserInfo.h"
 
 #include "tests/support/ScriptedMessageBox.h"
 

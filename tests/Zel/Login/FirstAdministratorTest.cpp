@@ -1,6 +1,6 @@
 #include "LoginDatabase.h"
 
-#include "Zel/ZelPassword.h"
+#include "Zel/Login/ZelPassword.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelImpersonate.h"
-#include "Zel/ZelProgram.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Login/ZelImpersonate.h"
+#include "Zel/Core/ZelProgram.h"
 
 #include <QDir>
 #include <QFileInfo>

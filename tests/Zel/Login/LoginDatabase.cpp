@@ -1,12 +1,12 @@
 #include "LoginDatabase.h"
 
-#include "Zel/Database/DatabaseZelCommon.h"
+#include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelPassword.h"
-#include "Zel/ZelSettings.h"
-#include "Zel/ZelSettingsDatabaseRegistry.h"
-#include "Zel/ZelUserInfo.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Login/ZelPassword.h"
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Records/ZelSettingsDatabaseRegistry.h"
+#include "Zel/Login/ZelUserInfo.h"
 
 #include <QSettings>
 

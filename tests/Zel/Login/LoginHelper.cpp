@@ -3,10 +3,10 @@
 //   zel_login_helper <data source> <user name> <password>
 // Prints "administrator" or "user"; exit code 0 when the user logged in.
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/InstallationParameters.h"
-#include "Zel/ZelCommandLine.h"
-#include "Zel/ZelLogin.h"
-#include "Zel/ZelUserInfo.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Login/ZelLogin.h"
+#include "Zel/Login/ZelUserInfo.h"
 
 #include "tests/support/ScriptedMessageBox.h"
 

@@ -1,8 +1,8 @@
 #include "LoginDatabase.h"
 
-#include "Zel/ZelProgram.h"
-#include "Zel/ZelSettings.h"
-#include "Zel/ZelSettingsDatabaseRegistry.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
 #include <QSettings>
 

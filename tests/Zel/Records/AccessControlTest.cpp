@@ -2,14 +2,14 @@
 // singletons, the action list, the main-menu filter and filtered lists.
 #include "RecordsDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelACL.h"
-#include "Zel/Database/DatabaseZelACLActions.h"
-#include "Zel/Database/DatabaseZelAccount.h"
-#include "Zel/Database/DatabaseZelCommon.h"
-#include "Zel/Database/ZelACLMenu.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelItemList.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/Records/DatabaseZelAccount.h"
+#include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Records/ACL/ZelACLMenu.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Records/ZelItemList.h"
 
 #include <set>
 

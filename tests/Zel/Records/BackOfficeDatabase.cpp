@@ -1,11 +1,11 @@
 #include "tests/Zel/Records/BackOfficeDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelACL.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
-#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
 #include "Zel/Database/ZelTransaction.h"
-#include "Zel/ZelItemColumns.h"
+#include "Zel/Records/ZelItemColumns.h"
 
 #include <cmath>
 
@@ -92,13 +92,13 @@ void TBackOfficeDatabaseTest::SetUpTestSuite() {
     }
     {
         TZelTransaction transaction;
-        if (!TZelDatabaseInstaller::InstallProductDatabase() || !transaction.Commit())
+        if (!TLokraDatabaseInstaller::InstallProductDatabase() || !transaction.Commit())
             sSetUpError = QStringLiteral("installing the product database failed");
     }
     {
         TZelAlternateConnection alternate;
         TZelTransaction transaction;
-        if (!TZelDatabaseInstaller::InstallKvarnSchema() || !transaction.Commit())
+        if (!TLokraDatabaseInstaller::InstallKvarnSchema() || !transaction.Commit())
             sSetUpError = QStringLiteral("installing the back-office database failed");
     }
 }

@@ -4,7 +4,7 @@
 // product database is the standard connection and the back-office database
 // (Kvarn) the alternate one.
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/ZelItem.h"
+#include "Zel/Records/ZelItem.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"

@@ -3,16 +3,16 @@
 // fresh pair of databases per suite.
 #include "tests/Zel/Records/BackOfficeDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseLokra.h"
-#include "Zel/Database/DatabaseZelACL.h"
-#include "Zel/Database/DatabaseZelEstate.h"
-#include "Zel/Database/DatabaseZelCountryParts.h"
-#include "Zel/Database/DatabaseZelOrganization.h"
-#include "Zel/Database/DatabaseZelRoute.h"
-#include "Zel/Energy/ConsumptionPointTypes.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelItemList.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "LokraAdmin/Records/DatabaseLokra.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/DatabaseZelEstate.h"
+#include "Zel/Records/DatabaseZelCountryParts.h"
+#include "Zel/Records/DatabaseZelOrganization.h"
+#include "Zel/Records/DatabaseZelRoute.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Records/ZelItemList.h"
 
 #include <set>
 

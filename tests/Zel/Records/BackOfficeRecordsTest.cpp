@@ -1,14 +1,14 @@
 // Behaviour of the back-office and meter-reading records that needs no
 // database: display names, list statements, empty values, captions and the
 // names of reading statuses and synchronisation types.
-#include "Zel/Database/DatabaseLokra.h"
-#include "Zel/Database/DatabaseZelACL.h"
-#include "Zel/Database/DatabaseZelConsumption.h"
-#include "Zel/Database/DatabaseZelCountryParts.h"
-#include "Zel/Database/DatabaseZelEstate.h"
-#include "Zel/Database/DatabaseZelOrganization.h"
-#include "Zel/Database/DatabaseZelRoute.h"
-#include "Zel/Energy/ConsumptionPointTypes.h"
+#include "LokraAdmin/Records/DatabaseLokra.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/DatabaseZelConsumption.h"
+#include "Zel/Records/DatabaseZelCountryParts.h"
+#include "Zel/Records/DatabaseZelEstate.h"
+#include "Zel/Records/DatabaseZelOrganization.h"
+#include "Zel/Records/DatabaseZelRoute.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "tests/support/QtPrinters.h"
 
 #include <functional>

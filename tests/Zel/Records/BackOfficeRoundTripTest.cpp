@@ -2,13 +2,13 @@
 // its procedures and its list statement on a fresh database.
 #include "tests/Zel/Records/BackOfficeDatabase.h"
 
-#include "Zel/Database/DatabaseLokra.h"
-#include "Zel/Database/DatabaseZelConsumption.h"
-#include "Zel/Database/DatabaseZelCountryParts.h"
-#include "Zel/Database/DatabaseZelEstate.h"
-#include "Zel/Database/DatabaseZelOrganization.h"
-#include "Zel/Database/DatabaseZelRoute.h"
-#include "Zel/ZelItemList.h"
+#include "LokraAdmin/Records/DatabaseLokra.h"
+#include "Zel/Records/DatabaseZelConsumption.h"
+#include "Zel/Records/DatabaseZelCountryParts.h"
+#include "Zel/Records/DatabaseZelEstate.h"
+#include "Zel/Records/DatabaseZelOrganization.h"
+#include "Zel/Records/DatabaseZelRoute.h"
+#include "Zel/Records/ZelItemList.h"
 
 #include <functional>
 #include <optional>

@@ -2,16 +2,16 @@
 // record path, keyed lists, the extra operations and attributes.
 #include "RecordsDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelACLActions.h"
-#include "Zel/Database/DatabaseZelAccount.h"
-#include "Zel/Database/DatabaseZelBlob.h"
-#include "Zel/Database/DatabaseZelCommon.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/Records/DatabaseZelAccount.h"
+#include "Zel/Records/DatabaseZelBlob.h"
+#include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Database/ZelTransaction.h"
-#include "Zel/ZelAttribute.h"
-#include "Zel/ZelErrors.h"
-#include "Zel/ZelItemList.h"
-#include "Zel/ZelMessages.h"
+#include "Zel/Records/ZelAttribute.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Records/ZelItemList.h"
+#include "Zel/Core/ZelMessages.h"
 
 namespace {
 // Texts that break naive quoting, and letters outside ASCII.

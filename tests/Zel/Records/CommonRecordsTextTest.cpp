@@ -1,11 +1,11 @@
 // What the common and access-control records say about themselves without
 // a database: captions, display names, table names and list statements.
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelACL.h"
-#include "Zel/Database/DatabaseZelAccount.h"
-#include "Zel/Database/DatabaseZelBlob.h"
-#include "Zel/Database/DatabaseZelCommon.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/DatabaseZelAccount.h"
+#include "Zel/Records/DatabaseZelBlob.h"
+#include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include "tests/support/QtPrinters.h"
 

@@ -2,12 +2,12 @@
 // access-control nodes: complete, all or nothing.
 #include "RecordsDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelACL.h"
-#include "Zel/Database/DatabaseZelAccount.h"
-#include "Zel/Database/DatabaseZelBlob.h"
-#include "Zel/Database/DatabaseZelCommon.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/DatabaseZelAccount.h"
+#include "Zel/Records/DatabaseZelBlob.h"
+#include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
 constexpr int kUser = 501;

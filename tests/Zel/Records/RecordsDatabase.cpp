@@ -1,7 +1,7 @@
 #include "RecordsDatabase.h"
 
 #include "Zel/Database/Schema/ZelSchemaRoles.h"
-#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
 #include "tests/support/TestDatabase.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ void RecordsDatabaseTest::SetUpTestSuite() {
                          .arg(ZelProductRole()));
     gBackEnd = std::make_unique<TTestBackEnd>(*gDatabase);
     ASSERT_TRUE(gBackEnd->Connected());
-    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductDatabase());
+    ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductDatabase());
 }
 
 void RecordsDatabaseTest::TearDownTestSuite() {

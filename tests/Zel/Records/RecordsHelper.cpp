@@ -6,8 +6,8 @@
 // The connection arguments follow after "--".
 #include "RecordsDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelCommon.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/DatabaseZelCommon.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 // Key counters and record locks shared by two client processes.
 #include "RecordsDatabase.h"
 
-#include "Zel/CurrentUserID.h"
-#include "Zel/Database/DatabaseZelCommon.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/DatabaseZelCommon.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // the back-office login.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -115,12 +115,12 @@ TEST(KvarnInstallation, OnAConnectionOfItsOwnInOneTransaction) {
     ASSERT_TRUE(standard.Connected());
     // Work that fails leaves nothing; work that succeeds is committed.
     EXPECT_FALSE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword, [] {
-        return TZelDatabaseInstaller::InstallKvarnSchema() && ExecuteSQL("select 1/0");
+        return TLokraDatabaseInstaller::InstallKvarnSchema() && ExecuteSQL("select 1/0");
     }));
     EXPECT_TRUE(standard.Log.Contains(QStringLiteral("division by zero"))) << standard.Errors().toStdString();
     EXPECT_EQ(SqlValue("select count(*) from pg_class where relname = 'consumptionpoint'"), "0");
     EXPECT_TRUE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword,
-                                                        [] { return TZelDatabaseInstaller::InstallKvarnSchema(); }))
+                                                        [] { return TLokraDatabaseInstaller::InstallKvarnSchema(); }))
         << standard.Errors().toStdString();
     EXPECT_EQ(SqlValue("select count(*) from ConsumptionPoint"), "0");
 }

@@ -1,6 +1,6 @@
 #include "tests/Zel/Database/Schema/PgSession.h"
 
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 #include "Zel/Database/ZelSQLBatches.h"
 
 #include <QCoreApplication>

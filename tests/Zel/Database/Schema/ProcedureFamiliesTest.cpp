@@ -5,7 +5,7 @@
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
 #include "Zel/Database/Schema/ZelProcedureFamilyWriter.h"
-#include "Zel/Database/Schema/ZelSchemaCatalog.h"
+#include "LokraAdmin/Database/Schema/LokraSchemaCatalog.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "tests/support/QtPrinters.h"
 
@@ -178,8 +178,8 @@ QStringList emptyValues(const TZelTableDefinition& table) {
 // returns how many tables it tried.
 int exerciseFamilies() {
     int tables = 0;
-    for (const QString& key : ZelSchemaCatalog().Keys()) {
-        const TZelTableDefinition& table = ZelSchemaCatalog().Table(key);
+    for (const QString& key : LokraSchemaCatalog().Keys()) {
+        const TZelTableDefinition& table = LokraSchemaCatalog().Table(key);
         if (key.contains(u':') || table.IsView() || !(table.ProcedureSet() & pkInsert)) continue;
         const QString insert = TZelProcedureFamilyWriter(table).ProcedureName(pkInsert).toLower();
         if (SqlValue("select count(*) from pg_proc where proname = '" + insert + "'") != QLatin1String("1")) continue;

@@ -2,7 +2,7 @@
 // the structure steps, key counters, locks between sessions and access control.
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "tests/support/QtPrinters.h"
 
@@ -38,7 +38,7 @@ TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
     ASSERT_TRUE(db.Created());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
-    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductBaseLayer()) << c.Errors().toStdString();
+    ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer()) << c.Errors().toStdString();
 
     // What the server installation leaves.
     EXPECT_EQ(version(3), QList<int>({1, 1, 2}));
@@ -54,7 +54,7 @@ TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
     EXPECT_EQ(CallInteger("GetNextReadingCode", {}), "1");
     EXPECT_EQ(CallInteger("GetNextSyncLogCode", {}), "1");
 
-    ASSERT_TRUE(TZelDatabaseInstaller::InstallStructureSteps()) << c.Errors().toStdString();
+    ASSERT_TRUE(TLokraDatabaseInstaller::InstallStructureSteps()) << c.Errors().toStdString();
 
     // The counters moved to the tables' type codes and go on where they were.
     EXPECT_EQ(CallInteger("GetNextUserID", {}), "3");
@@ -247,11 +247,11 @@ TEST(ProductBaseLayer, AFailingStepLeavesNothingOfTheRun) {
     ASSERT_TRUE(db.Created());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
-    ASSERT_TRUE(TZelDatabaseInstaller::InstallProductBaseLayer());
+    ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer());
     // A table in the way of the step before the last one.
     ASSERT_TRUE(ExecuteSQL("create table ZelRole (x integer)"));
 
-    EXPECT_FALSE(TZelDatabaseInstaller::InstallStructureSteps());
+    EXPECT_FALSE(TLokraDatabaseInstaller::InstallStructureSteps());
     EXPECT_TRUE(c.Log.Contains(QStringLiteral("zelrole")));
     EXPECT_EQ(version(3), QList<int>({1, 1, 2}));
     EXPECT_EQ(version(18), QList<int>({1, 1, 0}));

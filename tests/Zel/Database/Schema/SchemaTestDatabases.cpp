@@ -1,7 +1,7 @@
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
-#include "Zel/InstallationParameters.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
+#include "Zel/Core/InstallationParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +78,14 @@ QString installed(const QString& purpose, const QString& login, const QString& p
 
 const QString& ProductDatabase() {
     static const QString name = installed(QStringLiteral("product"), TestLogins().SystemLogin,
-                                          TestLogins().SystemPassword, &TZelDatabaseInstaller::InstallProductDatabase);
+                                          TestLogins().SystemPassword, &TLokraDatabaseInstaller::InstallProductDatabase);
     return name;
 }
 
 const QString& KvarnDatabase() {
     // By the superuser: what it creates must end up the database owner's.
     static const QString name = installed(QStringLiteral("kvarn"), qEnvironmentVariable("PGUSER"), QString(),
-                                          &TZelDatabaseInstaller::InstallKvarnSchema);
+                                          &TLokraDatabaseInstaller::InstallKvarnSchema);
     return name;
 }
 

@@ -8,7 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestLog.h"
 
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 // The generated SQL of the procedure families, against golden files, and
 // which procedures a family has.
 #include "Zel/Database/Schema/ZelProcedureFamilyWriter.h"
-#include "Zel/Database/Schema/ZelSchemaCatalog.h"
+#include "LokraAdmin/Database/Schema/LokraSchemaCatalog.h"
 #include "Zel/Database/Schema/ZelTableWriter.h"
 
 #include "tests/support/QtPrinters.h"
@@ -27,7 +27,7 @@ void expectGolden(const QString& fileName, const QString& text) {
 }
 
 QString familyText(const QString& table) {
-    const TZelTableDefinition& definition = ZelSchemaCatalog().Table(table);
+    const TZelTableDefinition& definition = LokraSchemaCatalog().Table(table);
     return (TZelTableWriter(definition).Statements(QStringLiteral("Lokra")) +
             TZelProcedureFamilyWriter(definition).Statements(~0u, QStringLiteral("Lokra")))
                .join(QStringLiteral("\nGo\n")) +
@@ -73,7 +73,7 @@ TEST(ProcedureFamily, ProceduresEachTableHas) {
         {"NextKeyValue", {}},
     };
     for (const Case& c : cases) {
-        const TZelTableDefinition& table = ZelSchemaCatalog().Table(QLatin1String(c.table));
+        const TZelTableDefinition& table = LokraSchemaCatalog().Table(QLatin1String(c.table));
         const TZelProcedureFamilyWriter writer(table);
         QStringList names;
         for (TZelProcedureKind kind : kAllProcedureKinds)
@@ -100,12 +100,12 @@ TEST(ProcedureFamily, ParameterOrder) {
         {"CounterReading", pkDelete, "DeleteCounterReading(integer, timestamp(3))"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TZelProcedureFamilyWriter(ZelSchemaCatalog().Table(QLatin1String(c.table))).Signature(c.kind),
+        EXPECT_EQ(TZelProcedureFamilyWriter(LokraSchemaCatalog().Table(QLatin1String(c.table))).Signature(c.kind),
                   QLatin1String(c.signature));
 }
 
 TEST(ProcedureFamily, ReadingsKeepTheirColumnOrder) {
-    const auto columns = ZelSchemaCatalog().Table(QStringLiteral("Reading")).Columns();
+    const auto columns = LokraSchemaCatalog().Table(QStringLiteral("Reading")).Columns();
     QStringList names;
     for (const auto& c : columns) names << c.Name;
     EXPECT_EQ(names.join(u','),
@@ -113,5 +113,5 @@ TEST(ProcedureFamily, ReadingsKeepTheirColumnOrder) {
                              "NewCounterNumber,NewCounterNumber2,NewCounterNumber3,NewConstant,"
                              "WrapAroundBeforeChange,StopReading,StartReading,NewCounterDate,CounterNumber,"
                              "InputDeviceKey,ExternalFileName"));
-    EXPECT_EQ(ZelSchemaCatalog().Table(QStringLiteral("Reading:base")).Columns().size(), 16);
+    EXPECT_EQ(LokraSchemaCatalog().Table(QStringLiteral("Reading:base")).Columns().size(), 16);
 }

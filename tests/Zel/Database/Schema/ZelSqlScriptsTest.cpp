@@ -1,11 +1,11 @@
 // Script templates, the scripts the program carries, batch splitting and
 // the role script.
-#include "Zel/Database/Schema/ZelSchemaCatalog.h"
+#include "LokraAdmin/Database/Schema/LokraSchemaCatalog.h"
 #include "Zel/Database/Schema/ZelSqlScriptExpander.h"
-#include "Zel/Database/ZelDatabaseInstaller.h"
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 #include "Zel/Database/ZelSQLBatches.h"
-#include "Zel/ZelErrors.h"
+#include "Zel/Core/ZelErrors.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 QString expand(const QString& text, const QMap<QString, QString>& fragments = {}) {
-    const TZelSqlScriptExpander expander(ZelSchemaCatalog(), [&](const QString& name) {
+    const TZelSqlScriptExpander expander(LokraSchemaCatalog(), [&](const QString& name) {
         return fragments.contains(name) ? fragments.value(name) : QString();
     });
     return expander.Expand(text, QStringLiteral("T.sql"));
@@ -94,14 +94,14 @@ TEST(ScriptExpander, ErrorsNameTheLine) {
 TEST(CarriedScripts, EveryStructureStepHasItsScript) {
     const QStringList noOps = {"ZELSTRINGS11", "LOKRA15", "LOKRA16", "LOKRA17", "LOKRA18", "LOKRA19", "LOKRA20",
                                "LOKRA21"};
-    for (const TZelStructureStep& step : TZelDatabaseInstaller::ProductStructureSteps()) {
+    for (const TZelStructureStep& step : TLokraDatabaseInstaller::ProductStructureSteps()) {
         const QString script = TZelDatabaseInstaller::UpgradeScript(step.Script);
         ASSERT_FALSE(script.isNull()) << step.Script.toStdString();
         const QStringList batches = SplitSQLBatches(script);
         const QStringList nothingToDo = {QStringLiteral("\r\nselect 'nothing to do for this upgrade'")};
         EXPECT_EQ(batches == nothingToDo, noOps.contains(step.Script)) << step.Script.toStdString();
     }
-    EXPECT_EQ(TZelDatabaseInstaller::ProductStructureSteps().size(), 21);
+    EXPECT_EQ(TLokraDatabaseInstaller::ProductStructureSteps().size(), 21);
     EXPECT_TRUE(TZelDatabaseInstaller::UpgradeScript(QStringLiteral("LOKRA22")).isNull());
     EXPECT_FALSE(TZelDatabaseInstaller::InstallationScript(QStringLiteral("ProductBaseLayer")).isEmpty());
     EXPECT_FALSE(TZelDatabaseInstaller::InstallationScript(QStringLiteral("Kvarn")).isEmpty());

@@ -1,6 +1,6 @@
 #include "tests/Zel/Database/Upgrade/TestUpgradeWindow.h"
 
-#include "Zel/ZelMessages.h"
+#include "Zel/Core/ZelMessages.h"
 
 TTestUpgradeUserInterface::TTestUpgradeUserInterface() {
     SetUpgradeWindowProvider([this] { return &Window; });

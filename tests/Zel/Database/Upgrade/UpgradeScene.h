@@ -1,7 +1,7 @@
 #pragma once
 // What an upgrade test starts from: a fresh product database with a user
 // logged in (1, "Anna Berg") and the program's connection to it.
-#include "Zel/Database/Upgrade/LokraDatabaseStructureUpgrader.h"
+#include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
 
 #include <optional>

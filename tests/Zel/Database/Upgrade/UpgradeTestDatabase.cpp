@@ -1,8 +1,8 @@
 #include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
 
-#include "Zel/Database/ZelDatabaseInstaller.h"
-#include "Zel/InstallationParameters.h"
-#include "tools/lokra-db/PgSuperuser.h"
+#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -36,7 +36,7 @@ TUpgradeTestDatabase::TUpgradeTestDatabase(const QString& suite, const QString& 
     }
     QString script = TZelDatabaseInstaller::InstallationScript(QStringLiteral("ProductBaseLayer"));
     if (!lastScript.isEmpty()) {
-        for (const TZelStructureStep& step : TZelDatabaseInstaller::ProductStructureSteps()) {
+        for (const TZelStructureStep& step : TLokraDatabaseInstaller::ProductStructureSteps()) {
             script += QStringLiteral("\nGo\n") + TZelDatabaseInstaller::UpgradeScript(step.Script) +
                       QStringLiteral("\nGo\nselect UpdateVersionInfo(%1, 1, %2, %3);\nGo\n")
                           .arg(step.StructureCode)

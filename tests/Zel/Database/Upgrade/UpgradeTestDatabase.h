@@ -5,7 +5,7 @@
 // optionally taken on by the structure scripts up to one of them; dropped
 // at the end. The installation's logins with their default passwords.
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Database/ZelDatabaseRoles.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Versions, the chain of supported versions a structure class creates, and
 // the lookups the upgrade relies on (no database).
-#include "Zel/Database/Upgrade/LokraDatabaseStructureUpgrader.h"
+#include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "Zel/Database/Upgrade/ZelSupportedVersions.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,0 +1,8 @@
+#include "LokraAdmin/App/FormZelMainLokraAdmin.h"
+
+#include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
+
+void TFormZelMainLokraAdmin::CreateMainFrame() {
+    mFrameZelMainClass = FrameClass<TFrameZelMainLokraAdmin>();
+    TFormZelMain::CreateMainFrame();
+}

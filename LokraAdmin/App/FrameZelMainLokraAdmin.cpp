@@ -1,0 +1,182 @@
+#include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
+
+#include "Zel/Records/CurrentUserID.h"
+#include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/Records/ACL/ZelACLMenu.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
+#include "Zel/Database/ZelTransaction.h"
+#include "Zel/Forms/FormNewUser.h"
+#include "Zel/Forms/FormZelLogin.h"
+#include "Zel/Forms/ZelProcessWindow.h"
+#include "Zel/Forms/ZelZoom.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelFormat.h"
+#include "Zel/Core/ZelLog.h"
+#include "Zel/Login/ZelLogin.h"
+#include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Login/ZelUserInfo.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+// What a message shows in place of a password.
+const QString kHiddenPassword = QStringLiteral("********");
+
+template <class T>
+T& loginWindow() {
+    return ProcessWindow<T>([](T& window) { ScaleWidgetToZoomLevel(&window); });
+}
+
+// Removes a user this run created that never got a password, with his group
+// memberships, in one transaction.
+void deleteUserWithoutPassword(int userID) {
+    const QString withoutPassword =
+        Format(QStringLiteral("ZelUserID=%d and coalesce(Password,'')='' and coalesce(Administrator,0)=0"), userID);
+    TZelTransaction transaction;
+    if (!ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AUserID=%d and exists "
+                                         "(select 1 from ZelUser where %s)"),
+                          userID, withoutPassword) ||
+        !ExecuteSQL(QStringLiteral("delete from ZelUser where ") + withoutPassword))
+        return;  // rolled back
+    transaction.Commit();
+}
+}  // namespace
+
+TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMain(parent) {
+    ActionToolsShowWebServiceErrorLog = new QAction(QStringLiteral("&Visa fellog från LokraWebService"), this);
+    ActionToolsShowWebServiceErrorLog->setObjectName(QStringLiteral("ActionToolsShowWebServiceErrorLog"));
+    ActionToolsShowWebServiceErrorLog->setProperty("category", QStringLiteral("Tools"));
+    connect(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
+            &TFrameZelMainLokraAdmin::ShowWebServiceErrorLog);
+    MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
+}
+
+bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
+    TFrameZelMain::ConnectToDatabase();
+    const TInstallationParameters& parameters = InstallationParameters();
+    if (!parameters.RemoteDatabaseUser.isEmpty()) {
+        // The host ends in ":" + port + "/" and the path follows that slash.
+        AddCommandLineParameters(
+            Format(QStringLiteral("/webservices /protocol %s /host %s:%s/ /path %s /remotedbuser %s /remotedbpassword %s"),
+                   parameters.WebServiceProtocol, parameters.WebServiceHost, parameters.WebServicePort,
+                   parameters.WebServicePath.mid(1), parameters.RemoteDatabaseUser,
+                   parameters.RemoteDatabasePassword));
+    }
+    // The table-type registry is initialised here once the record layer exists.
+    if (!CreateZelDatabase(GetDatabaseConnectionType())) {
+        ShowMessageDialog(QStringLiteral("Kan inte logga in i databasen"));
+        return false;
+    }
+    const QString dsn = GetDSN(QStringLiteral("Lokra"));
+    mUsedDSN = dsn;
+    if (!MakeDatabaseConnection(dsn, parameters.DatabaseLogin, parameters.DatabasePassword)) {
+        ShowMessageDialog(QStringLiteral("Kan inte logga in i databasen"));
+        return false;
+    }
+    return true;
+}
+
+bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
+    const TInstallationParameters& parameters = InstallationParameters();
+    const auto upgrader =
+        TDatabaseStructureUpgraderLokra::CreateLatest(mUsedDSN, parameters.SystemLogin, parameters.SystemPassword);
+    TZelUpgradeUserOf<TUserInfo> user(UserInfo());
+    return upgrader->StructureOK(user);
+}
+
+bool TFrameZelMainLokraAdmin::StartLogIn() {
+    AddCommandLineParameters(QStringLiteral("/AutoCreateNewUser /AdminCheck /SilentAdminCheckFail"));
+    TUserInfo& user = UserInfo();
+    user.MethodAddNewUser = [](TNewUserInfo& info) { return loginWindow<TFormNewUser>().AddNewUser(info); };
+    user.MethodLoginUser = [](const QString& defaultUserName) {
+        return loginWindow<TFormZelLogin>().LoginUser(defaultUserName);
+    };
+    return LogInCurrentUser(true);
+}
+
+bool TFrameZelMainLokraAdmin::FinishLogIn() {
+    LogInCurrentUser(false);
+    return UserInfo().LoggedIn();
+}
+
+bool TFrameZelMainLokraAdmin::InitProgram() {
+    const QString dsn = GetAlternateDSN(QStringLiteral("Kvarn"));
+    const TInstallationParameters& parameters = InstallationParameters();
+    if (!MakeAlternateDatabaseConnection(dsn, parameters.KvarnLogin, parameters.KvarnPassword)) {
+        ShowMessageDialog(Format(QStringLiteral("Kan inte logga in i Kvarn via (%s,%s,%s)"), dsn,
+                                 parameters.KvarnLogin, kHiddenPassword));
+        return false;
+    }
+    if (!LoadACLActions()) return false;
+    if (!UserInfo().Administrator()) {
+        ShowMessageDialog(QStringLiteral("Du måste vara administratör för att köra ") + GetProgramName());
+        return false;
+    }
+    ShowQuickSearch(false, nullptr);
+    ShowHomeButton(true);
+    SetAllObjectsVisible(true);
+    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
+        TZelQtMenuItem root(menu);
+        HideMenuItemsWithoutRights(root);
+    }
+    UpdateStatusBarTexts();
+    // The consumption-point type lists live in Kvarn (the alternate connection).
+    LoadConsumptionLists();
+    // Next, with their parts: the report window and its mapper frames, and
+    // the search window on the tree.
+    return true;
+}
+
+void TFrameZelMainLokraAdmin::LogOutUser() {
+    TUserInfo& user = UserInfo();
+    if (!user.LoggedIn()) return;
+    const bool administrator = user.Administrator();
+    const bool createdThisRun = user.CreatedThisRun();
+    const int userID = user.UserID();
+    try {
+        user.LogOut();
+        // A user created at this login who may not run the program leaves no trace.
+        if (!administrator && createdThisRun) deleteUserWithoutPassword(userID);
+    } catch (const std::exception&) {
+        // Shutdown goes on.
+    }
+}
+
+void TFrameZelMainLokraAdmin::SaveState() {
+    TFrameZelMain::SaveState();
+    if (CompleteStartOK()) {
+        // In this order; a failure skips the rest.
+        try {
+            FreeConsumptionLists();
+            FreeACLActions();
+        } catch (...) {
+        }
+    }
+    if (ZelDatabaseCreated()) CloseAlternateDatabaseConnection();
+}
+
+void TFrameZelMainLokraAdmin::DisconnectFromDatabase() {
+    if (!ZelDatabaseCreated()) return;
+    try {
+        CloseDatabaseConnection();
+    } catch (...) {
+        // The back end is freed all the same.
+    }
+    try {
+        FreeZelDatabase();
+    } catch (...) {
+    }
+}
+
+void TFrameZelMainLokraAdmin::ShowWebServiceErrorLog() {
+    IZelLog* log = LogWindow(true);
+    log->LogError(QStringLiteral("Klienten för LokraWebService finns inte ännu; felloggen kan inte hämtas"));
+}

@@ -1,0 +1,31 @@
+#include "LokraAdmin/App/FormZelMainLokraAdmin.h"
+#include "Zel/Forms/ZelUserInterface.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Records/ZelSettingsDatabaseRegistry.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    // The program's parameter list holds the arguments as given, before Qt takes its own.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    InitCommandLine(arguments);
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(GetCompanyName());
+    QCoreApplication::setApplicationName(GetProgramName());
+    InstallZelUserInterface();
+    // After login the settings store keeps the user's settings in the product database.
+    InstallZelSettingsDatabaseRegistry();
+
+    int result = 0;
+    {
+        TFormZelMainLokraAdmin form;
+        form.show();
+        result = app.exec();
+    }
+    FreeGlobalSettings();
+    return result;
+}

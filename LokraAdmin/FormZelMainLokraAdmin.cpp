@@ -1,8 +1,0 @@
-#include "LokraAdmin/FormZelMainLokraAdmin.h"
-
-#include "LokraAdmin/FrameZelMainLokraAdmin.h"
-
-void TFormZelMainLokraAdmin::CreateMainFrame() {
-    mFrameZelMainClass = FrameClass<TFrameZelMainLokraAdmin>();
-    TFormZelMain::CreateMainFrame();
-}

@@ -1,0 +1,3 @@
+#include "Zel/Core/ZelLogging.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "lokra.startup", QtWarningMsg)

@@ -1,0 +1,10 @@
+#include "Zel/Records/CurrentUserID.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> gCurrentUserID{-1};
+}
+
+int CurrentUserID() { return gCurrentUserID.load(); }
+void SetCurrentUserID(int userID) { gCurrentUserID.store(userID); }

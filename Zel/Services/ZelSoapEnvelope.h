@@ -1,0 +1,33 @@
+#pragma once
+// SOAP 1.1 envelopes in document/literal style, for both ends of a call: the
+// clients write requests and read responses; the simulators read requests and
+// write responses and faults. The body element and everything under it are in
+// one namespace (none when empty); no xsi:type is written.
+//
+// Writing raises EZelSoapError (kind Request) when a text holds a character
+// XML 1.0 cannot carry; reading raises EZelSoapError (kind Protocol) for
+// anything that is not a well-formed SOAP 1.1 envelope with one body element.
+#include "Zel/Services/ZelSoapValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+QString SoapEnvelopeNamespace();  // http://schemas.xmlsoap.org/soap/envelope/
+inline QString SoapResponseName(const QString& operation) { return operation + QStringLiteral("Response"); }
+inline QString SoapResultName(const QString& operation) { return operation + QStringLiteral("Result"); }
+
+struct TZelSoapFault {
+    QString Code;    // as written, e.g. "soap:Server"
+    QString String;  // the faultstring
+    QString Detail;  // the text inside <detail>, if any
+};
+
+struct TZelSoapMessage {
+    bool IsFault = false;
+    TZelSoapFault Fault;
+    TZelSoapValue Body;  // the body's element: the operation, or its response
+};
+
+QByteArray WriteSoapEnvelope(const QString& namespaceUri, const TZelSoapValue& body);
+QByteArray WriteSoapFault(const TZelSoapFault& fault);
+TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml);

@@ -1,0 +1,39 @@
+#pragma once
+// The one exception of the SOAP layer. Its text is what the user is shown
+// ("Anropet X till URL misslyckades: ..."); the kind and the fault fields let
+// callers and tests tell the failures apart without parsing the text.
+#include "Zel/Core/ZelErrors.h"
+
+class EZelSoapError : public EZelError {
+public:
+    enum class TKind {
+        Address,    // the endpoint is not a usable http(s) URL
+        Request,    // the request could not be written (a value that XML cannot carry)
+        Transport,  // no connection, connection lost, TLS failure
+        Timeout,    // no complete answer within the client's timeout
+        Http,       // an HTTP status other than 200 without a SOAP fault
+        Fault,      // the service answered with a SOAP fault
+        Protocol,   // the answer is not the SOAP message the operation expects
+    };
+
+    EZelSoapError(TKind kind, const QString& message, const QString& faultCode = QString(),
+                  const QString& faultString = QString(), int httpStatus = 0)
+        : EZelError(message), mKind(kind), mFaultCode(faultCode), mFaultString(faultString),
+          mHttpStatus(httpStatus) {}
+
+    TKind Kind() const { return mKind; }
+    const QString& FaultCode() const { return mFaultCode; }
+    const QString& FaultString() const { return mFaultString; }
+    int HttpStatus() const { return mHttpStatus; }
+
+    // The same failure with prefix put in front of the text.
+    EZelSoapError WithPrefix(const QString& prefix) const {
+        return EZelSoapError(mKind, prefix + Message(), mFaultCode, mFaultString, mHttpStatus);
+    }
+
+private:
+    TKind mKind;
+    QString mFaultCode;
+    QString mFaultString;
+    int mHttpStatus;
+};

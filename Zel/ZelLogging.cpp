@@ -1,3 +1,0 @@
-#include "Zel/ZelLogging.h"
-
-Q_LOGGING_CATEGORY(lcStartup, "lokra.startup", QtWarningMsg)
