@@ -34,7 +34,10 @@ lokra_install_packages() {
 lokra_build() {
   local jobs
   jobs="$(nproc)"
-  # ccache keeps its default, per-user folder so that fresh clones on one machine share it.
+  # ccache keeps its default, per-user folder so that fresh clones on one machine share it;
+  # paths below the work tree are hashed relative to it, so another clone or work tree
+  # of the same sources hits the same entries.
+  export CCACHE_BASEDIR="$LOKRA_ROOT" CCACHE_NOHASHDIR=true
   if [ ! -f "$LOKRA_BUILD/build.ninja" ]; then
     cmake -S "$LOKRA_ROOT" -B "$LOKRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
