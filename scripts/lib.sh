@@ -2,7 +2,13 @@
 # Sourced, not run.
 
 LOKRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-LOKRA_BUILD="${LOKRA_BUILD:-$LOKRA_ROOT/build}"
+# The build preset (CMakePresets.json): dev builds in build/, the others in build-<preset>/.
+LOKRA_PRESET="${LOKRA_PRESET:-dev}"
+if [ "$LOKRA_PRESET" = dev ]; then
+  LOKRA_BUILD="${LOKRA_BUILD:-$LOKRA_ROOT/build}"
+else
+  LOKRA_BUILD="${LOKRA_BUILD:-$LOKRA_ROOT/build-$LOKRA_PRESET}"
+fi
 
 LOKRA_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
@@ -39,7 +45,7 @@ lokra_build() {
   # of the same sources hits the same entries.
   export CCACHE_BASEDIR="$LOKRA_ROOT" CCACHE_NOHASHDIR=true
   if [ ! -f "$LOKRA_BUILD/build.ninja" ]; then
-    cmake -S "$LOKRA_ROOT" -B "$LOKRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$LOKRA_ROOT" --preset "$LOKRA_PRESET" -B "$LOKRA_BUILD"
   fi
   cmake --build "$LOKRA_BUILD" -j "$jobs"
 }

@@ -29,7 +29,7 @@ constexpr int kWindowStateMaximised = 2;
 
 TFormZelMain::TFormZelMain(QWidget* parent)
     : QMainWindow(parent),
-      mCopyDataServer([this](qint32 code, const QByteArray& data) { return CopyDataReceived(code, data); }) {
+      mCopyDataServer([this](qint32 code, const QByteArray& payload) { return CopyDataReceived(code, payload); }) {
     setObjectName(QStringLiteral("FormZelMain"));
     setWindowTitle(GetProgramName());
     mClientArea = new QWidget(this);
@@ -173,11 +173,11 @@ void TFormZelMain::SaveWindowState() {
     settings.SetSetting(kZoomLevel, ZoomLevel());
 }
 
-TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& data) {
+TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& payload) {
     if (code != ZELIPC_COPYDATA_GOTOFAVORITE)
         return {0, Format(QStringLiteral("Fick okänd CopyData-kod (%d)"), code)};
     // Messages are handled while the start-up lets pending events run.
     if (!mFrameZelMain)
         return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
-    return {mFrameZelMain->GotoFavorite(CopyDataText(data)) ? 1 : 0, QString()};
+    return {mFrameZelMain->GotoFavorite(CopyDataText(payload)) ? 1 : 0, QString()};
 }

@@ -32,7 +32,7 @@ public:
     // Listens under TZelCopyDataServer::DefaultServerName() from construction.
     TZelCopyDataServer& CopyDataServer() { return mCopyDataServer; }
     // ZELIPC_COPYDATA_GOTOFAVORITE goes to the favourite; other codes are refused.
-    TZelCopyDataReply CopyDataReceived(qint32 code, const QByteArray& data);
+    TZelCopyDataReply CopyDataReceived(qint32 code, const QByteArray& payload);
 
 protected:
     virtual void ShowStartProgress();

@@ -11,8 +11,8 @@ class TFrameZelLog : public QWidget, public TZelLogBase {
 public:
     explicit TFrameZelLog(QWidget* parent = nullptr);
 
-    using TZelLogBase::LogText;
     // One line per call, whatever newLine says; never throws.
+    using TZelLogBase::LogText;
     void LogText(const QString& infoText, TZelColor colour, bool newLine) override;
 
     bool IncludeDateTime() const { return mIncludeDateTime; }

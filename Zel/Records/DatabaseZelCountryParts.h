@@ -35,6 +35,7 @@ protected:
 class TGetZelRegionsWithParent : public TZelProcedure {
 public:
     TGetZelRegionsWithParent() { NeedResultSet = true; }
+    using TZelProcedure::Execute;
     void Execute(int parentRegionCode);
 };
 

@@ -14,11 +14,11 @@ std::map<int, TAttributeInfoList>& attributeCache() {
 }
 
 void readAttributeValue(TAttributeValue& value, IZelDatabaseField& field) {
-    if (auto* v = dynamic_cast<TAttributeValueInteger*>(&value)) v->Value = field.AsInteger();
-    else if (auto* v = dynamic_cast<TAttributeValueString*>(&value)) v->Value = field.AsString();
-    else if (auto* v = dynamic_cast<TAttributeValueFloat*>(&value)) v->Value = field.AsFloat();
-    else if (auto* v = dynamic_cast<TAttributeValueDate*>(&value)) v->Value = field.AsDate();
-    else if (auto* v = dynamic_cast<TAttributeValueBoolean*>(&value)) v->Value = field.AsBoolean();
+    if (auto* i = dynamic_cast<TAttributeValueInteger*>(&value)) i->Value = field.AsInteger();
+    else if (auto* s = dynamic_cast<TAttributeValueString*>(&value)) s->Value = field.AsString();
+    else if (auto* f = dynamic_cast<TAttributeValueFloat*>(&value)) f->Value = field.AsFloat();
+    else if (auto* d = dynamic_cast<TAttributeValueDate*>(&value)) d->Value = field.AsDate();
+    else if (auto* b = dynamic_cast<TAttributeValueBoolean*>(&value)) b->Value = field.AsBoolean();
 }
 }  // namespace
 

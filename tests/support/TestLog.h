@@ -8,8 +8,8 @@ class TTestLog : public TZelLogBase {
 public:
     QStringList Lines;
 
-    void LogText(const QString& infoText, TZelColor, bool) override { Lines << infoText; }
     using TZelLogBase::LogText;
+    void LogText(const QString& infoText, TZelColor, bool) override { Lines << infoText; }
 
     bool Contains(const QString& part) const {
         for (const QString& line : Lines)

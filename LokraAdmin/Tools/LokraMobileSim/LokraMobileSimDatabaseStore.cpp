@@ -14,6 +14,7 @@ constexpr int kSyncReadings = 1;  // "Synka avläsningar"
 
 class TStandardErrorLog : public TZelLogBase {
 public:
+    using TZelLogBase::LogText;
     void LogText(const QString& infoText, TZelColor, bool) override {
         std::fprintf(stderr, "lokra-mobile-sim: %s\n", qPrintable(infoText));
     }

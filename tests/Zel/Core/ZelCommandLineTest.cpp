@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"bare name is not a switch", {"dsn", "A"}, {}, "dsn", false, "DEF"},
         SwitchCase{"added split at blanks", {}, "/host  h:80/ /path p", "path", true, "p"},
         SwitchCase{"added after arguments", {"/x"}, "/AutoCreateNewUser /AdminCheck", "AdminCheck", true, ""}),
-    [](const ::testing::TestParamInfo<SwitchCase>& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<SwitchCase>& p) {
+        std::string n = p.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
