@@ -124,10 +124,10 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
         tooLarge = true;
         loop.quit();
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
         refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (tooLarge) return;
         answer += reply->read(SoapMaxMessageSize + 1 - answer.size());
         refuseWhenTooLarge(answer.size());
