@@ -112,14 +112,37 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     QElapsedTimer elapsed;
     elapsed.start();
     TZelSoapRequestBody requestBody(body);
-    const std::unique_ptr<QNetworkReply> reply(mNetwork->post(request, &requestBody));
     QEventLoop loop;
+    // The answer is taken as it arrives, so that one larger than the SOAP
+    // layer reads is refused by its Content-Length or at the limit, before
+    // it fills the memory.
+    QByteArray answer;
+    bool tooLarge = false;
+    const std::unique_ptr<QNetworkReply> reply(mNetwork->post(request, &requestBody));
+    const auto refuseWhenTooLarge = [&](qint64 size) {
+        if (size <= SoapMaxMessageSize || tooLarge) return;
+        tooLarge = true;
+        loop.quit();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        if (tooLarge) return;
+        answer += reply->read(SoapMaxMessageSize + 1 - answer.size());
+        refuseWhenTooLarge(answer.size());
+    });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(mTimeout);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished() && !tooLarge) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (tooLarge) {
+        reply->abort();
+        qCInfo(lcSoap) << operation << EndpointText() << "answer larger than" << SoapMaxMessageSize << "bytes";
+        throw SoapTooLargeError().WithPrefix(prefix);
+    }
     if (!reply->isFinished()) {
         reply->abort();
         qCInfo(lcSoap) << operation << EndpointText() << "timed out after" << elapsed.elapsed() << "ms";
@@ -137,7 +160,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     if (status == 0 || isTransportError(reply->error()))
         throw EZelSoapError(TKind::Transport, prefix + Format("ingen förbindelse med servern (%s)", reply->errorString()));
 
-    const QByteArray answer = reply->readAll();
+    answer += reply->readAll();
     TZelSoapFault fault;
     if (readFault(answer, fault))
         throw EZelSoapError(TKind::Fault, prefix + Format("tjänsten svarade med felet \"%s\" (%s)", fault.String, fault.Code),

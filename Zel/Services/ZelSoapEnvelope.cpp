@@ -1,7 +1,6 @@
 #include "Zel/Services/ZelSoapEnvelope.h"
 
 #include "Zel/Core/ZelFormat.h"
-#include "Zel/Services/ZelSoapError.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -95,9 +94,9 @@ public:
                 } else {
                     message.Body = body;
                 }
-                mReader.skipCurrentElement();  // anything after the first body element
+                skipElement();  // anything after the first body element
             } else {
-                mReader.skipCurrentElement();  // Header
+                skipElement();  // Header
             }
         }
         while (!mReader.atEnd()) readToken();  // the rest must be well-formed too
@@ -112,12 +111,22 @@ private:
                                     int(mReader.lineNumber()), int(mReader.columnNumber())));
     }
 
+    // Every token passes here, so the depth counts the whole document,
+    // skipped parts included.
     QXmlStreamReader::TokenType readToken() {
         const QXmlStreamReader::TokenType token = mReader.readNext();
         if (token == QXmlStreamReader::DTD)
             throw protocolError(QStringLiteral("meddelandet har en DTD, vilket SOAP inte tillåter"));
         if (token == QXmlStreamReader::Invalid) throw notXml(mReader.errorString());
+        if (token == QXmlStreamReader::StartElement && ++mDepth > SoapMaxDepth)
+            throw protocolError(Format("meddelandet är nästlat i mer än %d nivåer", SoapMaxDepth));
+        if (token == QXmlStreamReader::EndElement) --mDepth;
         return token;
+    }
+
+    // Reads past the end of the element whose start was the last token.
+    void skipElement() {
+        for (const int depth = mDepth; mDepth >= depth && !mReader.atEnd();) readToken();
     }
 
     // Moves to the next start element at this level; false at the end of the parent.
@@ -169,8 +178,13 @@ private:
     }
 
     QXmlStreamReader mReader;
+    int mDepth = 0;  // elements open at the current token
 };
 }  // namespace
+
+EZelSoapError SoapTooLargeError() {
+    return protocolError(Format("meddelandet är större än %d MiB", int(SoapMaxMessageSize / (1024 * 1024))));
+}
 
 QString SoapEnvelopeNamespace() { return kSoap11; }
 
@@ -197,4 +211,7 @@ QByteArray WriteSoapFault(const TZelSoapFault& fault) {
     });
 }
 
-TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml) { return TEnvelopeReader(xml).Read(); }
+TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml) {
+    if (xml.size() > SoapMaxMessageSize) throw SoapTooLargeError();
+    return TEnvelopeReader(xml).Read();
+}

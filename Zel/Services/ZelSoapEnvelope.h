@@ -6,11 +6,23 @@
 //
 // Writing raises EZelSoapError (kind Request) when a text holds a character
 // XML 1.0 cannot carry; reading raises EZelSoapError (kind Protocol) for
-// anything that is not a well-formed SOAP 1.1 envelope with one body element.
+// anything that is not a well-formed SOAP 1.1 envelope with one body element,
+// and for a message beyond the limits below.
+#include "Zel/Services/ZelSoapError.h"
 #include "Zel/Services/ZelSoapValue.h"
 
 #include <QByteArray>
 #include <QString>
+
+// Limits on a message from the other end, which may be anyone who can answer
+// on the endpoint's address. The messages of these services nest a dozen
+// elements at most (a serialised data set inside a result) and stay far below
+// a megabyte; without limits a reply of nested elements would exhaust the
+// reader's stack and an endless one the memory.
+inline constexpr int SoapMaxDepth = 32;  // elements, the envelope counting as the first
+inline constexpr qint64 SoapMaxMessageSize = 16 * 1024 * 1024;  // bytes, also the HTTP body's limit
+// The Protocol error for a message larger than SoapMaxMessageSize.
+EZelSoapError SoapTooLargeError();
 
 QString SoapEnvelopeNamespace();  // http://schemas.xmlsoap.org/soap/envelope/
 inline QString SoapResponseName(const QString& operation) { return operation + QStringLiteral("Response"); }

@@ -7,6 +7,9 @@ const std::pair<TLokraSimFailMode, const char*> kModes[] = {
     {TLokraSimFailMode::DropAfter, "drop-after"},
     {TLokraSimFailMode::Stall, "stall"},
     {TLokraSimFailMode::Garbage, "garbage"},
+    {TLokraSimFailMode::Deep, "deep"},
+    {TLokraSimFailMode::Huge, "huge"},
+    {TLokraSimFailMode::HugeStream, "huge-stream"},
 };
 }  // namespace
 
@@ -29,7 +32,9 @@ std::optional<TLokraSimFailRule> TLokraMobileSimFaults::ParseRule(const QString&
     bool numberOk = true;
     if (parts.size() > 2) rule.Call = parts[2].toInt(&numberOk);
     if (!known || !numberOk || rule.Call < 0 || parts.size() > 3) {
-        error = QStringLiteral("not a failure rule (MODE[:OPERATION[:N]], MODE fault|drop|drop-after|stall|garbage): ") + text;
+        QStringList names;
+        for (const auto& [value, name] : kModes) names << QString::fromLatin1(name);
+        error = QStringLiteral("not a failure rule (MODE[:OPERATION[:N]], MODE %1): %2").arg(names.join(u'|'), text);
         return std::nullopt;
     }
     return rule;

@@ -8,6 +8,13 @@
 //   drop-after  carry the call out, then close the connection without an answer
 //   stall       never answer (the connection stays open until the client gives up)
 //   garbage     answer HTTP 200 with an HTML page instead of SOAP, storing nothing
+//   deep        answer HTTP 200 with an envelope whose elements nest 200,000 deep
+//   huge        answer HTTP 200 announcing (Content-Length) a body one byte larger
+//               than the SOAP layer reads, then send nothing more
+//   huge-stream answer HTTP 200 without a length and send text as fast as the
+//               client takes it, up to 8 times what the SOAP layer reads, then
+//               nothing more (a client that does not count times out)
+// none of which stores anything.
 // A refused counter makes the save operations answer false for it.
 #include <QList>
 #include <QSet>
@@ -15,7 +22,7 @@
 
 #include <optional>
 
-enum class TLokraSimFailMode { Fault, Drop, DropAfter, Stall, Garbage };
+enum class TLokraSimFailMode { Fault, Drop, DropAfter, Stall, Garbage, Deep, Huge, HugeStream };
 
 struct TLokraSimFailRule {
     TLokraSimFailMode Mode = TLokraSimFailMode::Fault;

@@ -1,12 +1,15 @@
 #include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimServer.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimRequestLimit.h"
 #include "Zel/Services/ZelSoapError.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QTcpSocket>
+
+#include <memory>
 
 namespace {
 using TStatus = QHttpServerResponder::StatusCode;
@@ -30,6 +33,35 @@ void writeFault(QHttpServerResponder& responder, const TZelSoapFault& fault) {
     responder.write(WriteSoapFault(fault), QByteArrayLiteral("text/xml; charset=utf-8"), TStatus::InternalServerError);
 }
 
+// An envelope nested far beyond what any reader should follow (1.4 MB).
+QByteArray deepAnswer() {
+    constexpr int depth = 200000;
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
+           QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</soap:Body></soap:Envelope>";
+}
+
+// The status line and header of a 200 answer; without a length the body ends with the connection.
+QByteArray answerHeader(qint64 contentLength) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n" +
+           (contentLength >= 0 ? "Content-Length: " + QByteArray::number(contentLength) + "\r\n"
+                               : QByteArrayLiteral("Connection: close\r\n")) +
+           "\r\n";
+}
+
+// Sends a text as fast as the client takes it, up to a bound, and then keeps still.
+void feedEndlessly(QTcpSocket* socket) {
+    static const QByteArray chunk(1024 * 1024, 'x');
+    auto sent = std::make_shared<qint64>(0);
+    const auto more = [socket, sent] {
+        while (socket->bytesToWrite() < chunk.size() && *sent < 8 * SoapMaxMessageSize) {
+            socket->write(chunk);
+            *sent += chunk.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+}
+
 void writeJson(QHttpServerResponder& responder, const QJsonValue& value, TStatus status = TStatus::Ok) {
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     responder.write(document.toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json"), status);
@@ -40,7 +72,18 @@ TLokraMobileSimServer::TLokraMobileSimServer(TLokraMobileSimService& service, TL
                                              TLokraMobileSimRequestLog& log, const QString& servicePath)
     : mService(service), mFaults(faults), mLog(log), mServicePath(servicePath) {}
 
+quint16 TLokraMobileSimServer::Listen(quint16 port) {
+    auto* listener = new TLokraMobileSimListener(this);
+    if (!listener->listen(QHostAddress::LocalHost, port)) {
+        delete listener;
+        return 0;
+    }
+    bind(listener);
+    return listener->serverPort();
+}
+
 bool TLokraMobileSimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    TLokraMobileSimRequestLimit::RequestRead(socket);
     const QString path = request.url().path();
     if (path == mServicePath) {
         handleSoap(request, socket);
@@ -101,15 +144,34 @@ void TLokraMobileSimServer::handleSoap(const QHttpServerRequest& request, QTcpSo
         answerFault({QStringLiteral("soap:Server"), QStringLiteral("Simulerat fel i %1").arg(operation), QString()});
         return;
     }
-    if (failure == TLokraSimFailMode::Drop || failure == TLokraSimFailMode::Stall ||
-        failure == TLokraSimFailMode::Garbage) {
+    if (failure && failure != TLokraSimFailMode::DropAfter) {  // answered without carrying the call out
         entry.insert("outcome", TLokraMobileSimFaults::ModeName(*failure));
         mLog.Append(entry);
-        if (failure == TLokraSimFailMode::Drop) socket->abort();
-        if (failure == TLokraSimFailMode::Garbage)
+        const QByteArray xml = QByteArrayLiteral("text/xml; charset=utf-8");
+        const QByteArray envelopeStart = "<soap:Envelope xmlns:soap=\"" + SoapEnvelopeNamespace().toUtf8() +
+                                         "\"><soap:Body><" + SoapResponseName(operation).toUtf8() + '>';
+        switch (*failure) {
+        case TLokraSimFailMode::Drop:
+            socket->abort();
+            break;
+        case TLokraSimFailMode::Garbage:
             responder.write(QByteArrayLiteral("<html><body>Proxy: tjänsten är inte tillgänglig</body></html>"),
                             QByteArrayLiteral("text/html; charset=utf-8"));
-        return;  // a stalled call is never answered
+            break;
+        case TLokraSimFailMode::Deep:
+            responder.write(deepAnswer(), xml);
+            break;
+        case TLokraSimFailMode::Huge:
+            socket->write(answerHeader(SoapMaxMessageSize + 1) + envelopeStart);
+            break;
+        case TLokraSimFailMode::HugeStream:
+            socket->write(answerHeader(-1) + envelopeStart);
+            feedEndlessly(socket);
+            break;
+        default:
+            break;  // a stalled call is never answered
+        }
+        return;
     }
 
     TZelSoapValue response;

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's HTTP side on 127.0.0.1: SOAP calls POSTed to the service
-// path, and the admin endpoints tests use:
+// path (a request larger than the SOAP layer reads is refused with 413, see
+// LokraMobileSimRequestLimit.h), and the admin endpoints tests use:
 //   GET  /admin/requests  every request so far (JSON array)
 //   GET  /admin/state     what the store holds, and the number of SOAP calls
 //   POST /admin/config    a JSON object changing any of: "fail" (rules, see
@@ -19,6 +20,9 @@ class TLokraMobileSimServer : public QAbstractHttpServer {
 public:
     TLokraMobileSimServer(TLokraMobileSimService& service, TLokraMobileSimFaults& faults,
                           TLokraMobileSimRequestLog& log, const QString& servicePath);
+
+    // Listens on 127.0.0.1 (port 0: a free one); the port, or 0 when it cannot.
+    quint16 Listen(quint16 port);
 
     // Applies a configuration object as POST /admin/config does; false with error set when it is refused.
     bool ApplyConfig(const QJsonObject& config, QString& error);

@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("/LokraWebService/WebServiceLokra.asmx"));
     const QCommandLineOption failRule(QStringLiteral("fail"),
                                       QStringLiteral("Failure rule MODE[:OPERATION[:N]] (fault, drop, drop-after, "
-                                                     "stall, garbage); may be repeated."),
+                                                     "stall, garbage, deep, huge, huge-stream); may be repeated."),
                                       QStringLiteral("RULE"));
     const QCommandLineOption refuseCounter(QStringLiteral("refuse-counter"),
                                            QStringLiteral("Answer false when saving a reading of this counter; "
@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
     bool portOk = false;
     const uint requestedPort = parser.value(port).toUInt(&portOk);
     if (!portOk || requestedPort > 65535) return fail(QStringLiteral("not a port: ") + parser.value(port));
-    const quint16 listening = server.listen(QHostAddress::LocalHost, quint16(requestedPort));
+    const quint16 listening = server.Listen(quint16(requestedPort));
     if (listening == 0) return fail(QStringLiteral("cannot listen on 127.0.0.1:") + parser.value(port));
     std::printf("%u\n", unsigned(listening));
     std::fflush(stdout);

@@ -38,8 +38,8 @@ ODBCSYSINI choose other files).
 install also needs a superuser of the server that the data sources name, to
 create roles and databases. It connects through libpq the usual way: PGHOST,
 PGPORT and PGUSER (PGPASSWORD or ~/.pgpass when the server asks for a
-password). For the project's private server:
-  eval "$(scripts/dev-db env)"
+password). For the project's private server, with the demo's logins:
+  eval "$(scripts/dev-db env --demo)"
 
 Exit status: 0 done or nothing to do; 1 failed (a failed upgrade changed
 nothing); 2 wrong command line; 3 (status) the structure needs an upgrade;

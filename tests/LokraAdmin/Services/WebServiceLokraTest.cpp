@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -46,6 +48,34 @@ EZelSoapError soapErrorOf(Action action) {
     }
     ADD_FAILURE() << "no EZelSoapError";
     return EZelSoapError(TKind::Address, QString());
+}
+
+// Sends request over a connection of its own, then piece again and again
+// (at most 32 times) until an answer comes, as a client would that does not
+// stop by itself; returns the answer once it is whole (its Content-Length),
+// or what came until the simulator fell silent.
+QByteArray SendUntilAnswered(quint16 port, const QByteArray& request, const QByteArray& piece) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(10000)) return "no connection";
+    socket.write(request);
+    socket.waitForBytesWritten(10000);
+    for (int i = 0; i < 32 && !piece.isEmpty() && !socket.waitForReadyRead(0); ++i) {
+        socket.write(piece);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(10000)) {
+        }
+    }
+    static const QRegularExpression contentLength(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    QByteArray answer = socket.readAll();
+    for (;;) {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        const QRegularExpressionMatch length = contentLength.match(QString::fromLatin1(answer.left(end)));
+        if (end >= 0 && length.hasMatch() && answer.size() >= end + 4 + length.captured(1).toLongLong()) break;
+        if (!socket.waitForReadyRead(10000)) break;
+        answer += socket.readAll();
+    }
+    return answer;
 }
 
 // Settings in memory, and no cached client before or after a test.
@@ -268,6 +298,11 @@ TEST_F(WebServiceLokraSim, EachFailureModeGivesItsErrorAndLeavesTheClientCached)
          "förbindelsen bröts innan svaret kom. Anropet skickas inte om"},
         {"stall:LokraGetErrorLog", TKind::Timeout, "inget svar inom 1 sekunder"},
         {"garbage:LokraGetErrorLog", TKind::Protocol, "meddelandet är inte ett SOAP-kuvert (rotelementet är html)"},
+        {"deep:LokraGetErrorLog", TKind::Protocol, "meddelandet är nästlat i mer än 32 nivåer"},
+        // Refused on the Content-Length alone: the body never comes.
+        {"huge:LokraGetErrorLog", TKind::Protocol, "meddelandet är större än 16 MiB"},
+        // Refused while it arrives: the body has no length and does not end.
+        {"huge-stream:LokraGetErrorLog", TKind::Protocol, "meddelandet är större än 16 MiB"},
     };
     const std::shared_ptr<TWebServiceLokraSoap> client = GetLokraWebService(false);
     for (const auto& c : cases) {
@@ -327,6 +362,44 @@ TEST_F(WebServiceLokraSim, SimulatorChecksTheOperationAndItsNamespace) {
         soapErrorOf([&] { otherNamespace.Call(QStringLiteral("LokraGetErrorLog"), {}); });
     EXPECT_EQ(wrongNamespace.FaultCode(), "soap:Client");
     EXPECT_EQ(mSim.State().value("calls").toInt(), 2);
+}
+
+TEST_F(WebServiceLokraSim, SimulatorRefusesTooDeepOrTooLargeRequestsAndStaysUp) {
+    const QByteArray action = '"' + (LokraWebServiceNamespace() + "LokraGetErrorLog").toUtf8() + '"';
+    const auto header = [&](const QByteArray& framing) {
+        return "POST " + kPath.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n" +
+               "SOAPAction: " + action + "\r\n" + framing + "\r\n\r\n";
+    };
+    const QByteArray deepBody = "<s:Envelope xmlns:s=\"" + SoapEnvelopeNamespace().toUtf8() +
+                                "\"><s:Body><LokraGetErrorLog xmlns=\"" + LokraWebServiceNamespace().toUtf8() + "\">" +
+                                QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) +
+                                "</LokraGetErrorLog></s:Body></s:Envelope>";
+    const QByteArray megabyte(1024 * 1024, ' ');
+    const struct {
+        const char* what;
+        QByteArray request;  // sent first
+        QByteArray piece;    // then sent again and again until the simulator answers
+        const char* status;
+        const char* reason;
+    } cases[] = {
+        {"nested 200,000 deep", header("Content-Length: " + QByteArray::number(deepBody.size())) + deepBody, {},
+         "HTTP/1.1 500", "meddelandet är nästlat i mer än 32 nivåer"},
+        {"a Content-Length beyond the limit, without the body",
+         header("Content-Length: " + QByteArray::number(SoapMaxMessageSize + 1)), {}, "HTTP/1.1 413",
+         "meddelandet är större än 16 MiB"},
+        {"a chunked body that does not end", header("Transfer-Encoding: chunked"),
+         QByteArray::number(megabyte.size(), 16) + "\r\n" + megabyte + "\r\n", "HTTP/1.1 413",
+         "meddelandet är större än 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        const QString answer = QString::fromUtf8(SendUntilAnswered(mSim.Port(), c.request, c.piece));
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.what << ": " << answer.left(300).toStdString();
+        EXPECT_TRUE(answer.contains(QString::fromUtf8(c.reason))) << c.what << ": " << answer.left(300).toStdString();
+    }
+    EXPECT_EQ(Client().LokraVersionName(), "2.3.0");
+    QStringList outcomes;
+    for (const QJsonValue& r : mSim.Requests()) outcomes << r.toObject().value("outcome").toString();
+    EXPECT_EQ(outcomes, QStringList({"fault", "ok"})) << "what is too large never reaches the service";
 }
 
 TEST(ZelSettingsAccess, ReadsTheProgramsQSettingsUnlessReplaced) {

@@ -34,6 +34,15 @@ EZelSoapError::TKind kindOf(const std::function<void()>& action) {
     return EZelSoapError::TKind::Address;
 }
 
+// levels elements, each inside the one before, around the text "x".
+QByteArray nested(int levels) { return QByteArray("<a>").repeated(levels) + 'x' + QByteArray("</a>").repeated(levels); }
+
+// An envelope whose body element holds content (Envelope, Body and A are three levels).
+QByteArray envelopeAround(const QByteArray& content) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><A>" + content +
+           "</A></s:Body></s:Envelope>";
+}
+
 QString messageOf(const std::function<void()>& action) {
     try {
         action();
@@ -225,7 +234,7 @@ TEST(ZelSoapEnvelope, ReadsFaultDetailAndSkipsHeader) {
 
 TEST(ZelSoapEnvelope, WhatIsNotASoap11EnvelopeRaisesProtocolErrors) {
     const struct {
-        const char* xml;
+        QByteArray xml;
         const char* message;
     } cases[] = {
         {"inte xml", "meddelandet är inte giltig XML"},
@@ -241,10 +250,30 @@ TEST(ZelSoapEnvelope, WhatIsNotASoap11EnvelopeRaisesProtocolErrors) {
         {"<!DOCTYPE s:Envelope [<!ENTITY a \"aaaa\">]><s:Envelope "
          "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><A>&a;</A></s:Body></s:Envelope>",
          "meddelandet har en DTD, vilket SOAP inte tillåter"},
+        // One level too deep, in the body and in a header that is skipped.
+        {envelopeAround(nested(SoapMaxDepth - 2)), "meddelandet är nästlat i mer än 32 nivåer"},
+        {"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header>" + nested(SoapMaxDepth - 1) +
+             "</s:Header><s:Body><A/></s:Body></s:Envelope>",
+         "meddelandet är nästlat i mer än 32 nivåer"},
+        // Deep enough to exhaust the stack of a reader that follows it.
+        {envelopeAround(nested(200000)), "meddelandet är nästlat i mer än 32 nivåer"},
+        {envelopeAround("<A>" + QByteArray(SoapMaxMessageSize, ' ') + "</A>"), "meddelandet är större än 16 MiB"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kindOf([&] { ReadSoapEnvelope(c.xml); }), EZelSoapError::TKind::Protocol) << c.xml;
-        EXPECT_TRUE(messageOf([&] { ReadSoapEnvelope(c.xml); }).startsWith(QString::fromUtf8(c.message)))
-            << messageOf([&] { ReadSoapEnvelope(c.xml); }).toStdString();
+        const QString message = messageOf([&] { ReadSoapEnvelope(c.xml); });
+        EXPECT_EQ(kindOf([&] { ReadSoapEnvelope(c.xml); }), EZelSoapError::TKind::Protocol) << c.xml.left(200).toStdString();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
     }
+}
+
+TEST(ZelSoapEnvelope, NestingUpToTheLimitIsRead) {
+    const TZelSoapMessage message = ReadSoapEnvelope(envelopeAround(nested(SoapMaxDepth - 3)));
+    const V* innermost = &message.Body;
+    int depth = 3;  // Envelope, Body, the body element
+    while (!innermost->Members().empty()) {
+        innermost = &innermost->Members().front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, SoapMaxDepth);
+    EXPECT_EQ(innermost->Text(), "x");
 }
