@@ -10,6 +10,8 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelFormat.h"
 
+#include <functional>
+
 namespace {
 constexpr int kUser = 501;
 
@@ -79,6 +81,16 @@ protected:
         type->InsertComplete(mParent, QString());
         type->SetAttributeValueAsInteger(kTypeLevel, 2);
         return type;
+    }
+
+    // work must stop with the record layer's error message.
+    static void expectRecordError(const std::function<void()>& work, const char* message) {
+        try {
+            work();
+            ADD_FAILURE() << "went through instead of failing with " << message;
+        } catch (const EZelError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
     }
 
     // Renames an attribute value table away for as long as it lives: its statements fail.
@@ -188,12 +200,7 @@ TEST_F(CompanionRows, FailedAttributeDeleteStopsTheDelete) {
                                                   << TableDigest("ZelAttributeValueInteger");
     {
         const TMissingTable missing("ZelAttributeValueBoolean");
-        try {
-            type->DeleteComplete();
-            ADD_FAILURE() << "the delete went on without deleting the attribute values";
-        } catch (const EZelError& e) {
-            EXPECT_EQ(e.Message(), "DeleteAttributeValues misslyckades");
-        }
+        expectRecordError([&] { type->DeleteComplete(); }, "DeleteAttributeValues misslyckades");
     }
     EXPECT_EQ(CompanionDigests() << TableDigest("ZelAccountType") << TableDigest("ZelAttributeValueInteger"), before);
     type->DeleteComplete();
@@ -210,12 +217,7 @@ TEST_F(CompanionRows, FailedAttributeSaveIsReportedAndKept) {
     auto type = newTypeWithAttribute();
     {
         const TMissingTable missing("ZelAttributeValueInteger");
-        try {
-            type->SaveAttributeValues();
-            ADD_FAILURE() << "the failed save passed for done";
-        } catch (const EZelError& e) {
-            EXPECT_EQ(e.Message(), "SaveAttributeValues misslyckades");
-        }
+        expectRecordError([&] { type->SaveAttributeValues(); }, "SaveAttributeValues misslyckades");
     }
     type->SaveAttributeValues();
     auto stored = TZelAccountType::New();
