@@ -4,7 +4,7 @@
 #include "Zel/Records/ZelItem.h"
 
 class TReading : public TZelItem {
-    ZEL_ITEM_CLASS(TReading, 106)
+    ZEL_ITEM_CLASS(TReading, KeyCounter)
 public:
     std::int32_t ReadingCode = noValue;
     QDateTime SyncDate;
@@ -42,7 +42,7 @@ protected:
 QString SyncTypeName(int syncTypeCode);
 
 class TSyncLog : public TZelItem {
-    ZEL_ITEM_CLASS(TSyncLog, 107)
+    ZEL_ITEM_CLASS(TSyncLog, KeyCounter)
 public:
     std::int32_t SyncLogCode = noValue;
     std::int32_t SyncTypeCode = noValue;

@@ -23,10 +23,10 @@ bool TZelDatabaseProcedure::CallStoredProcedureSafe(bool, const QString&) {
 }
 
 bool TZelDatabase::Init() {
-    mCurrentShowSQLErrors = true;
-    mMultipleStatements = false;
-    mCurrentUseNullIntegers = true;
-    mCurrentUseNullDoubles = true;
+    for (TZelSwitchKind kind : {TZelSwitchKind::ShowSQLErrors, TZelSwitchKind::UseNullIntegers,
+                                TZelSwitchKind::UseNullDoubles})
+        mSwitches[std::size_t(kind)].Current = true;
+    mSwitches[std::size_t(TZelSwitchKind::MultipleStatements)].Current = false;
     return true;
 }
 
@@ -41,40 +41,46 @@ IZelDatabaseProcedurePtr TZelDatabase::CreateNewProcedure(bool) {
     return std::make_shared<TZelDatabaseProcedure>();
 }
 
-void TZelDatabase::HideSQLErrors() {
-    mLastShowSQLErrors = mCurrentShowSQLErrors;
-    mCurrentShowSQLErrors = false;
-    ShowSQLErrorsChanged();
+void TZelDatabase::switchChanged(TZelSwitchKind kind) {
+    if (kind == TZelSwitchKind::ShowSQLErrors) ShowSQLErrorsChanged();
 }
 
-void TZelDatabase::ShowSQLErrors() {
-    mLastShowSQLErrors = mCurrentShowSQLErrors;
-    mCurrentShowSQLErrors = true;
-    ShowSQLErrorsChanged();
+void TZelDatabase::ChangeSwitch(TZelSwitchKind kind, bool value) {
+    TZelSwitchState& state = mSwitches[std::size_t(kind)];
+    state.Last = state.Current;
+    state.Current = value;
+    switchChanged(kind);
 }
 
-void TZelDatabase::RestoreSQLErrors() {
-    mCurrentShowSQLErrors = mLastShowSQLErrors;
-    ShowSQLErrorsChanged();
+void TZelDatabase::RestoreSwitch(TZelSwitchKind kind) {
+    TZelSwitchState& state = mSwitches[std::size_t(kind)];
+    state.Current = state.Last;
+    switchChanged(kind);
 }
 
-void TZelDatabase::AllowMultipleStatements() {
-    mLastMultipleStatements = mMultipleStatements;
-    mMultipleStatements = true;
+void TZelDatabase::SetSwitchState(TZelSwitchKind kind, TZelSwitchState state) {
+    mSwitches[std::size_t(kind)] = state;
+    switchChanged(kind);
 }
 
-void TZelDatabase::RestoreMultipleStatements() { mMultipleStatements = mLastMultipleStatements; }
+void TZelDatabase::HideSQLErrors() { ChangeSwitch(TZelSwitchKind::ShowSQLErrors, false); }
+void TZelDatabase::ShowSQLErrors() { ChangeSwitch(TZelSwitchKind::ShowSQLErrors, true); }
+void TZelDatabase::RestoreSQLErrors() { RestoreSwitch(TZelSwitchKind::ShowSQLErrors); }
+void TZelDatabase::AllowMultipleStatements() { ChangeSwitch(TZelSwitchKind::MultipleStatements, true); }
+void TZelDatabase::RestoreMultipleStatements() { RestoreSwitch(TZelSwitchKind::MultipleStatements); }
+void TZelDatabase::UseNullIntegers(bool useNull) { ChangeSwitch(TZelSwitchKind::UseNullIntegers, useNull); }
+void TZelDatabase::RestoreUseNullIntegers() { RestoreSwitch(TZelSwitchKind::UseNullIntegers); }
+void TZelDatabase::UseNullDoubles(bool useNull) { ChangeSwitch(TZelSwitchKind::UseNullDoubles, useNull); }
+void TZelDatabase::RestoreUseNullDoubles() { RestoreSwitch(TZelSwitchKind::UseNullDoubles); }
 
-void TZelDatabase::UseNullIntegers(bool useNull) {
-    mLastUseNullIntegers = mCurrentUseNullIntegers;
-    mCurrentUseNullIntegers = useNull;
+void TZelDatabase::TransactionStatementFailed(bool alternate) {
+    TZelTransactionState& state = TransactionState(alternate);
+    if (state.Depth > 0) state.Failed = true;
 }
 
-void TZelDatabase::RestoreUseNullIntegers() { mCurrentUseNullIntegers = mLastUseNullIntegers; }
-
-void TZelDatabase::UseNullDoubles(bool useNull) {
-    mLastUseNullDoubles = mCurrentUseNullDoubles;
-    mCurrentUseNullDoubles = useNull;
+void TZelDatabase::TransactionConnectionClosed(bool alternate) {
+    TZelTransactionState& state = TransactionState(alternate);
+    if (state.Depth == 0) return;
+    state.Open = false;
+    state.Failed = true;
 }
-
-void TZelDatabase::RestoreUseNullDoubles() { mCurrentUseNullDoubles = mLastUseNullDoubles; }

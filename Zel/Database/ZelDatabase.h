@@ -79,10 +79,11 @@ public:
     virtual bool RollbackAlternateConnection() = 0;
     virtual void CloseAlternateDatabaseConnection() = 0;
     virtual void SelectDatabaseConnection(bool alternate) = 0;
-    // A transaction on the selected connection: autocommit off until commit or rollback.
-    virtual bool BeginTransaction() = 0;
-    virtual bool CommitTransaction() = 0;
-    virtual bool RollbackTransaction() = 0;
+    virtual bool AlternateConnectionSelected() const = 0;
+    // A transaction of one connection: autocommit off until it ends (commit
+    // or rollback). TZelTransaction nests them; the back end only begins and ends.
+    virtual bool BeginTransaction(bool alternate) = 0;
+    virtual bool EndTransaction(bool alternate, bool commit) = 0;
     virtual bool ExecuteSQL(const QString& sqlClause) = 0;
     virtual IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) = 0;
     virtual IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) = 0;
@@ -168,7 +169,26 @@ public:
     bool CallStoredProcedureSafe(bool disableErrors, const QString& name) override;
 };
 
-// Abstract base of every back end: the switches with one level of history.
+// The connection switches that callers change for a while.
+enum class TZelSwitchKind { ShowSQLErrors, MultipleStatements, UseNullIntegers, UseNullDoubles };
+
+// A switch's value and the one earlier value its Restore* goes back to.
+struct TZelSwitchState {
+    bool Current;
+    bool Last;
+};
+
+// The transaction of one connection, shared by the nested TZelTransaction
+// guards on it: how many are open, whether the server transaction began, and
+// whether anything in it failed (then it can only roll back).
+struct TZelTransactionState {
+    int Depth = 0;
+    bool Open = false;
+    bool Failed = false;
+};
+
+// Abstract base of every back end: the switches with one level of history,
+// and the transaction state of each connection.
 class TZelDatabase : public IZelDatabase {
 public:
     bool Init() override;
@@ -181,9 +201,9 @@ public:
     bool RollbackAlternateConnection() override { return false; }
     void CloseAlternateDatabaseConnection() override {}
     void SelectDatabaseConnection(bool) override {}
-    bool BeginTransaction() override { return false; }
-    bool CommitTransaction() override { return false; }
-    bool RollbackTransaction() override { return false; }
+    bool AlternateConnectionSelected() const override { return false; }
+    bool BeginTransaction(bool) override { return false; }
+    bool EndTransaction(bool, bool) override { return false; }
     bool ExecuteSQL(const QString& sqlClause) override;
     IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) override;
     IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
@@ -199,24 +219,35 @@ public:
     void UseNullDoubles(bool useNull) final;
     void RestoreUseNullDoubles() final;
 
-    bool CurrentShowSQLErrors() const { return mCurrentShowSQLErrors; }
-    bool MultipleStatements() const { return mMultipleStatements; }
-    bool CurrentUseNullIntegers() const { return mCurrentUseNullIntegers; }
-    bool CurrentUseNullDoubles() const { return mCurrentUseNullDoubles; }
+    bool CurrentShowSQLErrors() const { return switchOf(TZelSwitchKind::ShowSQLErrors).Current; }
+    bool MultipleStatements() const { return switchOf(TZelSwitchKind::MultipleStatements).Current; }
+    bool CurrentUseNullIntegers() const { return switchOf(TZelSwitchKind::UseNullIntegers).Current; }
+    bool CurrentUseNullDoubles() const { return switchOf(TZelSwitchKind::UseNullDoubles).Current; }
     IZelLog* ZelLogErrors() const { return mZelLogErrors; }
+
+    // Remembers the switch's value as the one to restore, then sets it.
+    void ChangeSwitch(TZelSwitchKind kind, bool value);
+    void RestoreSwitch(TZelSwitchKind kind);
+    // The whole state, history included, for a guard that puts back what it found.
+    TZelSwitchState SwitchState(TZelSwitchKind kind) const { return switchOf(kind); }
+    void SetSwitchState(TZelSwitchKind kind, TZelSwitchState state);
+
+    TZelTransactionState& TransactionState(bool alternate) { return mTransactions[alternate ? 1 : 0]; }
+    // A statement on the connection failed: its open transaction can only roll back.
+    void TransactionStatementFailed(bool alternate);
+    // The connection closed: an open transaction's work is gone with it.
+    void TransactionConnectionClosed(bool alternate);
 
 protected:
     // Called after every change of the show-errors switch.
     virtual void ShowSQLErrorsChanged() {}
 
 private:
+    const TZelSwitchState& switchOf(TZelSwitchKind kind) const { return mSwitches[std::size_t(kind)]; }
+    void switchChanged(TZelSwitchKind kind);
+
     IZelLog* mZelLogErrors = nullptr;
-    bool mCurrentShowSQLErrors = true;
-    bool mLastShowSQLErrors = true;
-    bool mMultipleStatements = false;
-    bool mLastMultipleStatements = false;
-    bool mCurrentUseNullIntegers = true;
-    bool mLastUseNullIntegers = true;
-    bool mCurrentUseNullDoubles = true;
-    bool mLastUseNullDoubles = true;
+    // In the order of TZelSwitchKind.
+    TZelSwitchState mSwitches[4] = {{true, true}, {false, false}, {true, true}, {true, true}};
+    TZelTransactionState mTransactions[2];  // standard, alternate
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The module functions: choice and life of the calling thread's back end,
 // data-source names, and convenience statements on CurrentZelDatabase.
+#include "Zel/Database/ZelDatabaseSwitches.h"
 #include "Zel/Database/ZelQuery.h"
 #include "Zel/Core/ZelFormat.h"
 
@@ -94,53 +95,3 @@ bool GetColumnBoolean(const QString& column, const QString& table, const QString
 
 QString QuoteSQLText(const QString& text);   // every "'" doubled
 QString QuotedSQLText(const QString& text);  // and enclosed in "'"
-
-// Pairs of the switches, so that an exception cannot leave one changed.
-class TZelHideSQLErrors {
-public:
-    TZelHideSQLErrors() { HideSQLErrors(); }
-    ~TZelHideSQLErrors() { RestoreSQLErrors(); }
-    TZelHideSQLErrors(const TZelHideSQLErrors&) = delete;
-    TZelHideSQLErrors& operator=(const TZelHideSQLErrors&) = delete;
-};
-
-class TZelShowSQLErrors {
-public:
-    TZelShowSQLErrors() { ShowSQLErrors(); }
-    ~TZelShowSQLErrors() { RestoreSQLErrors(); }
-    TZelShowSQLErrors(const TZelShowSQLErrors&) = delete;
-    TZelShowSQLErrors& operator=(const TZelShowSQLErrors&) = delete;
-};
-
-class TZelUseNullIntegers {
-public:
-    explicit TZelUseNullIntegers(bool useNull) { UseNullIntegers(useNull); }
-    ~TZelUseNullIntegers() { RestoreUseNullIntegers(); }
-    TZelUseNullIntegers(const TZelUseNullIntegers&) = delete;
-    TZelUseNullIntegers& operator=(const TZelUseNullIntegers&) = delete;
-};
-
-class TZelUseNullDoubles {
-public:
-    explicit TZelUseNullDoubles(bool useNull) { UseNullDoubles(useNull); }
-    ~TZelUseNullDoubles() { RestoreUseNullDoubles(); }
-    TZelUseNullDoubles(const TZelUseNullDoubles&) = delete;
-    TZelUseNullDoubles& operator=(const TZelUseNullDoubles&) = delete;
-};
-
-class TZelAllowMultipleStatements {
-public:
-    TZelAllowMultipleStatements() { AllowMultipleStatements(); }
-    ~TZelAllowMultipleStatements() { RestoreMultipleStatements(); }
-    TZelAllowMultipleStatements(const TZelAllowMultipleStatements&) = delete;
-    TZelAllowMultipleStatements& operator=(const TZelAllowMultipleStatements&) = delete;
-};
-
-// Selects the alternate (back-office) connection and selects the standard one again.
-class TZelAlternateConnection {
-public:
-    TZelAlternateConnection() { SelectDatabaseConnection(true); }
-    ~TZelAlternateConnection() { SelectDatabaseConnection(false); }
-    TZelAlternateConnection(const TZelAlternateConnection&) = delete;
-    TZelAlternateConnection& operator=(const TZelAlternateConnection&) = delete;
-};

@@ -35,11 +35,13 @@ void TZelDatabaseODBCConnection::SetZelLogErrors(IZelLog* log) {
 bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor) {
     TZelODBCHandle stmt(SQL_HANDLE_STMT);
     if (!ODBCSucceeded(AllocateNewStatement(conn, stmt, keysetCursor))) {
+        NoteFailedStatement(conn);
         ReportODBCError(QStringLiteral("Kan inte allokera hStmt"));
         return false;
     }
     const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(ODBCStatementText(statement)), SQL_NTS);
     if (ODBCSucceeded(rc) || rc == SQL_NO_DATA) return true;
+    NoteFailedStatement(conn);
     ReportODBCError(QStringLiteral("Fel vid SQLExecDirect (") + statement + u')');
     ReportODBCDiagnostics(stmt.Get(), conn, statement);
     return false;
@@ -56,6 +58,8 @@ bool TZelDatabaseODBCConnection::MakeDatabaseConnection(const QString& dsn, cons
 }
 
 void TZelDatabaseODBCConnection::CloseDatabaseConnection() {
+    TransactionConnectionClosed(false);
+    TransactionConnectionClosed(true);
     mAlternateConn.Free();
     mAlternateSelected = false;
     DisconnectODBC(true, mEnv, mStandardConn);
@@ -63,6 +67,7 @@ void TZelDatabaseODBCConnection::CloseDatabaseConnection() {
 
 bool TZelDatabaseODBCConnection::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
                                                                  const QString& password) {
+    TransactionConnectionClosed(true);
     mAlternateConn.Free();
     const bool newEnvironment = !mEnv;
     if (!ConnectODBC(newEnvironment, mEnv, mAlternateConn, dsn, login, password)) return false;
@@ -99,20 +104,26 @@ bool TZelDatabaseODBCConnection::endAlternateTransaction(SQLSMALLINT completionT
     return endTransaction(mAlternateConn.Get(), completionType);
 }
 
-bool TZelDatabaseODBCConnection::BeginTransaction() {
-    return GetConn() != SQL_NULL_HANDLE && setAutoCommit(GetConn(), false);
+bool TZelDatabaseODBCConnection::BeginTransaction(bool alternate) {
+    const SQLHDBC conn = connection(alternate);
+    return conn != SQL_NULL_HANDLE && setAutoCommit(conn, false);
 }
 
-bool TZelDatabaseODBCConnection::CommitTransaction() {
-    const bool ok = endTransaction(GetConn(), SQL_COMMIT);
-    setAutoCommit(GetConn(), true);
-    return ok;
+bool TZelDatabaseODBCConnection::EndTransaction(bool alternate, bool commit) {
+    const SQLHDBC conn = connection(alternate);
+    if (conn == SQL_NULL_HANDLE) return false;
+    const bool ended = endTransaction(conn, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    if (!ended && commit) endTransaction(conn, SQL_ROLLBACK);
+    setAutoCommit(conn, true);
+    return ended;
 }
 
-bool TZelDatabaseODBCConnection::RollbackTransaction() {
-    const bool ok = endTransaction(GetConn(), SQL_ROLLBACK);
-    setAutoCommit(GetConn(), true);
-    return ok;
+void TZelDatabaseODBCConnection::NoteFailedStatement(SQLHDBC conn) {
+    if (conn == SQL_NULL_HANDLE) return;
+    if (conn == mStandardConn.Get())
+        TransactionStatementFailed(false);
+    else if (conn == mAlternateConn.Get())
+        TransactionStatementFailed(true);
 }
 
 bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlternateTransaction(SQL_COMMIT); }
@@ -120,6 +131,7 @@ bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlterna
 bool TZelDatabaseODBCConnection::RollbackAlternateConnection() { return endAlternateTransaction(SQL_ROLLBACK); }
 
 void TZelDatabaseODBCConnection::CloseAlternateDatabaseConnection() {
+    TransactionConnectionClosed(true);
     mAlternateConn.Free();
     mAlternateSelected = false;
 }

@@ -23,11 +23,14 @@ public:
     bool RollbackAlternateConnection() override;
     void CloseAlternateDatabaseConnection() override;
     void SelectDatabaseConnection(bool alternate) override;
-    // Transactions on the selected connection: autocommit off until commit or rollback.
-    bool BeginTransaction() override;
-    bool CommitTransaction() override;
-    bool RollbackTransaction() override;
+    bool AlternateConnectionSelected() const override { return mAlternateSelected; }
+    bool BeginTransaction(bool alternate) override;
+    // Autocommit is on again afterwards; a failed commit is rolled back first,
+    // since turning autocommit on would commit what is left.
+    bool EndTransaction(bool alternate, bool commit) override;
     void SetZelLogErrors(IZelLog* log) override;
+    // A statement on conn failed: fails the transaction open on that connection.
+    void NoteFailedStatement(SQLHDBC conn);
 
     SQLHENV GetEnv() const { return mEnv.Get(); }
     SQLHDBC GetConn() const { return mAlternateSelected ? mAlternateConn.Get() : mStandardConn.Get(); }
@@ -42,6 +45,7 @@ protected:
 
 private:
     bool endAlternateTransaction(SQLSMALLINT completionType);
+    SQLHDBC connection(bool alternate) const { return alternate ? mAlternateConn.Get() : mStandardConn.Get(); }
     bool setAutoCommit(SQLHDBC conn, bool autoCommitOn);
     bool endTransaction(SQLHDBC conn, SQLSMALLINT completionType);
 

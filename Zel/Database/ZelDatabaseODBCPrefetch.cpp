@@ -25,7 +25,8 @@ void TZelDatabaseODBCPrefetch::CloseDatabaseConnection() {
 }
 
 bool TZelDatabaseODBCPrefetch::CanReConnect() {
-    return !mDSN.isEmpty() && TZelDatabaseODBCConnection::GetConn() == GetStandardConn();
+    return !mDSN.isEmpty() && TZelDatabaseODBCConnection::GetConn() == GetStandardConn() &&
+           TransactionState(false).Depth == 0;
 }
 
 bool TZelDatabaseODBCPrefetch::ReConnect() {

@@ -15,8 +15,11 @@ public:
     SQLHDBC GetConn() override { return TZelDatabaseODBCConnection::GetConn(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
+    // Not while a transaction is open on the standard connection: a new
+    // connection would run the rest of the work outside it.
     bool CanReConnect() override;
     bool ReConnect() override;
+    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
 
 protected:
     QString ConnectionOptions() const override;

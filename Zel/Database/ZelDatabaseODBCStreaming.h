@@ -17,6 +17,7 @@ public:
     bool GetMultipleStatements() override { return MultipleStatements(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
+    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
 
 protected:
     QString ConnectionOptions() const override;

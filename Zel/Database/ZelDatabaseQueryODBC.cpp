@@ -16,6 +16,7 @@ QByteArrayView TZelDatabaseFieldODBC::LoadValue(bool& isNull) {
     if (mLoadedFetch != mQuery.FetchNumber()) {
         if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), mBinary ? SQL_C_BINARY : SQL_C_CHAR,
                                         mValue, mLoadedNull))) {
+            mQuery.statementFailed();
             ReportODBCDiagnostics(mQuery.Stmt(), SQL_NULL_HANDLE, QString());
             mLoadedNull = true;
         }
@@ -69,7 +70,10 @@ void TZelDatabaseQueryODBC::Fetch() {
     }
     mEoF = true;
     // An error while fetching ends the rows early: it is reported, not taken for the end.
-    if (rc != SQL_NO_DATA) ReportODBCFetchError(rc, mStmt.Get(), mConn, mSQL);
+    if (rc != SQL_NO_DATA) {
+        statementFailed();
+        ReportODBCFetchError(rc, mStmt.Get(), mConn, mSQL);
+    }
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
 }
 
@@ -88,12 +92,17 @@ bool TZelDatabaseQueryODBC::run() {
     mRowNumber = 0;
     const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(ODBCStatementText(sqlClause)), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
+        statementFailed();
         ReportODBCError(QStringLiteral("SQLError on executing: ") + sqlClause);
         ReportODBCDiagnostics(mStmt.Get(), mConn, sqlClause);
         return false;
     }
     StartRows();
     return true;
+}
+
+void TZelDatabaseQueryODBC::statementFailed() {
+    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn);
 }
 
 bool TZelDatabaseQueryODBC::refuseRunningAgain() {
@@ -154,6 +163,7 @@ bool TZelDatabaseProcedureODBC::CallStoredProcedure(bool disableErrors, const QS
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
     SQLFreeStmt(mStmt.Get(), SQL_RESET_PARAMS);
     const bool ran = call.Run(mStmt.Get(), mConn, name, disableErrors);
+    if (!ran) statementFailed();
     if (ran && mNeedResultSet && !paramArray.ContainsOutParameters()) StartRows();
     return ran || disableErrors;
 }

@@ -17,6 +17,8 @@ public:
     virtual bool GetMultipleStatements() = 0;
     virtual bool GetCurrentUseNullIntegers() = 0;
     virtual bool GetCurrentUseNullDoubles() = 0;
+    // A statement on conn failed (fails the transaction open there).
+    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
 };
 
 class TZelDatabaseQueryODBC;
@@ -65,6 +67,8 @@ public:
     SQLHSTMT Stmt() const { return mStmt.Get(); }
     int RowNumber() const { return mRowNumber; }  // rows fetched since execution, the current one included
     unsigned FetchNumber() const { return mFetchNumber; }  // counts every row fetched in the query's life
+    // Tells the connection that a statement of this query failed (a field's read included).
+    void statementFailed();
 
 protected:
     // Executes without touching the field objects (callers may hold them).

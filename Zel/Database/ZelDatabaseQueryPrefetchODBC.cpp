@@ -58,6 +58,10 @@ bool TZelDatabaseQueryPrefetchODBC::BuildResultSet(TZelDatabaseResult& result, S
     return true;
 }
 
+void TZelDatabaseQueryPrefetchODBC::statementFailed() {
+    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn);
+}
+
 void TZelDatabaseQueryPrefetchODBC::FinishExecution() {
     mStmt.Free();
     Fetch();
@@ -66,7 +70,10 @@ void TZelDatabaseQueryPrefetchODBC::FinishExecution() {
 bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
     TZelSQLWaitCursor waitCursor;
     TZelDatabaseResult& result = NewResult();
-    if (!haveStatement()) return false;
+    if (!haveStatement()) {
+        statementFailed();
+        return false;
+    }
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
     const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(serverText(sqlClause)), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
@@ -78,6 +85,7 @@ bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
     } else {
         result.ResultOK = !NeedResultSet() || BuildResultSet(result, rc, sqlClause);
     }
+    if (!result.ResultOK) statementFailed();
     FinishExecution();
     return result.ResultOK;
 }
@@ -93,7 +101,11 @@ bool TZelDatabaseProcedurePrefetchODBC::CallStoredProcedure(bool disableErrors, 
     TZelSQLWaitCursor waitCursor;
     TZelDatabaseResult& result = NewResult();
     const auto connection = mConnection.lock();
-    if (!connection || !haveStatement()) return false;
+    if (!connection) return false;
+    if (!haveStatement()) {
+        statementFailed();
+        return false;
+    }
     static const TZelODBCCallRules rules{MaxNumberOfParameters,
                                          QStringLiteral("För många parametrar: ändra maxNumberOfParametersODBC")};
     TZelODBCCall call(paramArray, rules, connection->GetCurrentUseNullIntegers(),
@@ -104,6 +116,7 @@ bool TZelDatabaseProcedurePrefetchODBC::CallStoredProcedure(bool disableErrors, 
     if (ran && NeedResultSet() && !paramArray.ContainsOutParameters())
         ran = BuildResultSet(result, SQL_SUCCESS, TZelODBCCall::CallText(name, paramArray.Count()));
     result.ResultOK = ran;
+    if (!ran) statementFailed();
     FinishExecution();
     return ran || disableErrors;
 }

@@ -17,6 +17,8 @@ public:
     // Whether a lost standard connection may be opened again (it is the one in use and was opened before).
     virtual bool CanReConnect() = 0;
     virtual bool ReConnect() = 0;
+    // A statement on conn failed (fails the transaction open there).
+    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
 };
 using IZelDatabaseODBCPrefetchInternalPtr = std::weak_ptr<IZelDatabaseODBCPrefetchInternal>;
 
@@ -38,6 +40,8 @@ protected:
     // Releases the statement (a query executes one statement in its life) and
     // makes the fields of the first row.
     void FinishExecution();
+    // Tells the connection that a statement of this query failed.
+    void statementFailed();
 
     IZelDatabaseODBCPrefetchInternalPtr mConnection;
     TZelODBCHandle mStmt{SQL_HANDLE_STMT};

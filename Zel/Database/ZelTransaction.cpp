@@ -3,35 +3,24 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/ZelErrors.h"
 
-namespace {
-thread_local int tDepth = 0;
-thread_local bool tActive = false;
-thread_local bool tFailed = false;  // an inner guard ended without commit
-}  // namespace
-
-TZelTransaction::TZelTransaction() {
-    mOuter = tDepth++ == 0;
+TZelTransaction::TZelTransaction() : mDatabase(CurrentZelDatabase()) {
+    if (!mDatabase) return;
+    mAlternate = mDatabase->AlternateConnectionSelected();
+    TZelTransactionState& state = mDatabase->TransactionState(mAlternate);
+    mOuter = state.Depth++ == 0;
     if (mOuter) {
-        TZelDatabase* database = CurrentZelDatabase();
-        tActive = database && database->BeginTransaction();
-        tFailed = false;
+        state.Failed = false;
+        state.Open = mDatabase->BeginTransaction(mAlternate);
     }
-    mActive = tActive;
+    mActive = state.Open;
 }
 
 bool TZelTransaction::Commit() {
-    if (mDone) return true;
-    mDone = true;
-    if (!mOuter) return true;
-    TZelDatabase* database = CurrentZelDatabase();
-    if (!tActive || !database) return true;
-    if (tFailed) {
-        database->RollbackTransaction();
-        return false;
+    if (!mDone) {
+        mDone = true;
+        mCommitted = finish(true);
     }
-    if (database->CommitTransaction()) return true;
-    database->RollbackTransaction();
-    return false;
+    return mCommitted;
 }
 
 void TZelTransaction::CommitOrThrow(const QString& what) {
@@ -39,17 +28,22 @@ void TZelTransaction::CommitOrThrow(const QString& what) {
 }
 
 TZelTransaction::~TZelTransaction() {
-    --tDepth;
-    if (!mDone) {
-        if (mOuter) {
-            TZelDatabase* database = CurrentZelDatabase();
-            if (tActive && database) database->RollbackTransaction();
-        } else {
-            tFailed = true;
-        }
-    }
-    if (mOuter) {
-        tActive = false;
-        tFailed = false;
-    }
+    if (!mDone) finish(false);
+}
+
+bool TZelTransaction::finish(bool commit) {
+    if (!mDatabase) return true;  // no database: nothing was done, nothing to end
+    // A database freed meanwhile took its connections and their transactions along.
+    if (mDatabase != CurrentZelDatabase()) return !mActive;
+    TZelTransactionState& state = mDatabase->TransactionState(mAlternate);
+    if (state.Depth > 0) --state.Depth;
+    if (!commit) state.Failed = true;
+    if (!mOuter) return !state.Failed;
+    const bool failed = state.Failed;
+    const bool open = state.Open;
+    state = TZelTransactionState();
+    if (!open) return !failed;
+    if (!failed) return mDatabase->EndTransaction(mAlternate, true);
+    mDatabase->EndTransaction(mAlternate, false);
+    return false;
 }

@@ -1,9 +1,15 @@
 #pragma once
-// All-or-nothing work on the selected connection. The outermost guard begins
-// the transaction; Commit() of the outermost guard commits it; a guard left
-// without Commit() (an exception, an early return) rolls the whole
-// transaction back. Inner guards join the outer transaction.
+// All-or-nothing work on the connection selected when the guard begins; the
+// guard stays with that connection whichever one is selected later. The
+// outermost guard of a connection begins its transaction and its Commit()
+// ends it. Inner guards on the same connection join it. The transaction only
+// commits when nothing in it failed: a statement that failed on the
+// connection (the server keeps the rest of the transaction), or an inner
+// guard left without Commit() (an exception, an early return). A guard left
+// without Commit() rolls its transaction back.
 #include <QString>
+
+class TZelDatabase;
 
 class TZelTransaction {
 public:
@@ -12,7 +18,8 @@ public:
     TZelTransaction(const TZelTransaction&) = delete;
     TZelTransaction& operator=(const TZelTransaction&) = delete;
 
-    // False when the outermost commit failed (the work is then rolled back).
+    // False when the work cannot be kept: for the outermost guard, the
+    // transaction was rolled back; for an inner one, it will be.
     bool Commit();
     // Commit, throwing EZelError(what + " misslyckades") when it fails.
     void CommitOrThrow(const QString& what);
@@ -20,7 +27,12 @@ public:
     bool Active() const { return mActive; }
 
 private:
+    bool finish(bool commit);
+
+    TZelDatabase* mDatabase;
+    bool mAlternate = false;
     bool mOuter = false;
     bool mActive = false;
     bool mDone = false;
+    bool mCommitted = false;
 };

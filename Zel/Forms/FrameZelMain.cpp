@@ -1,6 +1,7 @@
 #include "Zel/Forms/FrameZelMain.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
@@ -326,7 +327,12 @@ bool TFrameZelMain::Init() {
              return true;
          }},
         {"Initierar fönster", [this] { return CreateWindowParts(); }},
-        {"Initierar grundfunktionalitet", [this] { return InitBasicFunctionality(); }},
+        {"Initierar grundfunktionalitet",
+         [this] {
+             // Once per process: a frame started again (after the first closed) finds the table built.
+             if (!DatabaseStructureTypeInitialized()) InitDatabaseStructureType();
+             return InitBasicFunctionality();
+         }},
         {"Ansluter till databasen", [this] { return ConnectToDatabase(); }},
         {"Loggar in användaren", [this] { return StartLogIn(); }},
         {"Kontrollerar databasstrukturversion. Detta kan ta flera minuter!",

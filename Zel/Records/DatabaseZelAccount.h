@@ -4,7 +4,7 @@
 #include "Zel/Records/ZelItem.h"
 
 class TZelAccountTypeGroup : public TZelItem {
-    ZEL_ITEM_CLASS(TZelAccountTypeGroup, 62)
+    ZEL_ITEM_CLASS(TZelAccountTypeGroup, KeyCounter)
 public:
     std::int32_t AccountTypeGroupCode = noValue;
     bool IsStringObject = false;
@@ -21,7 +21,7 @@ protected:
 
 // Secured: companion row with access-control node; lists follow the rights filter.
 class TZelAccountType : public TZelItem {
-    ZEL_ITEM_CLASS(TZelAccountType, 63)
+    ZEL_ITEM_CLASS(TZelAccountType, KeyCounter)
 public:
     std::int32_t AccountTypeCode = noValue;
     QString Name;
@@ -37,7 +37,7 @@ protected:
 };
 
 class TZelAccount : public TZelItem {
-    ZEL_ITEM_CLASS(TZelAccount, 64)
+    ZEL_ITEM_CLASS(TZelAccount, KeyCounter)
 public:
     std::int32_t AccountCode = noValue;
     QString AccountNumber;

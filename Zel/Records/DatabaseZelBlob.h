@@ -4,7 +4,7 @@
 #include "Zel/Records/ZelItem.h"
 
 class TZelBlob : public TZelItem {
-    ZEL_ITEM_CLASS(TZelBlob, 101)
+    ZEL_ITEM_CLASS(TZelBlob, KeyCounter)
 public:
     std::int32_t BlobCode = noValue;
     QByteArray BlobValue;

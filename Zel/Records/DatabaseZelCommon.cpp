@@ -112,7 +112,6 @@ void TZelLoggedInUser::DescribeColumns(TZelColumns& c) {
 
 void TZelLoggedInUser::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 162;
     mHasZelJournal = true;
 }
 
@@ -128,7 +127,6 @@ void TReCalculateLater::DescribeColumns(TZelColumns& c) {
 
 void TReCalculateLater::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 163;
     mHasZelJournal = true;
 }
 

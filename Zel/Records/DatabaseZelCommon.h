@@ -10,7 +10,7 @@ constexpr int ZelStandardGroupID = -1000001;
 
 // The companion row of a secured record.
 class TZelObject : public TZelItem {
-    ZEL_ITEM_CLASS(TZelObject, -1)
+    ZEL_ITEM_CLASS(TZelObject, Own)
 public:
     std::int32_t TableTypeCode = noValue;
     std::int32_t TableCode = noValue;
@@ -38,7 +38,7 @@ protected:
 };
 
 class TZelUser : public TZelItem {
-    ZEL_ITEM_CLASS(TZelUser, 59)
+    ZEL_ITEM_CLASS(TZelUser, KeyCounter)
 public:
     std::int32_t ZelUserID = noValue;
     QString LoginName;
@@ -72,7 +72,7 @@ protected:
 };
 
 class TZelGroup : public TZelItem {
-    ZEL_ITEM_CLASS(TZelGroup, 60)
+    ZEL_ITEM_CLASS(TZelGroup, KeyCounter)
 public:
     std::int32_t AGroupID = noValue;
     QString Name;
@@ -92,7 +92,7 @@ protected:
 // A user's membership of a group. Both columns are key: Update and Fetch do
 // nothing; a move to another group goes through SaveKey and UpdateAll.
 class TZelGroupUser : public TZelItem {
-    ZEL_ITEM_CLASS(TZelGroupUser, -1)
+    ZEL_ITEM_CLASS(TZelGroupUser, Own)
 public:
     std::int32_t AGroupID = noValue;
     std::int32_t AUserID = noValue;
@@ -110,7 +110,7 @@ protected:
 void AddUserToGroup(int userID, int groupID);
 
 class TZelLoggedInUser : public TZelItem {
-    ZEL_ITEM_CLASS(TZelLoggedInUser, -1)
+    ZEL_ITEM_CLASS(TZelLoggedInUser, Own)
 public:
     std::int32_t AUserID = noValue;
     QDateTime LogInDate;
@@ -125,7 +125,7 @@ protected:
 
 // An installation-wide switch kept per recalculation type.
 class TReCalculateLater : public TZelItem {
-    ZEL_ITEM_CLASS(TReCalculateLater, -1)
+    ZEL_ITEM_CLASS(TReCalculateLater, Own)
 public:
     std::int32_t ReCalculationTypeCode = noValue;
     bool Later = false;
@@ -146,7 +146,7 @@ bool GetReCalculateLater(int reCalculationTypeCode);
 
 // A journal note ("Kommentar") on any row of any table.
 class TZelJournal : public TZelItem {
-    ZEL_ITEM_CLASS(TZelJournal, 149)
+    ZEL_ITEM_CLASS(TZelJournal, KeyCounter)
 public:
     std::int32_t ZelJournalCode = noValue;
     std::int32_t TableTypeCode = noValue;
@@ -172,7 +172,7 @@ protected:
 };
 
 class TZelRegistryKey : public TZelItem {
-    ZEL_ITEM_CLASS(TZelRegistryKey, 221)
+    ZEL_ITEM_CLASS(TZelRegistryKey, KeyCounter)
 public:
     std::int32_t ZelRegistryKeyCode = noValue;
     QString Name;
@@ -206,19 +206,19 @@ protected:
 };
 
 class TZelRegistryValueString : public TZelRegistryValue<QString> {
-    ZEL_ITEM_CLASS(TZelRegistryValueString, -1)
+    ZEL_ITEM_CLASS(TZelRegistryValueString, Own)
 public:
     TZelItemCaptions Captions() const override;
 };
 
 class TZelRegistryValueInteger : public TZelRegistryValue<std::int32_t> {
-    ZEL_ITEM_CLASS(TZelRegistryValueInteger, -1)
+    ZEL_ITEM_CLASS(TZelRegistryValueInteger, Own)
 public:
     TZelItemCaptions Captions() const override;
 };
 
 class TZelRegistryValueDouble : public TZelRegistryValue<double> {
-    ZEL_ITEM_CLASS(TZelRegistryValueDouble, -1)
+    ZEL_ITEM_CLASS(TZelRegistryValueDouble, Own)
 public:
     TZelItemCaptions Captions() const override;
 };

@@ -6,7 +6,7 @@
 #include "Zel/Records/ZelPeriodItem.h"
 
 class TCounter : public TZelPeriodItem {
-    ZEL_ITEM_CLASS(TCounter, 74)
+    ZEL_ITEM_CLASS(TCounter, KeyCounter)
 public:
     std::int32_t CounterCode = noValue;
     QString Name;
@@ -44,7 +44,7 @@ protected:
 
 // One stored reading of a counter, keyed by counter and reading time.
 class TCounterReading : public TZelItem {
-    ZEL_ITEM_CLASS(TCounterReading, -1)
+    ZEL_ITEM_CLASS(TCounterReading, Own)
 public:
     std::int32_t CounterCode = noValue;
     QDateTime ReadingDate;
@@ -78,7 +78,7 @@ protected:
 };
 
 class TConsumptionPointTypeGroup : public TConsumptionPointTypeGrouping {
-    ZEL_ITEM_CLASS(TConsumptionPointTypeGroup, 78)
+    ZEL_ITEM_CLASS(TConsumptionPointTypeGroup, KeyCounter)
 public:
     std::int32_t ConsumptionPointTypeGroupCode = noValue;
     std::int32_t OldConsumptionPointTypeGroupCode = noValue;
@@ -93,7 +93,7 @@ protected:
 };
 
 class TConsumptionPointTypeClass : public TConsumptionPointTypeGrouping {
-    ZEL_ITEM_CLASS(TConsumptionPointTypeClass, 77)
+    ZEL_ITEM_CLASS(TConsumptionPointTypeClass, KeyCounter)
 public:
     std::int32_t ConsumptionPointTypeClassCode = noValue;
     std::int32_t OldConsumptionPointTypeClassCode = noValue;
@@ -108,7 +108,7 @@ protected:
 };
 
 class TConsumptionPointType : public TZelItem {
-    ZEL_ITEM_CLASS(TConsumptionPointType, 76)
+    ZEL_ITEM_CLASS(TConsumptionPointType, KeyCounter)
 public:
     std::int32_t ConsumptionPointTypeCode = noValue;
     QString Name;
@@ -131,7 +131,7 @@ protected:
 };
 
 class TConsumptionPoint : public TZelPeriodItem {
-    ZEL_ITEM_CLASS(TConsumptionPoint, 75)
+    ZEL_ITEM_CLASS(TConsumptionPoint, KeyCounter)
 public:
     std::int32_t ConsumptionPointCode = noValue;
     QString Name;
@@ -182,7 +182,7 @@ protected:
 
 // The consumption and costs of one consumption point in one month.
 class TConsumptionPointConsumptionMonthValue : public TZelItem {
-    ZEL_ITEM_CLASS(TConsumptionPointConsumptionMonthValue, -1)
+    ZEL_ITEM_CLASS(TConsumptionPointConsumptionMonthValue, Own)
 public:
     std::int32_t ConsumptionPointCode = noValue;
     std::int32_t Year = noValue;

@@ -6,7 +6,7 @@
 #include "Zel/Records/ZelItem.h"
 
 class TZelRegion : public TZelItem {
-    ZEL_ITEM_CLASS(TZelRegion, 81)
+    ZEL_ITEM_CLASS(TZelRegion, KeyCounter)
 public:
     std::int32_t RegionCode = noValue;
     std::int32_t ParentRegionCode = noValue;

@@ -148,8 +148,7 @@ void TEstateName::DescribeColumns(TZelColumns& c) { c.Key("EstateCode", EstateCo
 
 void TEstateName::ConfigureItem() {
     TZelItemReadOnly::ConfigureItem();
-    // Journal notes of estate names are filed under their own table type.
-    mTableTypeCode = 166;
+    // Journal notes of estate names are filed under their own table type (from the registry).
     mHasZelJournal = true;
 }
 

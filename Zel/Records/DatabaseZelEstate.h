@@ -6,7 +6,7 @@
 #include "Zel/Records/ZelPeriodItem.h"
 
 class TEstate : public TZelPeriodItem {
-    ZEL_ITEM_CLASS(TEstate, 65)
+    ZEL_ITEM_CLASS(TEstate, KeyCounter)
 public:
     std::int32_t EstateCode = noValue;
     QString CountyCode;
@@ -41,7 +41,7 @@ protected:
 };
 
 class TEstateAddress : public TZelItem {
-    ZEL_ITEM_CLASS(TEstateAddress, 66)
+    ZEL_ITEM_CLASS(TEstateAddress, KeyCounter)
 public:
     std::int32_t EstateCode = noValue;
     std::int32_t AddressCode = noValue;
@@ -64,7 +64,7 @@ protected:
 };
 
 class TBuilding : public TZelItem {
-    ZEL_ITEM_CLASS(TBuilding, 147)
+    ZEL_ITEM_CLASS(TBuilding, KeyCounter)
 public:
     std::int32_t BuildingCode = noValue;
     std::int32_t EstateCode = noValue;
@@ -114,7 +114,7 @@ protected:
 
 // The designation of an estate, as the back office composes it.
 class TEstateName : public TZelItemReadOnly {
-    ZEL_ITEM_CLASS(TEstateName, -1)
+    ZEL_ITEM_CLASS(TEstateName, Own)
 public:
     std::int32_t EstateCode = noValue;
     QString Name;
@@ -126,7 +126,7 @@ protected:
 
 // The name of one address of an estate.
 class TEstateAddressName : public TZelItemReadOnly {
-    ZEL_ITEM_CLASS(TEstateAddressName, -1)
+    ZEL_ITEM_CLASS(TEstateAddressName, Own)
 public:
     std::int32_t EstateCode = noValue;
     std::int32_t AddressCode = noValue;

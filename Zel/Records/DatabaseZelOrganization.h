@@ -7,7 +7,7 @@
 #include "Zel/Records/ZelItem.h"
 
 class TOrganization : public TZelItem {
-    ZEL_ITEM_CLASS(TOrganization, 56)
+    ZEL_ITEM_CLASS(TOrganization, KeyCounter)
 public:
     std::int32_t OrganizationCode = noValue;
     QString Name;
@@ -64,7 +64,7 @@ protected:
 
 // Organizations that carry any sub-code bit (company, counter reader or both).
 class TZelItemOrganization : public TOrganization {
-    ZEL_ITEM_CLASS_OF_TABLE(TZelItemOrganization, 56, "Organization")
+    ZEL_ITEM_CLASS_OF_TABLE(TZelItemOrganization, KeyCounter, "Organization")
 public:
     QString GetAllKeysSQL() const override { return TOrganization::GetAllKeysSQL() + GetTableSubCodeCondition(); }
     QString GetAllValuesSQL() const override { return TOrganization::GetAllValuesSQL() + GetTableSubCodeCondition(); }
@@ -74,7 +74,7 @@ protected:
 };
 
 class TZelItemCompany : public TZelItemOrganization {
-    ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, 56, "Organization")
+    ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, KeyCounter, "Organization")
 public:
     TZelItemCaptions Captions() const override;
 
@@ -83,7 +83,7 @@ protected:
 };
 
 class TZelItemCounterReader : public TZelItemOrganization {
-    ZEL_ITEM_CLASS_OF_TABLE(TZelItemCounterReader, 56, "Organization")
+    ZEL_ITEM_CLASS_OF_TABLE(TZelItemCounterReader, KeyCounter, "Organization")
 public:
     TZelItemCaptions Captions() const override;
 

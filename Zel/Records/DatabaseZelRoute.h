@@ -5,7 +5,7 @@
 
 // A reading route of one counter reader.
 class TZelRoute : public TZelItem {
-    ZEL_ITEM_CLASS(TZelRoute, 120)
+    ZEL_ITEM_CLASS(TZelRoute, KeyCounter)
 public:
     std::int32_t ZelRouteCode = noValue;
     std::int32_t OrganizationCode = noValue;  // the counter reader who walks it
@@ -25,7 +25,7 @@ protected:
 // One consumption point (RouteItemCode) on a route, with its place in the
 // walking order. Never locked; keys are chosen, not drawn.
 class TZelRouteItem : public TZelItem {
-    ZEL_ITEM_CLASS(TZelRouteItem, -1)
+    ZEL_ITEM_CLASS(TZelRouteItem, Own)
 public:
     std::int32_t ZelRouteCode = noValue;
     std::int32_t RouteItemCode = noValue;

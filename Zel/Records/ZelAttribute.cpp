@@ -25,18 +25,21 @@ QString TAttributeValueDate::GetSQLValue() const {
     return u'\'' + Value.date().toString(Qt::ISODate) + u'\'';
 }
 
-void TAttributeValue::Save(int tableTypeCode, int tableCode, int attributeCode) {
+bool TAttributeValue::Save(int tableTypeCode, int tableCode, int attributeCode) {
+    bool written = true;
     if (New) {
-        ExecuteSQLFormat(QStringLiteral("insert into ZelAttributeValue%s(TableTypeCode,TableCode,AttributeCode,"
-                                        "AttributeValue) values (%d,%d,%d,%s)"),
-                         mTableSuffix, tableTypeCode, tableCode, attributeCode, GetSQLValue());
+        written = ExecuteSQLFormat(QStringLiteral("insert into ZelAttributeValue%s(TableTypeCode,TableCode,"
+                                                  "AttributeCode,AttributeValue) values (%d,%d,%d,%s)"),
+                                   mTableSuffix, tableTypeCode, tableCode, attributeCode, GetSQLValue());
     } else if (Changed) {
-        ExecuteSQLFormat(QStringLiteral("update ZelAttributeValue%s set AttributeValue=%s where TableTypeCode=%d "
-                                        "and TableCode=%d and AttributeCode=%d"),
-                         mTableSuffix, GetSQLValue(), tableTypeCode, tableCode, attributeCode);
+        written = ExecuteSQLFormat(QStringLiteral("update ZelAttributeValue%s set AttributeValue=%s where "
+                                                  "TableTypeCode=%d and TableCode=%d and AttributeCode=%d"),
+                                   mTableSuffix, GetSQLValue(), tableTypeCode, tableCode, attributeCode);
     }
+    if (!written) return false;
     New = false;
     Changed = false;
+    return true;
 }
 
 std::unique_ptr<TAttributeValue> CreateAttributeValue(int attributeTypeCode) {

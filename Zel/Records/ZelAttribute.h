@@ -45,8 +45,10 @@ public:
     bool New = false;
     QString TableSuffix() const { return mTableSuffix; }
     virtual QString GetSQLValue() const = 0;
-    // Writes the value: insert when New, update when Changed; clears both flags.
-    void Save(int tableTypeCode, int tableCode, int attributeCode);
+    // Writes the value: insert when New, update when Changed. False when the
+    // statement failed; the flags are cleared only when the value was written,
+    // so that saving again still writes it.
+    bool Save(int tableTypeCode, int tableCode, int attributeCode);
 
 protected:
     explicit TAttributeValue(const char* suffix) : mTableSuffix(QLatin1String(suffix)) {}

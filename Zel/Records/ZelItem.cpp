@@ -39,7 +39,7 @@ TZelItem::~TZelItem() = default;
 
 void TZelItem::Initialize() {
     Clear();
-    if (ItemClass().HasKeyCounter()) mTableTypeCode = ItemClass().GetClassTableTypeCode();
+    mTableTypeCode = ItemClass().TableTypeCode();
     ConfigureItem();
 }
 

@@ -151,6 +151,8 @@ public:
     void AllocateAttributeValues();
     void FreeAttributeValues();
     void LoadAttributeValues();
+    // Both stop at the first failed statement with "SaveAttributeValues
+    // misslyckades" / "DeleteAttributeValues misslyckades".
     void SaveAttributeValues();
     void DeleteAttributeValues();
     void AddNewAttributeValue(int attributeCode, std::unique_ptr<TAttributeValue> attributeValue);
@@ -217,16 +219,18 @@ private:
 };
 
 // Declares the class reference of a record class:
-//   class TZelRoute : public TZelItem { ZEL_ITEM_CLASS(TZelRoute, 120) ... };
+//   class TZelRoute : public TZelItem { ZEL_ITEM_CLASS(TZelRoute, KeyCounter) ... };
+//   class TZelRouteItem : public TZelItem { ZEL_ITEM_CLASS(TZelRouteItem, Own) ... };
+// keySource is a TZelKeySource; the table type code comes from the registry.
 // A class that maps another class's table names it:
 //   class TZelItemCompany : public TZelItemOrganization {
-//       ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, 56, "Organization") ... };
-#define ZEL_ITEM_CLASS(ClassName, tableTypeCode) ZEL_ITEM_CLASS_OF_TABLE(ClassName, tableTypeCode, "")
-#define ZEL_ITEM_CLASS_OF_TABLE(ClassName, tableTypeCode, tableName)                                      \
+//       ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, KeyCounter, "Organization") ... };
+#define ZEL_ITEM_CLASS(ClassName, keySource) ZEL_ITEM_CLASS_OF_TABLE(ClassName, keySource, "")
+#define ZEL_ITEM_CLASS_OF_TABLE(ClassName, keySource, tableName)                                          \
 public:                                                                                                   \
     static const TZelItemClass& Class() {                                                                 \
         static const TZelItemClass itemClass(                                                             \
-            QStringLiteral(#ClassName), tableTypeCode,                                                    \
+            QStringLiteral(#ClassName), TZelKeySource::keySource,                                         \
             []() { return std::unique_ptr<TZelItem>(new ClassName()); }, QStringLiteral(tableName));      \
         return itemClass;                                                                                 \
     }                                                                                                     \

@@ -2,6 +2,7 @@
 // read and written by attribute name.
 #include "Zel/Records/ZelItem.h"
 
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
@@ -17,15 +18,17 @@ void TZelItem::SaveAttributeValues() {
     if (!mAttributeValues) return;
     const int typeCode = ItemClass().GetClassTableTypeCode();
     for (auto& [code, value] : *mAttributeValues)
-        value->Save(typeCode, GetPrimaryKeyPartAsInteger(0), code.toInt());
+        if (!value->Save(typeCode, GetPrimaryKeyPartAsInteger(0), code.toInt()))
+            throw EZelError(QStringLiteral("SaveAttributeValues misslyckades"));
 }
 
 void TZelItem::DeleteAttributeValues() {
     if (GetNumberOfKeyParts() != 1 || !ItemClass().HasKeyCounter() || ItemClass().Attributes().Empty()) return;
     for (int type = AttributeTypeInteger; type <= AttributeTypeBoolean; ++type) {
-        ExecuteSQLFormat(QStringLiteral("delete from ZelAttributeValue%s where TableTypeCode=%d and TableCode=%d"),
-                         AttributeTableSuffix(type), ItemClass().GetClassTableTypeCode(),
-                         GetPrimaryKeyPartAsInteger(0));
+        if (!ExecuteSQLFormat(QStringLiteral("delete from ZelAttributeValue%s where TableTypeCode=%d and TableCode=%d"),
+                              AttributeTableSuffix(type), ItemClass().GetClassTableTypeCode(),
+                              GetPrimaryKeyPartAsInteger(0)))
+            throw EZelError(QStringLiteral("DeleteAttributeValues misslyckades"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Zel/Records/ZelItemClass.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Records/ZelItem.h"
 
@@ -22,8 +23,17 @@ void readAttributeValue(TAttributeValue& value, IZelDatabaseField& field) {
 }
 }  // namespace
 
-TZelItemClass::TZelItemClass(const QString& className, int tableTypeCode, Factory factory, const QString& tableName)
-    : mClassName(className), mTableName(tableName), mTableTypeCode(tableTypeCode), mFactory(std::move(factory)) {}
+TZelItemClass::TZelItemClass(const QString& className, TZelKeySource keySource, Factory factory,
+                             const QString& tableName)
+    : mClassName(className),
+      mTableName(tableName),
+      mHasKeyCounter(keySource == TZelKeySource::KeyCounter),
+      mTableTypeCode(GetTableTypeCode(TableName())),
+      mFactory(std::move(factory)) {
+    if (mHasKeyCounter && mTableTypeCode < 0)
+        throw EZelInternalError(QStringLiteral("Internt fel: tabellen ") + TableName() +
+                                QStringLiteral(" har ingen tabelltyp för sin nyckelräknare"));
+}
 
 int TZelItemClass::GetClassTableTypeCode() const {
     if (mTableTypeCode < 0)

@@ -13,19 +13,27 @@ class TZelItem;
 class TZelQuery;
 using TZelItemList = std::map<QString, std::unique_ptr<TZelItem>>;
 
+// Where the keys of a class's records come from: set by the caller, or drawn
+// from the server's key counter (GetNext<Name>Code) of the table's type.
+enum class TZelKeySource { Own, KeyCounter };
+
 class TZelItemClass {
 public:
     using Factory = std::function<std::unique_ptr<TZelItem>()>;
-    // tableTypeCode: the type code of a table that draws its keys from the key
-    // counter, or -1. tableName: only for a class that maps a table other than
-    // its own name says (a restricted view of another class's table).
-    TZelItemClass(const QString& className, int tableTypeCode, Factory factory, const QString& tableName = QString());
+    // The table type code comes from the table-type registry by table name.
+    // tableName: only for a class that maps a table other than its own name
+    // says (a restricted view of another class's table). A key counter needs a
+    // table type (internal error otherwise).
+    TZelItemClass(const QString& className, TZelKeySource keySource, Factory factory,
+                  const QString& tableName = QString());
 
     QString ClassName() const { return mClassName; }
     // "TZelRoute" -> "ZelRoute", unless the class names its table.
     QString TableName() const { return mTableName.isEmpty() ? mClassName.mid(1) : mTableName; }
-    bool HasKeyCounter() const { return mTableTypeCode >= 0; }
-    // Throws the internal error for a class without key counter.
+    bool HasKeyCounter() const { return mHasKeyCounter; }
+    // The table's type code, -1 for a table without one.
+    int TableTypeCode() const { return mTableTypeCode; }
+    // The same, throwing the internal error for a table without one.
     int GetClassTableTypeCode() const;
     // A new instance, cleared and configured.
     std::unique_ptr<TZelItem> Create() const;
@@ -44,6 +52,7 @@ public:
 private:
     QString mClassName;
     QString mTableName;
+    bool mHasKeyCounter;
     int mTableTypeCode;
     Factory mFactory;
 };

@@ -54,7 +54,6 @@ void TZelACLInherit::DescribeColumns(TZelColumns& c) {
 
 void TZelACLInherit::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 167;
     mHasZelJournal = true;
 }
 
@@ -66,7 +65,6 @@ void TZelACLSingleton::DescribeColumns(TZelColumns& c) {
 
 void TZelACLSingleton::ConfigureItem() {
     TZelItem::ConfigureItem();
-    mTableTypeCode = 168;
     mHasZelJournal = true;
 }
 

@@ -13,7 +13,7 @@ constexpr int ZelAccessRead = 1;
 
 // One entry of a node. Every column is key: no Update and no Fetch.
 class TZelACL : public TZelItem {
-    ZEL_ITEM_CLASS(TZelACL, 79)
+    ZEL_ITEM_CLASS(TZelACL, KeyCounter)
 public:
     std::int32_t ACLNodeCode = noValue;
     std::int32_t AccessCode = noValue;
@@ -32,7 +32,7 @@ protected:
 
 // Which node a node inherits from, and whether it does.
 class TZelACLInherit : public TZelItem {
-    ZEL_ITEM_CLASS(TZelACLInherit, -1)
+    ZEL_ITEM_CLASS(TZelACLInherit, Own)
 public:
     std::int32_t ACLNodeCode = noValue;
     bool Inherit = false;
@@ -46,7 +46,7 @@ protected:
 
 // The node of a fixed part of the application.
 class TZelACLSingleton : public TZelItem {
-    ZEL_ITEM_CLASS(TZelACLSingleton, -1)
+    ZEL_ITEM_CLASS(TZelACLSingleton, Own)
 public:
     std::int32_t ACLSingletonCode = noValue;
     std::int32_t OwnerUserID = noValue;
@@ -60,7 +60,7 @@ protected:
 
 // A protected piece of the user interface, named after its component.
 class TZelACLAction : public TZelItem {
-    ZEL_ITEM_CLASS(TZelACLAction, -1)
+    ZEL_ITEM_CLASS(TZelACLAction, Own)
 public:
     QString ACLActionName;
     std::int32_t OwnerUserID = noValue;

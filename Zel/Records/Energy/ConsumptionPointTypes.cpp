@@ -101,10 +101,6 @@ void TConsumptionPointTypes::createDegreeType() {
     type->Insert();
     type->SetAttributeValueAsInteger(kImageIndexAttribute, kDegreeImageIndex);
     type->SaveAttributeValues();
-    // Attribute statements report their failures without raising; read the value back.
-    type->LoadAttributeValues();
-    if (type->GetAttributeValueAsInteger(kImageIndexAttribute) != kDegreeImageIndex)
-        throw EZelError(QStringLiteral("SaveAttributeValues misslyckades"));
     transaction.CommitOrThrow(QStringLiteral("InsertConsumptionPointType"));
 
     RegisterConsumptionPointTypeImage(type->ConsumptionPointTypeCode, kDegreeImageIndex);

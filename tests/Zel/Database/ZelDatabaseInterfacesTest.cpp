@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 TEST(DatabaseConnectionType, ChoiceOrder) {
     struct Case {
         QStringList arguments;
@@ -86,10 +89,41 @@ namespace {
 class TSwitchDatabase : public TZelDatabase {
 public:
     int changes = 0;
+    bool errorsShownAfterChange = true;  // what the hook saw last
+    bool alternate = false;
+
+    void SelectDatabaseConnection(bool selectAlternate) override { alternate = selectAlternate; }
+    bool AlternateConnectionSelected() const override { return alternate; }
 
 protected:
-    void ShowSQLErrorsChanged() override { ++changes; }
+    void ShowSQLErrorsChanged() override {
+        ++changes;
+        errorsShownAfterChange = CurrentShowSQLErrors();
+    }
 };
+
+// One switch as the guards and the described pair see it.
+struct TSwitchCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(bool)> guard;  // a guard setting the value
+    std::function<bool()> current;
+    std::function<void(bool)> change;  // the described change (one level of history)
+    std::function<void()> restore;
+};
+
+// Guards for values[level..] nested inside each other; each level must see its
+// own value before and after its inner guards, and find what it found on exit.
+void expectNestedGuards(const TSwitchCase& c, const std::vector<bool>& values, std::size_t level = 0) {
+    if (level == values.size()) return;
+    const bool found = c.current();
+    {
+        const std::shared_ptr<void> guard = c.guard(values[level]);
+        EXPECT_EQ(c.current(), values[level]) << "level " << level;
+        expectNestedGuards(c, values, level + 1);
+        EXPECT_EQ(c.current(), values[level]) << "back at level " << level;
+    }
+    EXPECT_EQ(c.current(), found) << "after level " << level;
+}
 }  // namespace
 
 TEST(SwitchPairs, OneLevelOfHistory) {
@@ -122,6 +156,54 @@ TEST(SwitchPairs, OneLevelOfHistory) {
     EXPECT_TRUE(db.MultipleStatements());
     db.RestoreMultipleStatements();
     EXPECT_FALSE(db.MultipleStatements());
+}
+
+TEST(SwitchGuards, NestInBothOrdersAndKeepTheHistory) {
+    auto db = std::make_shared<TSwitchDatabase>();
+    ASSERT_TRUE(UseZelDatabase(db));
+    const TSwitchCase cases[] = {
+        {"ShowSQLErrors",
+         [](bool on) -> std::shared_ptr<void> {
+             if (on) return std::make_shared<TZelShowSQLErrors>();
+             return std::make_shared<TZelHideSQLErrors>();
+         },
+         [&] { return db->CurrentShowSQLErrors(); },
+         [](bool on) { on ? ShowSQLErrors() : HideSQLErrors(); }, [] { RestoreSQLErrors(); }},
+        {"UseNullIntegers", [](bool on) { return std::make_shared<TZelUseNullIntegers>(on); },
+         [&] { return db->CurrentUseNullIntegers(); }, [](bool on) { UseNullIntegers(on); },
+         [] { RestoreUseNullIntegers(); }},
+        {"UseNullDoubles", [](bool on) { return std::make_shared<TZelUseNullDoubles>(on); },
+         [&] { return db->CurrentUseNullDoubles(); }, [](bool on) { UseNullDoubles(on); },
+         [] { RestoreUseNullDoubles(); }},
+    };
+    for (const TSwitchCase& c : cases) {
+        for (const bool start : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << " from " << start);
+            const bool before = c.current();
+            c.change(start);  // a described pair around the guards
+            expectNestedGuards(c, {false, true, false});
+            expectNestedGuards(c, {true, false, true});
+            EXPECT_EQ(c.current(), start);
+            c.restore();
+            EXPECT_EQ(c.current(), before) << "the pair around the guards still restores";
+        }
+    }
+    EXPECT_EQ(db->errorsShownAfterChange, db->CurrentShowSQLErrors()) << "every put-back reaches the hook";
+
+    // Multiple statements are only ever allowed: three levels, inside a described pair.
+    const TSwitchCase allow{"MultipleStatements", [](bool) { return std::make_shared<TZelAllowMultipleStatements>(); },
+                            [&] { return db->MultipleStatements(); }, nullptr, nullptr};
+    expectNestedGuards(allow, {true, true, true});
+    EXPECT_FALSE(db->MultipleStatements());
+
+    // The connection selection: alternate, standard, alternate, and the reverse.
+    const TSwitchCase selection{"alternate", [](bool) { return std::make_shared<TZelAlternateConnection>(); },
+                                [&] { return db->AlternateConnectionSelected(); }, nullptr, nullptr};
+    expectNestedGuards(selection, {true, true, true});
+    SelectDatabaseConnection(true);
+    expectNestedGuards(selection, {true, true});
+    EXPECT_TRUE(db->AlternateConnectionSelected()) << "a guard inside selected code keeps the alternate selected";
+    FreeZelDatabase();
 }
 
 TEST(ParamArray, OutParametersAndNullValues) {

@@ -287,6 +287,7 @@ TEST(BackOfficeRecords, ClassFacts) {
         const QString table = u8(c.table);
         EXPECT_EQ(item->GetTableName(), table);
         EXPECT_EQ(item->TableTypeCode(), c.tableTypeCode) << c.table;
+        EXPECT_EQ(item->ItemClass().TableTypeCode(), c.tableTypeCode) << c.table;
         EXPECT_EQ(item->GetNumberOfKeyParts(), c.keyParts) << c.table;
         EXPECT_EQ(item->HasZelObject(), c.object) << c.table;
         EXPECT_EQ(item->HasSecurity(), c.object) << c.table;

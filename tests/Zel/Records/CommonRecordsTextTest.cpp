@@ -125,8 +125,10 @@ TEST(CommonRecords, ClassFacts) {
         EXPECT_EQ(item->HasSecurity(), c.object);
         EXPECT_EQ(item->HasZelJournal(), c.journal);
         EXPECT_EQ(item->TableTypeCode(), c.itemTypeCode);
+        EXPECT_EQ(c.itemClass.TableTypeCode(), c.itemTypeCode) << "the class says what the registry says";
     }
     EXPECT_THROW(TZelObject::Class().GetClassTableTypeCode(), EZelInternalError);
+    EXPECT_EQ(TZelLoggedInUser::Class().GetClassTableTypeCode(), 162);
 }
 
 TEST(CommonRecords, ListStatements) {

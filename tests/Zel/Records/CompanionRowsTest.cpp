@@ -8,6 +8,9 @@
 #include "Zel/Records/DatabaseZelBlob.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelFormat.h"
+
+#include <functional>
 
 namespace {
 constexpr int kUser = 501;
@@ -69,6 +72,40 @@ protected:
         return account;
     }
 
+    // An account type (companion row with node) carrying an integer attribute.
+    std::unique_ptr<TZelAccountType> newTypeWithAttribute() {
+        TZelAccountType::Class().AddAttribute(kTypeLevel, AttributeTypeInteger, QStringLiteral("Nivå"), false);
+        auto type = TZelAccountType::New();
+        type->RequireNextPrimaryKey();
+        type->Name = QStringLiteral("Tillgångar");
+        type->InsertComplete(mParent, QString());
+        type->SetAttributeValueAsInteger(kTypeLevel, 2);
+        return type;
+    }
+
+    // work must stop with the record layer's error message.
+    static void expectRecordError(const std::function<void()>& work, const char* message) {
+        try {
+            work();
+            ADD_FAILURE() << "went through instead of failing with " << message;
+        } catch (const EZelError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+
+    // Renames an attribute value table away for as long as it lives: its statements fail.
+    class TMissingTable {
+    public:
+        explicit TMissingTable(const char* table) : mTable(QString::fromLatin1(table)) {
+            MustExecute(Format(QStringLiteral("alter table %s rename to %sBorta"), mTable, mTable));
+        }
+        ~TMissingTable() { MustExecute(Format(QStringLiteral("alter table %sBorta rename to %s"), mTable, mTable)); }
+
+    private:
+        QString mTable;
+    };
+
+    static inline const QString kTypeLevel = QStringLiteral("TypNivå");
     int mParent = -1;
 };
 }  // namespace
@@ -152,6 +189,42 @@ TEST_F(CompanionRows, FailedDeleteLeavesEverything) {
     EXPECT_THROW(failing->DeleteComplete(), EZelError);
     EXPECT_EQ(CompanionDigests(), before);
     EXPECT_TRUE(account->Exists());
+}
+
+// The attribute values go in the same transaction: the last of their five
+// deletes fails, and nothing of the delete is kept.
+TEST_F(CompanionRows, FailedAttributeDeleteStopsTheDelete) {
+    auto type = newTypeWithAttribute();
+    type->SaveAttributeValues();
+    const QStringList before = CompanionDigests() << TableDigest("ZelAccountType")
+                                                  << TableDigest("ZelAttributeValueInteger");
+    {
+        const TMissingTable missing("ZelAttributeValueBoolean");
+        expectRecordError([&] { type->DeleteComplete(); }, "DeleteAttributeValues misslyckades");
+    }
+    EXPECT_EQ(CompanionDigests() << TableDigest("ZelAccountType") << TableDigest("ZelAttributeValueInteger"), before);
+    type->DeleteComplete();
+    EXPECT_FALSE(type->Exists());
+    EXPECT_EQ(GetSQLIntegerFormat("select count(*) from ZelAttributeValueInteger where TableTypeCode=63 and "
+                                  "TableCode=%d",
+                                  type->AccountTypeCode),
+              0);
+    TZelAccountType::Class().FreeAttributes();
+}
+
+// A value that could not be written says so and is written by the next save.
+TEST_F(CompanionRows, FailedAttributeSaveIsReportedAndKept) {
+    auto type = newTypeWithAttribute();
+    {
+        const TMissingTable missing("ZelAttributeValueInteger");
+        expectRecordError([&] { type->SaveAttributeValues(); }, "SaveAttributeValues misslyckades");
+    }
+    type->SaveAttributeValues();
+    auto stored = TZelAccountType::New();
+    stored->AccountTypeCode = type->AccountTypeCode;
+    stored->LoadAttributeValues();
+    EXPECT_EQ(stored->GetAttributeValueAsInteger(kTypeLevel), 2);
+    TZelAccountType::Class().FreeAttributes();
 }
 
 TEST_F(CompanionRows, DeleteWithoutSecurityLeavesTheNode) {
