@@ -1,16 +1,18 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 
-#include "Zel/Records/CurrentUserID.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
 #include "Zel/Records/ACL/ZelACLMenu.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "Zel/Forms/ZelQtMenuItem.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Forms/FormNewUser.h"
 #include "Zel/Forms/FormZelLogin.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
@@ -29,6 +31,20 @@
 namespace {
 // What a message shows in place of a password.
 const QString kHiddenPassword = QStringLiteral("********");
+const QString kCannotLogIn = QStringLiteral("Kan inte logga in i databasen");
+
+QString noWebServiceBackEnd() {
+    return kCannotLogIn + QStringLiteral(": anslutning via webbtjänst finns inte i denna version av ") +
+           GetProgramName();
+}
+
+// The web-service database of the installation, as values.
+TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& parameters) {
+    QString path = parameters.WebServicePath;
+    if (path.startsWith(u'/')) path.remove(0, 1);  // stored with a leading "/"
+    return {parameters.WebServiceProtocol, parameters.WebServiceHost, parameters.WebServicePort,
+            path,                          parameters.RemoteDatabaseUser, parameters.RemoteDatabasePassword};
+}
 
 template <class T>
 T& loginWindow() {
@@ -54,8 +70,8 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ActionToolsShowWebServiceErrorLog = new QAction(QStringLiteral("&Visa fellog från LokraWebService"), this);
     ActionToolsShowWebServiceErrorLog->setObjectName(QStringLiteral("ActionToolsShowWebServiceErrorLog"));
     ActionToolsShowWebServiceErrorLog->setProperty("category", QStringLiteral("Tools"));
-    connect(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
-            &TFrameZelMainLokraAdmin::ShowWebServiceErrorLog);
+    ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
+                      [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
 }
 
@@ -63,22 +79,25 @@ bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
     TFrameZelMain::ConnectToDatabase();
     const TInstallationParameters& parameters = InstallationParameters();
     if (!parameters.RemoteDatabaseUser.isEmpty()) {
-        // The host ends in ":" + port + "/" and the path follows that slash.
-        AddCommandLineParameters(
-            Format(QStringLiteral("/webservices /protocol %s /host %s:%s/ /path %s /remotedbuser %s /remotedbpassword %s"),
-                   parameters.WebServiceProtocol, parameters.WebServiceHost, parameters.WebServicePort,
-                   parameters.WebServicePath.mid(1), parameters.RemoteDatabaseUser,
-                   parameters.RemoteDatabasePassword));
+        // The web-service database: its address and login go down as values,
+        // never through the parameter list, which splits at blanks and would
+        // take a password beginning with "/" for a switch.
+        TZelDatabaseSelection selection = ZelDatabaseSelection();
+        selection.ConnectionType = ctWebServices;
+        selection.RemoteDatabase = remoteDatabaseLogin(parameters);
+        SetZelDatabaseSelection(selection);
     }
     // The table-type registry is initialised here once the record layer exists.
-    if (!CreateZelDatabase(GetDatabaseConnectionType())) {
-        ShowMessageDialog(QStringLiteral("Kan inte logga in i databasen"));
+    const TZelDatabaseConnectionType connectionType = GetDatabaseConnectionType();
+    if (!CreateZelDatabase(connectionType)) {
+        // This program has no web-service back end yet: say so once, and the start ends.
+        ShowMessageDialog(connectionType == ctWebServices ? noWebServiceBackEnd() : kCannotLogIn);
         return false;
     }
     const QString dsn = GetDSN(QStringLiteral("Lokra"));
     mUsedDSN = dsn;
     if (!MakeDatabaseConnection(dsn, parameters.DatabaseLogin, parameters.DatabasePassword)) {
-        ShowMessageDialog(QStringLiteral("Kan inte logga in i databasen"));
+        ShowMessageDialog(kCannotLogIn);
         return false;
     }
     return true;
@@ -88,8 +107,15 @@ bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
     const TInstallationParameters& parameters = InstallationParameters();
     const auto upgrader =
         TDatabaseStructureUpgraderLokra::CreateLatest(mUsedDSN, parameters.SystemLogin, parameters.SystemPassword);
-    TZelUpgradeUserOf<TUserInfo> user(UserInfo());
-    return upgrader->StructureOK(user);
+    TUserInfo& user = UserInfo();
+    // Only an administrator upgrades. A database without any administrator
+    // (a new installation) first offers the user the role, as the finishing
+    // login step would; with one, nobody else is offered anything.
+    if (user.LoggedIn() && !user.Administrator() && upgrader->FetchCurrentVersion() && upgrader->NeedUpgrade() &&
+        !user.AdministratorExists())
+        CheckAdministrator();
+    TZelUpgradeUserOf<TUserInfo> upgradeUser(user);
+    return upgrader->StructureOK(upgradeUser);
 }
 
 bool TFrameZelMainLokraAdmin::StartLogIn() {
@@ -177,6 +203,12 @@ void TFrameZelMainLokraAdmin::DisconnectFromDatabase() {
 }
 
 void TFrameZelMainLokraAdmin::ShowWebServiceErrorLog() {
+    // A client that cannot be built, or a call that fails, reaches the user
+    // through the command runner.
+    const std::shared_ptr<TWebServiceLokraSoap> service = GetLokraWebService(false);
     IZelLog* log = LogWindow(true);
-    log->LogError(QStringLiteral("Klienten för LokraWebService finns inte ännu; felloggen kan inte hämtas"));
+    QString text = service->LokraGetErrorLog();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(u'\n')) text.chop(1);
+    log->LogText(text);
 }

@@ -12,8 +12,9 @@ QString asString(const TZelSoapValue& value) { return value.ToString(); }
 
 using V = TZelSoapValue;
 
+// One client per thread: a client belongs to the thread that built it.
 std::shared_ptr<TWebServiceLokraSoap>& cachedClient() {
-    static std::shared_ptr<TWebServiceLokraSoap> client;
+    thread_local std::shared_ptr<TWebServiceLokraSoap> client;
     return client;
 }
 }  // namespace

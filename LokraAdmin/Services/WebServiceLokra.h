@@ -5,8 +5,9 @@
 // service's element names; dates travel as the wall-clock values given (the
 // callers drop the time part where the service wants a date).
 //
-// One client is cached for the process (GetLokraWebService); it keeps the URL
-// it was built with until DropLokraWebService.
+// One client is cached per thread (GetLokraWebService), as a client belongs
+// to the thread that built it; it keeps the URL it was built with until
+// DropLokraWebService.
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Services/ZelSoapClient.h"
 
@@ -61,10 +62,11 @@ const TZelSettingKey<int>& LokraWebServiceTimeoutSetting();       // "LokraWebSe
 
 // Host + path, with "https://" in front of a host that names no scheme.
 QString GetLokraWebServiceURL();
-// The cached client, built on first use. A failed build empties the cache and
-// raises EZelSoapError, or returns nullptr when swallowErrors is set.
+// The calling thread's cached client, built on first use. A failed build
+// empties the cache and raises EZelSoapError, or returns nullptr when
+// swallowErrors is set.
 std::shared_ptr<TWebServiceLokraSoap> GetLokraWebService(bool swallowErrors);
-// Empties the cache; the next GetLokraWebService reads the settings again.
+// Empties the calling thread's cache; its next GetLokraWebService reads the settings again.
 void DropLokraWebService();
 // LokraGetInterfaceVersion through the cached client; -1 when there is no
 // client or the call fails.

@@ -7,8 +7,7 @@ QStringList& parameters() {
 }
 
 // Index of the switch; the "/" form is searched first, the first match wins.
-qsizetype switchIndex(const QString& name) {
-    const QStringList& list = parameters();
+qsizetype switchIndex(const QStringList& list, const QString& name) {
     for (const QString& prefix : {QStringLiteral("/"), QStringLiteral("-")}) {
         const QString wanted = prefix + name;
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -27,12 +26,17 @@ void InitCommandLine(const QStringList& arguments) { parameters() = arguments; }
 
 const QStringList& CommandLineParameters() { return parameters(); }
 
-bool HasCommandLineSwitch(const QString& name) { return switchIndex(name) >= 0; }
+bool HasCommandLineSwitch(const QString& name) { return HasSwitch(parameters(), name); }
 
 QString GetCommandLineValue(const QString& name, const QString& defaultValue) {
-    const qsizetype index = switchIndex(name);
+    return SwitchValue(parameters(), name, defaultValue);
+}
+
+bool HasSwitch(const QStringList& list, const QString& name) { return switchIndex(list, name) >= 0; }
+
+QString SwitchValue(const QStringList& list, const QString& name, const QString& defaultValue) {
+    const qsizetype index = switchIndex(list, name);
     if (index < 0) return defaultValue;
-    const QStringList& list = parameters();
     if (index + 1 >= list.size() || isSwitch(list[index + 1])) return QString();
     return list[index + 1];
 }

@@ -15,3 +15,8 @@ bool HasCommandLineSwitch(const QString& name);
 QString GetCommandLineValue(const QString& name, const QString& defaultValue = QString());
 // Splits text at blanks and appends each non-empty word.
 void AddCommandLineParameters(const QString& text);
+
+// The same lookups in a given parameter list, for code that is handed the
+// list rather than reading the program's own.
+bool HasSwitch(const QStringList& parameters, const QString& name);
+QString SwitchValue(const QStringList& parameters, const QString& name, const QString& defaultValue = QString());

@@ -1,15 +1,10 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include "Zel/Database/ZelDatabaseBackEnds.h"
-#include "Zel/Database/ZelODBCDataSource.h"
-#include "Zel/Core/InstallationParameters.h"
-#include "Zel/Core/ZelCommandLine.h"
-#include "Zel/Core/ZelMessages.h"
-#include "Zel/Core/ZelProgram.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 
 namespace {
 thread_local std::shared_ptr<TZelDatabase> tCurrentDatabase;
-thread_local QString tRemoteDesktopDSN;
 
 template <class F>
 void forward(F&& f) {
@@ -20,60 +15,7 @@ template <class F>
 bool forwardBool(F&& f) {
     return tCurrentDatabase ? f(*tCurrentDatabase) : false;
 }
-
-QString defaultName(const QString& value, const QString& defaultDSN) {
-    if (!value.isEmpty()) return value;
-    if (!defaultDSN.isEmpty()) return defaultDSN;
-    return GetProgramName();
-}
-
-// Remote-desktop installations: every user has a data source of his own,
-// looked up in the directory database.
-QString remoteDesktopDSN() {
-    if (!tRemoteDesktopDSN.isEmpty()) return tRemoteDesktopDSN;
-    ShowMessageDialog(QStringLiteral("rdp"));
-    if (!MakeDatabaseConnection(QStringLiteral("ZelRDPProduktion"), QStringLiteral("ZelRDP"),
-                                InstallationParameters().DatabasePassword)) {
-        ShowMessageDialog(QStringLiteral("Kan inte ansluta till datakällan ZelRDP"));
-        return QString();
-    }
-    const QString userName = GetCommandLineValue(QStringLiteral("UserName"));
-    ShowMessageDialog(QStringLiteral("username=") + userName);
-    QString result;
-    {
-        auto query = OpenQueryFormat(
-            QStringLiteral("select DataSource,ServerName,LoginName,Password from UserProgramDSN "
-                           "where UserName=%s and ProgramName=%s"),
-            QuotedSQLText(userName), QuotedSQLText(GetProgramName()));
-        if (query->EoF()) {
-            ShowMessageDialog(QStringLiteral("hittar inte användaren i ZelRDP"));
-        } else {
-            const QString dsn = query->DatabaseField(1)->AsString();
-            const QString serverName = query->DatabaseField(2)->AsString();
-            const QString loginName = query->DatabaseField(3)->AsString();
-            const QString defaultDatabase = QStringLiteral("ZelTestDatabase2");
-            // The password column is read by the statement but never shown.
-            ShowMessageDialog(Format(QStringLiteral("thisDSN=%s, thisServerName=%s, thisLoginName=%s, "
-                                                    "thisPassword=%s, thisDefaultDatabase=%s"),
-                                     dsn, serverName, loginName, QStringLiteral("********"), defaultDatabase));
-            if (!DSNExists(dsn)) RegisterSQLServerDSN(serverName, dsn, defaultDatabase, false);
-            tRemoteDesktopDSN = dsn;
-            result = dsn;
-        }
-    }
-    CloseDatabaseConnection();
-    return result;
-}
 }  // namespace
-
-TZelDatabaseConnectionType GetDatabaseConnectionType() {
-    if (HasCommandLineSwitch(QStringLiteral("webservices"))) return ctWebServices;
-    if (HasCommandLineSwitch(QStringLiteral("ado"))) return ctADO;
-    if (HasCommandLineSwitch(QStringLiteral("adonet"))) return ctADONET;
-    if (HasCommandLineSwitch(QStringLiteral("odbcprefetch"))) return ctODBCPrefetch;
-    if (HasCommandLineSwitch(QStringLiteral("odbc"))) return ctODBC;
-    return ctODBCPrefetch;
-}
 
 TZelDatabase* CurrentZelDatabase() { return tCurrentDatabase.get(); }
 
@@ -91,19 +33,10 @@ void FreeZelDatabase() {
     if (!tCurrentDatabase) return;
     tCurrentDatabase->Finish();
     tCurrentDatabase.reset();
-    tRemoteDesktopDSN.clear();
+    ForgetRemoteDesktopDSN();
 }
 
 bool ZelDatabaseCreated() { return tCurrentDatabase != nullptr; }
-
-QString GetDSN(const QString& defaultDSN) {
-    if (HasCommandLineSwitch(QStringLiteral("rdp"))) return remoteDesktopDSN();
-    return defaultName(GetCommandLineValue(QStringLiteral("dsn")), defaultDSN);
-}
-
-QString GetAlternateDSN(const QString& defaultDSN) {
-    return defaultName(GetCommandLineValue(QStringLiteral("alternatedsn")), defaultDSN);
-}
 
 bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     return forwardBool([&](TZelDatabase& d) { return d.MakeDatabaseConnection(dsn, login, password); });

@@ -15,8 +15,7 @@ enum TZelDatabaseConnectionType {
     ctODBCPrefetch = 4,
 };
 
-// From the command line: "webservices", "ado", "adonet", "odbcprefetch",
-// "odbc" are tested in that order; none gives the prefetch ODBC back end.
+// The back end the start-up chose (ZelDatabaseSelection.h).
 TZelDatabaseConnectionType GetDatabaseConnectionType();
 
 // The calling thread's back end, or null.
@@ -29,6 +28,7 @@ bool UseZelDatabase(std::shared_ptr<TZelDatabase> backEnd);
 void FreeZelDatabase();
 bool ZelDatabaseCreated();
 
+// The data-source names the start-up chose, else the default, else the program's name.
 QString GetDSN(const QString& defaultDSN = QString());
 QString GetAlternateDSN(const QString& defaultDSN = QString());
 

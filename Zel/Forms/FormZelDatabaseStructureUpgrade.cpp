@@ -3,6 +3,7 @@
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/FrameZelProgress.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Core/ZelMessages.h"
 
@@ -33,7 +34,7 @@ TFormZelDatabaseStructureUpgrade::TFormZelDatabaseStructureUpgrade(QWidget* pare
     ButtonClose->setFixedSize(75, 25);
     ButtonClose->setAutoDefault(false);
     ButtonClose->setEnabled(false);
-    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+    ConnectZelCommand(ButtonClose, &QPushButton::clicked, this, [this] { close(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

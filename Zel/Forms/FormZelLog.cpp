@@ -1,6 +1,7 @@
 #include "Zel/Forms/FormZelLog.h"
 
 #include "Zel/Forms/FrameZelLog.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,7 +16,7 @@ TFormZelLog::TFormZelLog(QWidget* parent) : QDialog(parent) {
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setFixedSize(75, 25);
     ButtonClose->setAutoDefault(false);
-    connect(ButtonClose, &QPushButton::clicked, this, &TFormZelLog::ButtonCloseClick);
+    ConnectZelCommand(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

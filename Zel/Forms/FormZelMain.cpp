@@ -1,6 +1,7 @@
 #include "Zel/Forms/FormZelMain.h"
 
 #include "Zel/Forms/FrameZelMain.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -83,12 +84,8 @@ void TFormZelMain::StartUp() {
     const bool reset = HasCommandLineSwitch(QStringLiteral("reset"));
     if (!reset) SetZoomLevel(settings.GetSettingAsIntegerNoDefault(kZoomLevel));
 
-    try {
-        CreateMainFrame();
-    } catch (const EZelError& e) {
-        ShowMessageDialog(e.Message());
-        AbandonStart();
-    }
+    // A start-up that raises is reported as a failed command is, and ends the start.
+    if (!RunZelCommand(this, [this] { CreateMainFrame(); })) AbandonStart();
     if (reset || !mFrameZelMain) return;
 
     ReportProgress(95, QStringLiteral("Återställer fönsterposition"));

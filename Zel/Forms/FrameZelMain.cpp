@@ -2,11 +2,14 @@
 
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTableTypes.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/Forms/ZelZoom.h"
+#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelLogging.h"
@@ -114,22 +117,22 @@ void TFrameZelMain::CreateActions() {
         this->*spec.action = action;
         // Each action only calls its slot; the slot decides what happens.
         if (const auto slot = spec.slot)
-            connect(action, &QAction::triggered, this, [this, slot, action] {
+            ConnectZelCommand(action, &QAction::triggered, this, [this, slot, action] {
                 if (this->*slot) (this->*slot)(action);
             });
     }
     ActionEditSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(ActionFileExit, &QAction::triggered, this, [this] {
+    ConnectZelCommand(ActionFileExit, &QAction::triggered, this, [this] {
         if (mCloseRequest) mCloseRequest();
     });
-    connect(ActionToolsSettings, &QAction::triggered, this, [this] {
+    ConnectZelCommand(ActionToolsSettings, &QAction::triggered, this, [this] {
         if (mStandardActionToolsSettings) mStandardActionToolsSettings(ActionToolsSettings);
         RefreshTreeView();
     });
-    connect(ActionZoomIn, &QAction::triggered, this, [this] { ZoomBy(1250); });
-    connect(ActionZoomOut, &QAction::triggered, this, [this] { ZoomBy(750); });
-    connect(ActionZoomReset, &QAction::triggered, this,
-            [this] { ZoomBy(static_cast<int>(std::lround(1000.0 * 1000.0 / ZoomLevel()))); });
+    ConnectZelCommand(ActionZoomIn, &QAction::triggered, this, [this] { ZoomBy(1250); });
+    ConnectZelCommand(ActionZoomOut, &QAction::triggered, this, [this] { ZoomBy(750); });
+    ConnectZelCommand(ActionZoomReset, &QAction::triggered, this,
+                      [this] { ZoomBy(static_cast<int>(std::lround(1000.0 * 1000.0 / ZoomLevel()))); });
 }
 
 void TFrameZelMain::CreateMainMenu() {
@@ -243,6 +246,9 @@ bool TFrameZelMain::StartLogIn() { return true; }
 bool TFrameZelMain::FinishLogIn() { return true; }
 
 bool TFrameZelMain::ConnectToDatabase() {
+    // The start-up chooses the back end and the data sources; the database layer is told.
+    SetZelDatabaseSelection(
+        DatabaseSelectionFromParameters(CommandLineParameters(), InstallationParameters().DatabasePassword));
     mUsedDSN = GetDSN();
     return true;
 }
@@ -388,12 +394,17 @@ bool TFrameZelMain::Init() {
     };
 
     bool ok = true;
-    for (const auto& [message, run] : steps) {
-        Progress(QString::fromUtf8(message));
-        if (!run()) {
-            ok = false;
-            break;
+    try {
+        for (const auto& [message, run] : steps) {
+            Progress(QString::fromUtf8(message));
+            if (!run()) {
+                ok = false;
+                break;
+            }
         }
+    } catch (...) {
+        AfterInit();  // in every case, also when a step raises
+        throw;
     }
     AfterInit();
     return ok;
@@ -406,7 +417,7 @@ bool TFrameZelMain::CreateWindowParts() {
     if (mFrameZelToolbarClass && !mHasRibbon) {
         mFrameZelToolbar = mFrameZelToolbarClass(this);
         layout->addWidget(mFrameZelToolbar);
-        connect(mFrameZelToolbar->ButtonHome, &QToolButton::clicked, this, [this] {
+        ConnectZelCommand(mFrameZelToolbar->ButtonHome, &QToolButton::clicked, this, [this] {
             if (mStandardActionHome) mStandardActionHome(mFrameZelToolbar->ButtonHome);
         });
         mFrameZelToolbar->ButtonDebug->setDefaultAction(ActionToolsDebug);

@@ -36,7 +36,8 @@ public:
     virtual void GoHome();
     virtual QMenuBar* GetMainMenu() const;
     virtual void RibbonCommandCreate();
-    // Steps 0-21; false when a step failed. AfterInit runs in every case.
+    // Steps 0-21; false when a step failed. AfterInit runs in every case, also
+    // when a step raises (the exception then goes on to the caller).
     virtual bool Init();
     virtual void Finish();
     virtual void CloseQuery(QObject* sender, bool& canClose);

@@ -1,5 +1,7 @@
 #include "Zel/Forms/FrameZelToolbar.h"
 
+#include "Zel/Forms/ZelCommandRunner.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,7 @@ TFrameZelToolbar::TFrameZelToolbar(QWidget* parent) : QFrame(parent) {
     searchLayout->addWidget(new QLabel(QStringLiteral("Sök"), PanelQuickSearch));
     searchLayout->addWidget(EditSearch);
     PanelQuickSearch->hide();
-    connect(EditSearch, &QLineEdit::returnPressed, this, [this] {
+    ConnectZelCommand(EditSearch, &QLineEdit::returnPressed, this, [this] {
         if (mSearchMethod) mSearchMethod(EditSearch->text());
     });
 

@@ -1,5 +1,7 @@
 #include "Zel/Forms/ZelDialogButtons.h"
 
+#include "Zel/Forms/ZelCommandRunner.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,8 +12,9 @@ QHBoxLayout* CreateOKCancelButtons(QDialog* dialog, QPushButton*& buttonOK, QPus
     buttonOK->setDefault(true);
     buttonCancel = new QPushButton(QStringLiteral("Avbryt"), dialog);
     buttonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    QObject::connect(buttonOK, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(buttonCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    // A dialog whose accept fails (a save the database refuses) stays open with the message.
+    ConnectZelCommand(buttonOK, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    ConnectZelCommand(buttonCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(buttonOK);

@@ -1,6 +1,7 @@
 #pragma once
 // The "OK" (default, accepts) and "Avbryt" (rejects) buttons of a dialog,
-// right-aligned in a row for the dialog's layout.
+// right-aligned in a row for the dialog's layout; both run as commands
+// (ZelCommandRunner.h).
 class QDialog;
 class QHBoxLayout;
 class QPushButton;

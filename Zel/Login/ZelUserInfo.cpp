@@ -1,6 +1,5 @@
 #include "Zel/Login/ZelUserInfo.h"
 
-#include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -9,6 +8,7 @@
 #include "Zel/Login/ZelPassword.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Records/ZelRecordProcedure.h"
+#include "Zel/Records/ZelSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +66,12 @@ TUserInfo& UserInfo() {
 
 void FreeUserInfo() { userInfo().reset(); }
 
+TUserInfo::~TUserInfo() { ZelSession().Clear(); }
+
+int TUserInfo::UserID() const { return ZelSession().UserID(); }
+
+void TUserInfo::setUserID(int userID) { ZelSession().SetUserID(userID); }
+
 bool TUserInfo::IsOwnAccount(const QString& name) {
     return !name.isEmpty() && name.compare(GetAccountName(), Qt::CaseInsensitive) == 0;
 }
@@ -101,43 +107,41 @@ void TUserInfo::GetCurrentUserID() {
     const TUserRow row = LookUpUser(
         Format(QStringLiteral("lower(LoginName)=lower(%0:s) order by case when LoginName=%0:s then 0 else 1 end,ZelUserID"),
                QuotedSQLText(mUserName)));
-    mUserID = row.UserID;
+    setUserID(row.UserID);
     takeFlags(row);
 
     // Only the account itself may be created or entered without a password.
     const bool ownAccount = IsOwnAccount(mUserName);
     const bool autoCreate =
-        mUserID == -1 && ownAccount && HasCommandLineSwitch(QStringLiteral("AutoCreateNewUser"));
-    const bool found = mUserID != -1;
+        UserID() == -1 && ownAccount && HasCommandLineSwitch(QStringLiteral("AutoCreateNewUser"));
+    const bool found = UserID() != -1;
     if (HasCommandLineSwitch(QStringLiteral("Login")) || (found && row.PasswordType != -1) || !ownAccount) {
-        mUserID = MethodLoginUser ? MethodLoginUser(mUserName) : -1;
-        if (mUserID == -1)
+        setUserID(MethodLoginUser ? MethodLoginUser(mUserName) : -1);
+        if (UserID() == -1)
             mLoginCancelled = true;
         else
-            takeFlags(LookUpUser(Format(QStringLiteral("ZelUserID=%d"), mUserID)));
+            takeFlags(LookUpUser(Format(QStringLiteral("ZelUserID=%d"), UserID())));
     }
     if (autoCreate)
         CreateUser(mUserName, mUserName, QString(), QString(), QString(), false, -1, QString(), -1, false);
-    SetCurrentUserID(mUserID);
 }
 
 void TUserInfo::Load() {
-    if (mUserID == -1 && IsOwnAccount(mUserName)) {
+    if (UserID() == -1 && IsOwnAccount(mUserName)) {
         TNewUserInfo info;
         info.LoginName = mUserName;
         if (MethodAddNewUser && MethodAddNewUser(info))
             CreateUser(info.LoginName, info.FirstName, info.LastName, info.Position, info.Department, false, -1,
                        QString(), -1, false);
-        SetCurrentUserID(mUserID);
     }
-    if (mUserID != -1) callUserProcedure(QStringLiteral("ReleaseAllUserLocks"), {mUserID});
+    if (UserID() != -1) callUserProcedure(QStringLiteral("ReleaseAllUserLocks"), {UserID()});
 }
 
 bool TUserInfo::LogIn() {
     if (mLoggedIn) throw EZelInternalError(QStringLiteral("TUserInfo.Login: Already logged in"));
-    if (mUserID == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Login: mUserID=noValue"));
+    if (UserID() == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Login: mUserID=noValue"));
     auto row = TZelLoggedInUser::New();
-    row->AUserID = mUserID;
+    row->AUserID = UserID();
     const bool exists = row->Exists();
     row->LogInDate = ZelNow();
     if (exists)
@@ -149,17 +153,17 @@ bool TUserInfo::LogIn() {
 }
 
 void TUserInfo::LogOut() {
-    if (mUserID == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Logout: mUserID=noValue"));
+    if (UserID() == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Logout: mUserID=noValue"));
     if (!mLoggedIn) return;
-    callUserProcedure(QStringLiteral("DeleteZelLoggedInUser"), {mUserID});
+    callUserProcedure(QStringLiteral("DeleteZelLoggedInUser"), {UserID()});
     mLoggedIn = false;
-    mUserID = -1;
+    ZelSession().Clear();
 }
 
 bool TUserInfo::GoSingleUser() {
     if (!mLoggedIn) throw EZelInternalError(QStringLiteral("TUserInfo.GoSingleUser: not logged in"));
     if (mSingleUser) throw EZelInternalError(QStringLiteral("TUserInfo.GoSingleUser: already in single user mode"));
-    std::int32_t lockKey = 0, userID = mUserID, lockOK = 0;
+    std::int32_t lockKey = 0, userID = UserID(), lockOK = 0;
     TZelDatabaseParamArray params;
     params.In(lockKey).In(userID).Out(lockOK);
     bool granted = false;
@@ -171,13 +175,13 @@ bool TUserInfo::GoSingleUser() {
     if (GetSQLInteger(QStringLiteral("select count(*) from ZelLoggedInUser")) == 1)
         mSingleUser = true;
     else
-        callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, mUserID});
+        callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, UserID()});
     return mSingleUser;
 }
 
 void TUserInfo::EndSingleUser() {
     if (!mSingleUser) throw EZelInternalError(QStringLiteral("TUserInfo.EndSingleUser: not mSingleUser"));
-    callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, mUserID});
+    callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, UserID()});
     mSingleUser = false;
 }
 
@@ -193,30 +197,30 @@ void TUserInfo::Refresh() {
 }
 
 void TUserInfo::MakeAdministrator() {
-    if (mUserID == -1) return;
-    ExecuteSQLFormat(QStringLiteral("update ZelUser set Administrator=1 where ZelUserID=%d"), mUserID);
+    if (UserID() == -1) return;
+    ExecuteSQLFormat(QStringLiteral("update ZelUser set Administrator=1 where ZelUserID=%d"), UserID());
     Refresh();
     mAdministrator = true;
 }
 
 bool TUserInfo::BecomeFirstAdministrator() {
-    if (mUserID == -1) return false;
+    if (UserID() == -1) return false;
     {
         const TAdministratorLock lock;
         ExecuteSQLFormat(QStringLiteral("update ZelUser set Administrator=1 where ZelUserID=%d "
                                         "and not exists (select 1 from ZelUser where Administrator=1)"),
-                         mUserID);
+                         UserID());
     }
     mAdministrator = GetColumnInteger(QStringLiteral("Administrator"), QStringLiteral("ZelUser"),
-                                      QStringLiteral("ZelUserID"), mUserID) > 0;
+                                      QStringLiteral("ZelUserID"), UserID()) > 0;
     if (mAdministrator) mAdministratorExists = true;
     return mAdministrator;
 }
 
 int TUserInfo::OrganizationCode() {
-    if (mOrganizationCode == -1 && mUserID != -1)
+    if (mOrganizationCode == -1 && UserID() != -1)
         mOrganizationCode = GetColumnInteger(QStringLiteral("OrganizationCode"), QStringLiteral("ZelUser"),
-                                             QStringLiteral("ZelUserID"), mUserID);
+                                             QStringLiteral("ZelUserID"), UserID());
     return mOrganizationCode;
 }
 
@@ -250,7 +254,7 @@ void TUserInfo::CreateUser(const QString& loginName, const QString& firstName, c
     if (passwordType != ZelPasswordTypeNone && !password.isEmpty()) SetZelUserPassword(*user, password);
     user->OrganizationCode = organizationCode;
     user->Administrator = administrator;
-    mUserID = user->InsertNewStandardUser();
+    setUserID(user->InsertNewStandardUser());
     mDisabledLogin = disableLogin;
     mAdministrator = administrator;
     mCreatedThisRun = true;

@@ -2,6 +2,8 @@
 // The current user of the process: found by the Linux account name (or a
 // name chosen at start), created when unknown, logged in with a row in
 // ZelLoggedInUser, and optionally alone in the database (single-user mode).
+// The user's id lives in the record layer's session (ZelSession.h), the one
+// place records read it from: the lookup sets it and LogOut clears it.
 #include <QHash>
 #include <QString>
 
@@ -24,11 +26,13 @@ public:
     using TMethodLoginUser = std::function<int(const QString& defaultUserName)>;
 
     TUserInfo() = default;
+    // The session forgets the user with the object.
+    ~TUserInfo();
     TUserInfo(const TUserInfo&) = delete;
     TUserInfo& operator=(const TUserInfo&) = delete;
 
     const QString& UserName() const { return mUserName; }
-    int UserID() const { return mUserID; }
+    int UserID() const;
     bool LoggedIn() const { return mLoggedIn; }
     bool Administrator() const { return mAdministrator; }
     bool DisabledLogin() const { return mDisabledLogin; }
@@ -50,7 +54,7 @@ public:
     void Load();
     // Writes the login row (updated when one exists).
     bool LogIn();
-    // Deletes the login row; the user is forgotten.
+    // Deletes the login row; the user is forgotten and the session cleared.
     void LogOut();
     // True when this process now holds the single-user lock and no other
     // user is logged in; else the lock is released again.
@@ -86,6 +90,7 @@ private:
     };
     static TUserRow LookUpUser(const QString& condition);
     void takeFlags(const TUserRow& row);
+    static void setUserID(int userID);
 
     struct TUserNames {
         QString LoginName;
@@ -95,7 +100,6 @@ private:
     };
 
     QString mUserName;
-    int mUserID = -1;
     int mOrganizationCode = -1;
     std::optional<QHash<int, TUserNames>> mAllUsers;
     std::optional<bool> mAdministratorExists;

@@ -8,9 +8,10 @@
 #include <QStringList>
 
 namespace {
-// Attribute information per table type, shared by the whole process (GUI thread only).
+// Attribute information per table type, one cache per thread like the back
+// end it is read from: a thread never sees another thread's lists.
 std::map<int, TAttributeInfoList>& attributeCache() {
-    static std::map<int, TAttributeInfoList> cache;
+    thread_local std::map<int, TAttributeInfoList> cache;
     return cache;
 }
 

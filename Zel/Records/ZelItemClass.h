@@ -38,7 +38,8 @@ public:
     // A new instance, cleared and configured.
     std::unique_ptr<TZelItem> Create() const;
 
-    // Attributes of the class's table type (process-wide cache).
+    // Attributes of the class's table type, read once per thread from the
+    // thread's database; the reference is valid on the calling thread only.
     void AddAttribute(const QString& attributeName, int attributeTypeCode, const QString& displayName,
                       bool hidden) const;
     void FreeAttributes() const;

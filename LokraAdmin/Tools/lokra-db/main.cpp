@@ -1,7 +1,9 @@
 // lokra-db: installs, upgrades and reports the structure of the databases
 // LokraAdmin works on, with the program's own data sources, installation
 // parameters and upgrader.
+#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
@@ -88,6 +90,7 @@ int main(int argc, char* argv[]) {
     }
     const QStringList parameters = programParameters(words);
     InitCommandLine(parameters);
+    SetZelDatabaseSelection(DatabaseSelectionFromParameters(parameters, InstallationParameters().DatabasePassword));
     InstallLokraDbConsole();
     if (command == QLatin1String("demo")) return RunDemoCommand(words);
     if (!knownParameters(parameters)) return usage();

@@ -5,6 +5,7 @@
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelFormat.h"
 #include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace {
 const QString kNewerDatabase = QStringLiteral(
     "Databasstrukturen är nyare än denna programversion. Du måste installera en senare version av programmet.");
 const QString kVersionUnreadable = QStringLiteral("Databasstrukturens version kunde inte läsas.");
+const QString kAdministratorsOnly = QStringLiteral("Du måste vara administratör för att köra ");
 const QString kNotRegistered =
     QStringLiteral("Databasstrukturen behöver uppgraderas och det kan endast redan registrerade användare göra.");
 const QString kThrowOthersOut = QStringLiteral(
@@ -183,6 +185,12 @@ bool TDatabaseStructureUpgrader::StructureOK(IZelUpgradeUser& userInfo) {
         return false;
     }
     if (!NeedUpgrade()) return true;
+    // Only an administrator upgrades: anyone else is refused as the program
+    // refuses him, before the window and its offer to throw the others out.
+    if (!userInfo.MayUpgrade()) {
+        ShowMessageDialog(kAdministratorsOnly + GetProgramName());
+        return false;
+    }
 
     IZelUpgradeWindow& window = UpgradeWindow();
     window.ShowUpgradeWindow();

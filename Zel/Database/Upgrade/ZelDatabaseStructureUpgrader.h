@@ -62,7 +62,7 @@ public:
     // True when the structure is current. When it is behind, the upgrade
     // window shows the upgrade and the result is false whatever the outcome:
     // the program ends and is started again. A database newer than the
-    // program is refused with a message.
+    // program, and a user who may not upgrade, are refused with a message.
     bool StructureOK(IZelUpgradeUser& userInfo);
 
     TVersionID FirstNewVersionID() const { return mCurrentVersion.NextVersion().VersionID(); }

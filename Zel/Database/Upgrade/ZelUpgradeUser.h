@@ -1,14 +1,17 @@
 #pragma once
-// The user on whose behalf the structure is upgraded: logged in, and able
-// to be alone in the database while the upgrade runs. The program's current
-// user answers for himself (TZelUpgradeUserOf adapts any class with these
-// four operations); TZelSingleUserLock takes the single-user lock for a
-// known user id directly.
+// The user on whose behalf the structure is upgraded: logged in, allowed to
+// upgrade, and able to be alone in the database while the upgrade runs. The
+// program's current user answers for himself (TZelUpgradeUserOf adapts any
+// class with these operations: only an administrator may upgrade);
+// TZelSingleUserLock takes the single-user lock for a known user id directly,
+// for a tool run with the database's system login.
 class IZelUpgradeUser {
 public:
     virtual ~IZelUpgradeUser() = default;
     virtual bool LoggedIn() const = 0;
     virtual int UserID() const = 0;
+    // Whether the user may upgrade the structure and throw the others out for it.
+    virtual bool MayUpgrade() const = 0;
     // True when no other user is logged in and this process now holds the
     // single-user lock; otherwise the lock is not kept.
     virtual bool GoSingleUser() = 0;
@@ -21,6 +24,7 @@ public:
     explicit TZelUpgradeUserOf(TUser& user) : mUser(user) {}
     bool LoggedIn() const override { return mUser.LoggedIn(); }
     int UserID() const override { return mUser.UserID(); }
+    bool MayUpgrade() const override { return mUser.Administrator(); }
     bool GoSingleUser() override { return mUser.GoSingleUser(); }
     void EndSingleUser() override { mUser.EndSingleUser(); }
 
@@ -36,6 +40,7 @@ public:
     TZelSingleUserLock(int userID, bool loggedIn) : mUserID(userID), mLoggedIn(loggedIn) {}
     bool LoggedIn() const override { return mLoggedIn; }
     int UserID() const override { return mUserID; }
+    bool MayUpgrade() const override { return true; }
     bool GoSingleUser() override;
     void EndSingleUser() override;
 

@@ -5,12 +5,9 @@
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Core/ZelErrors.h"
 
-#include <atomic>
 #include <set>
 
 namespace {
-std::atomic<bool> gAllObjectsVisible{false};
-
 // The rights procedures return a count of matching entries.
 bool countsEntries(const QString& name, int aclNodeCode, int userID) {
     std::int32_t node = aclNodeCode;
@@ -184,8 +181,8 @@ void GetACLSingleton(int aclSingletonCode, int& ownerUserID, int& aclNodeCode) {
 
 // --- Rights filter ------------------------------------------------------------------------
 
-bool AllObjectsVisible() { return gAllObjectsVisible.load(); }
-void SetAllObjectsVisible(bool visible) { gAllObjectsVisible.store(visible); }
+bool AllObjectsVisible() { return ZelSession().AllObjectsVisible(); }
+void SetAllObjectsVisible(bool visible) { ZelSession().SetAllObjectsVisible(visible); }
 
 QString ZelRightsListCondition(int tableTypeCode, const QString& keyColumn) {
     if (AllObjectsVisible()) return QStringLiteral("1=1");

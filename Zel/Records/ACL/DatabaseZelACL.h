@@ -126,7 +126,8 @@ void SaveACLNodeRights(int aclNodeCode, const TZelACLNodeRights& rights);
 void GetACLSingleton(int aclSingletonCode, int& ownerUserID, int& aclNodeCode);
 
 // --- The rights filter of record lists.
-// Process-wide; false when the process starts.
+// The session's (ZelSession.h): false until the start-up opens the lists,
+// and again after the logout.
 bool AllObjectsVisible();
 void SetAllObjectsVisible(bool visible);
 // The condition a secured class's list statements put in place of "1=1":

@@ -2,6 +2,7 @@
 
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelMainThread.h"
 
 #include <map>
 
@@ -12,6 +13,7 @@ struct CaseInsensitiveLess {
 using TActionList = std::map<QString, std::unique_ptr<TZelACLAction>, CaseInsensitiveLess>;
 
 TActionList& actions() {
+    RequireMainThread("åtgärdslistan");
     static TActionList list;
     return list;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide list of protected actions: one TZelACLAction per name,
 // names compared without regard to letter case. An action without a row is
-// not protected. GUI thread only.
+// not protected. Main thread only: another thread raises an internal error.
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 
 #include <memory>

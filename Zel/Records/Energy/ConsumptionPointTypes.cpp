@@ -4,6 +4,7 @@
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelFormat.h"
+#include "Zel/Core/ZelMainThread.h"
 #include "Zel/Records/ZelItemList.h"
 
 #include <iterator>
@@ -15,7 +16,7 @@ const QString kDegreeName = QStringLiteral("Temperatur");
 const QString kDegreeUnit = QStringLiteral("°");
 constexpr int kDegreeImageIndex = 46;
 
-// Process-wide (GUI thread only), from start-up to shutdown.
+// Process-wide, from start-up to shutdown; main thread only (no lock).
 struct TConsumptionLists {
     std::unique_ptr<TConsumptionPointTypes> Types;
     int DegreeTypeCode = noValue;
@@ -25,8 +26,12 @@ struct TConsumptionLists {
 };
 
 TConsumptionLists& lists() {
-    static TConsumptionLists instance;
-    return instance;
+    RequireMainThread("förbrukningspunkttyperna");
+    // Never destroyed: the shutdown frees the lists (FreeConsumptionLists);
+    // lists still loaded at exit are left to the system, since freeing the
+    // type list drops a per-thread attribute cache that is gone by then.
+    static TConsumptionLists* const instance = new TConsumptionLists;
+    return *instance;
 }
 
 TConsumptionPointType& asType(TZelItem& item) { return static_cast<TConsumptionPointType&>(item); }

@@ -5,7 +5,8 @@
 // type groups, and the tree image of each type.
 //
 // These come from the back-office database: load them with the alternate
-// connection selected. LoadConsumptionLists/FreeConsumptionLists do the whole
+// connection selected. The process-wide lists belong to the main thread:
+// another thread that reaches them raises an internal error. LoadConsumptionLists/FreeConsumptionLists do the whole
 // start-up and shutdown step, switching the connection themselves.
 #include "Zel/Records/DatabaseZelConsumption.h"
 #include "Zel/Records/ZelItemClass.h"

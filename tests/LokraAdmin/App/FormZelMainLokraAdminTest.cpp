@@ -1,6 +1,8 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
@@ -14,8 +16,13 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelSettingsAccess.h"
+
+#include "tests/support/LokraMobileSimProcess.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -41,7 +48,11 @@ struct TTestFrameConfig {
     bool favoriteFound = false;
     QStringList triedFavorites;
     int logOuts = 0;
+    int afterInits = 0;
+    bool raiseAtConnect = false;   // the connect step raises
+    bool raisingAbout = false;     // the About action's handler raises
 };
+const QString kRaised = QStringLiteral("GetZelUsers misslyckades");
 TTestFrameConfig gFrame;
 QList<std::pair<int, QString>> gProgress;
 QStringList gMessages;
@@ -56,7 +67,12 @@ protected:
         TFrameZelMainLokraAdmin::SetClasses();
         mFrameZelTreeClass = [](QWidget* parent) { return new QWidget(parent); };
     }
+    void SetStandardActions() override {
+        TFrameZelMainLokraAdmin::SetStandardActions();
+        if (gFrame.raisingAbout) mStandardActionHelpAbout = [](QObject*) { throw EZelError(kRaised); };
+    }
     bool ConnectToDatabase() override {
+        if (gFrame.raiseAtConnect) throw EZelError(kRaised);
         if (gFrame.realConnect) return TFrameZelMainLokraAdmin::ConnectToDatabase();
         TFrameZelMain::ConnectToDatabase();
         mUsedDSN = GetDSN(QStringLiteral("Lokra"));
@@ -73,6 +89,7 @@ protected:
     bool StartLogIn() override { return TFrameZelMain::StartLogIn(); }
     bool FinishLogIn() override { return TFrameZelMain::FinishLogIn(); }
     void LogOutUser() override { ++gFrame.logOuts; }
+    void AfterInit() override { ++gFrame.afterInits; }
     bool SelectFavoritePath(const QString& path, int, int) override {
         gFrame.triedFavorites << path;
         return gFrame.favoriteFound;
@@ -446,24 +463,67 @@ private slots:
         QCOMPARE(gProgress.last().second, realInitProgram ? "Initerar programmet" : "Ansluter till databasen");
     }
 
-    void webServiceDatabaseAddsItsSwitches() {
+    // The web-service database has no back end yet: the installation's
+    // remote login reaches the database layer as values (a blank and a
+    // leading "/" intact, nothing added to the parameter list), and the start
+    // ends with one message that says so.
+    void webServiceDatabaseIsRefusedClearly_data() {
+        QTest::addColumn<bool>("installation");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("installation's remote user") << true << QStringList();
+        QTest::newRow("switch") << false << QStringList{"/webservices"};
+    }
+    void webServiceDatabaseIsRefusedClearly() {
+        QFETCH(bool, installation);
+        QFETCH(QStringList, arguments);
         TInstallationParameters& parameters = InstallationParameters();
         const TInstallationParameters saved = parameters;
-        parameters.RemoteDatabaseUser = QStringLiteral("fjärr");
-        parameters.RemoteDatabasePassword = QStringLiteral("hemligt");
-        parameters.WebServiceHost = QStringLiteral("127.0.0.1");
-        parameters.WebServicePort = QStringLiteral("9");
-        parameters.WebServicePath = QStringLiteral("/zel/db");
+        const auto restore = qScopeGuard([&] { parameters = saved; });
+        const TZelRemoteDatabaseLogin login{"http", "127.0.0.1", "9", "zel/db", "fjärr användare", "/hemligt lösen"};
+        if (installation) {
+            parameters.RemoteDatabaseUser = login.User;
+            parameters.RemoteDatabasePassword = login.Password;
+            parameters.WebServiceHost = login.Host;
+            parameters.WebServicePort = login.Port;
+            parameters.WebServicePath = u'/' + login.Path;
+        }
         gFrame.realConnect = true;
-        auto form = startForm();
-        parameters = saved;
-        QVERIFY(HasCommandLineSwitch(QStringLiteral("webservices")));
-        QCOMPARE(GetCommandLineValue(QStringLiteral("protocol")), QStringLiteral("http"));
-        QCOMPARE(GetCommandLineValue(QStringLiteral("host")), QStringLiteral("127.0.0.1:9/"));
-        QCOMPARE(GetCommandLineValue(QStringLiteral("path")), QStringLiteral("zel/db"));
-        QCOMPARE(GetCommandLineValue(QStringLiteral("remotedbuser")), QStringLiteral("fjärr"));
-        QCOMPARE(gMessages, QStringList{QStringLiteral("Kan inte logga in i databasen")});
+        auto form = startForm(arguments);
+        const TZelDatabaseSelection selection = ZelDatabaseSelection();
+        QCOMPARE(selection.ConnectionType, ctWebServices);
+        if (installation) QVERIFY(selection.RemoteDatabase == login);
+        QCOMPARE(CommandLineParameters(), arguments);
+        QCOMPARE(gMessages, QStringList{QStringLiteral("Kan inte logga in i databasen: anslutning via webbtjänst "
+                                                       "finns inte i denna version av LokraAdmin")});
+        QCOMPARE(gProgress.last().second, QStringLiteral("Ansluter till databasen"));
+        QVERIFY(!form->FrameZelMain());
         QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(storedSettings().allKeys(), QStringList());
+    }
+
+    void aFailingActionLeavesTheWindowRunning() {
+        gFrame.raisingAbout = true;
+        auto form = startForm();
+        TTestFrame* frame = form->Frame();
+        frame->ActionHelpAbout->trigger();
+        QCOMPARE(gMessages, QStringList{kRaised});
+        QVERIFY(form->isVisible());
+        QVERIFY(frame->CompleteStartOK());
+        frame->ActionZoomIn->trigger();  // the program goes on
+        QCOMPARE(ZoomLevel(), 1250);
+        form->close();
+    }
+
+    void aStepThatRaisesEndsTheStartAfterAfterInit() {
+        gFrame.raiseAtConnect = true;
+        auto form = startForm();
+        QCOMPARE(gFrame.afterInits, 1);
+        QCOMPARE(gMessages, QStringList{kRaised});
+        QCOMPARE(gProgress.last().second, QStringLiteral("Ansluter till databasen"));
+        QVERIFY(!form->FrameZelMain());
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(gFrame.logOuts, 1);  // finished as any failed start
+        QCOMPARE(storedSettings().allKeys(), QStringList());
     }
 
     void initTwiceIsAnInternalError() {
@@ -487,12 +547,45 @@ private slots:
         form->close();
     }
 
-    void webServiceErrorLogShowsTheLogWindow() {
+    // "Visa fellog från LokraWebService" against the simulator: the service's
+    // text in the log window; a failing call is shown and the program goes on.
+    void webServiceErrorLogShowsTheServicesText_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("answered") << QString() << QString();
+        QTest::newRow("fault") << "fault:LokraGetErrorLog"
+                               << "tjänsten svarade med felet \"Simulerat fel i LokraGetErrorLog\" (soap:Server)";
+    }
+    void webServiceErrorLogShowsTheServicesText() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        TLokraMobileSimProcess sim;
+        const QString text = QStringLiteral("Fel: räkneverk <4711> & \"Östra\"\r\nrad två\r\n");
+        sim.Configure(QJsonObject{{"errorLog", text}});
+        if (!failure.isEmpty()) sim.Configure(QJsonObject{{"fail", QJsonArray{failure}}});
+        auto settings = std::make_shared<TZelMemorySettings>();
+        settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+        const TZelSettingsAccessOverride useSimulator(settings);
+        DropLokraWebService();
+        const auto dropClient = qScopeGuard([] { DropLokraWebService(); });
+        TFormZelLog& log = LogWindowForm();
+        log.FrameZelLogMain->RichEditLog->clear();
+        log.close();
+
         auto form = startForm();
         static_cast<TFrameZelMainLokraAdmin*>(form->Frame())->ActionToolsShowWebServiceErrorLog->trigger();
-        TFormZelLog& log = LogWindowForm();
-        QVERIFY(log.isVisible());
-        QVERIFY(log.FrameZelLogMain->RichEditLog->toPlainText().contains(QStringLiteral("LokraWebService")));
+        const QString shown = log.FrameZelLogMain->RichEditLog->toPlainText();
+        if (message.isEmpty()) {
+            QVERIFY(log.isVisible());
+            QVERIFY(gMessages.isEmpty());
+            QVERIFY2(shown.endsWith(QStringLiteral(" Fel: räkneverk <4711> & \"Östra\"\nrad två")), qPrintable(shown));
+        } else {
+            QCOMPARE(gMessages.size(), 1);
+            QVERIFY2(gMessages.first().endsWith(message), qPrintable(gMessages.first()));
+            QVERIFY(shown.contains(message));  // the command's failure is logged too
+        }
+        QCOMPARE(sim.Requests().size(), 1);
+        QVERIFY(form->isVisible());
         log.close();
         form->close();
     }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 using TKind = EZelSoapError::TKind;
 const QString kPath = QStringLiteral("/LokraWebService/WebServiceLokra.asmx");
@@ -435,6 +437,27 @@ TEST_F(WebServiceLokraSim, ClientKeepsItsAddressUntilDropped) {
     EXPECT_EQ(GetLokraWebService(false)->URL().toString(), other.HostName() + kPath);
     EXPECT_EQ(mSim.Requests().size(), 1);
     EXPECT_EQ(other.Requests().size(), 1);
+}
+
+// A client belongs to the thread that built it: another thread builds, calls
+// and drops its own, and this thread's stays.
+TEST_F(WebServiceLokraSim, EachThreadHasItsOwnClient) {
+    const std::shared_ptr<TWebServiceLokraSoap> mine = GetLokraWebService(false);
+    const TWebServiceLokraSoap* theirs = nullptr;
+    bool cachedThere = false;
+    QString answer;
+    std::thread([&] {
+        const std::shared_ptr<TWebServiceLokraSoap> client = GetLokraWebService(false);
+        theirs = client.get();
+        cachedThere = GetLokraWebService(false) == client;
+        answer = client->LokraVersionName();
+        DropLokraWebService();
+    }).join();
+    EXPECT_NE(theirs, mine.get());
+    EXPECT_TRUE(cachedThere);
+    EXPECT_EQ(answer, "2.3.0");
+    EXPECT_EQ(GetLokraWebService(false), mine);
+    EXPECT_EQ(mine->LokraVersionName(), "2.3.0");
 }
 
 TEST_F(WebServiceLokraSim, RequestLogFileHoldsWhatTheAdminEndpointShows) {

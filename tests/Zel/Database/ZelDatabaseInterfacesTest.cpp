@@ -1,5 +1,6 @@
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Core/ZelCommandLine.h"
 
 #include "tests/support/QtPrinters.h"
@@ -26,10 +27,25 @@ TEST(DatabaseConnectionType, ChoiceOrder) {
         {{"/dsn", "odbc"}, ctODBCPrefetch},
     };
     for (const Case& c : cases) {
-        InitCommandLine(c.arguments);
+        SetZelDatabaseSelection(DatabaseSelectionFromParameters(c.arguments));
         EXPECT_EQ(GetDatabaseConnectionType(), c.expected) << c.arguments.join(' ').toStdString();
     }
+    SetZelDatabaseSelection({});
+}
+
+// The start-up hands its choice down; the program's parameter list alone changes nothing.
+TEST(DatabaseConnectionType, TheStartUpsChoiceNotTheCommandLine) {
+    InitCommandLine({"/odbc", "/dsn", "Test", "/alternatedsn", "Kvarn2"});
+    SetZelDatabaseSelection({});
+    EXPECT_EQ(GetDatabaseConnectionType(), ctODBCPrefetch);
+    EXPECT_EQ(GetDSN("Lokra"), "Lokra");
+    EXPECT_EQ(GetAlternateDSN("Kvarn"), "Kvarn");
+    SetZelDatabaseSelection(DatabaseSelectionFromParameters(CommandLineParameters()));
+    EXPECT_EQ(GetDatabaseConnectionType(), ctODBC);
+    EXPECT_EQ(GetDSN("Lokra"), "Test");
+    EXPECT_EQ(GetAlternateDSN("Kvarn"), "Kvarn2");
     InitCommandLine({});
+    SetZelDatabaseSelection({});
 }
 
 TEST(DatabaseConnectionType, AdoNetHasNoBackEnd) {
@@ -51,11 +67,11 @@ TEST(DataSourceNames, Resolution) {
         {{}, "", "LokraAdmin", "LokraAdmin"},
     };
     for (const Case& c : cases) {
-        InitCommandLine(c.arguments);
+        SetZelDatabaseSelection(DatabaseSelectionFromParameters(c.arguments));
         EXPECT_EQ(GetDSN(c.defaultDSN), c.dsn);
         EXPECT_EQ(GetAlternateDSN(c.defaultDSN), c.alternate);
     }
-    InitCommandLine({});
+    SetZelDatabaseSelection({});
 }
 
 TEST(NullField, ReadsAsTheNullMarkers) {

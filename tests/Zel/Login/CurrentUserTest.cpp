@@ -1,7 +1,9 @@
 #include "LoginDatabase.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ZelSession.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Login/ZelLogin.h"
@@ -163,6 +165,32 @@ TEST_F(CurrentUser, TheLoginDialogGuardsEveryOtherName) {
         }
         TearDown();
     }
+}
+
+// The session is the one place records read the current user from: the
+// login sets it, the logout (and the end of the user object) clears it.
+TEST_F(CurrentUser, TheLoginSetsTheSessionAndTheLogoutClearsIt) {
+    TStart start;
+    start.Run(kProductSwitches);
+    ASSERT_TRUE(start.firstPass && start.secondPass);
+    const int id = UserInfo().UserID();
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(ZelSession().UserID(), id);
+    EXPECT_EQ(CurrentUserID(), id);
+    SetAllObjectsVisible(true);  // as the start-up does
+    EXPECT_TRUE(ZelSession().AllObjectsVisible());
+
+    UserInfo().LogOut();
+    EXPECT_EQ(CurrentUserID(), -1);
+    EXPECT_EQ(UserInfo().UserID(), -1);
+    EXPECT_FALSE(AllObjectsVisible());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser")), 0);
+
+    TStart again;
+    again.Run(kProductSwitches);
+    EXPECT_EQ(CurrentUserID(), id);
+    FreeUserInfo();
+    EXPECT_EQ(CurrentUserID(), -1);
 }
 
 TEST_F(CurrentUser, TheDialogsUserIsTheOneLoggedIn) {

@@ -2,6 +2,8 @@
 // a database: captions, display names, table names and list statements.
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "Zel/Records/DatabaseZelAccount.h"
 #include "Zel/Records/DatabaseZelBlob.h"
 #include "Zel/Records/DatabaseZelCommon.h"
@@ -10,6 +12,9 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 namespace {
 QStringList captions(const TZelItem& item) {
@@ -227,4 +232,28 @@ TEST(CommonRecords, KeyParts) {
     EXPECT_EQ(user->HomeNodeCode, -1);
     EXPECT_FALSE(user->Administrator);
     EXPECT_EQ(TZelRegistryValueDouble::New()->Value, -1.0);
+}
+
+// The action list and the consumption-point type lists have no lock: they
+// belong to the main thread, and another thread that reaches them is stopped.
+TEST(ProcessWideLists, BelongToTheMainThread) {
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+    } cases[] = {
+        {"åtgärdslistan", [] { FindACLAction(QStringLiteral("ActionHelpAbout")); }},
+        {"förbrukningspunkttyperna", [] { ConsumptionPointTypeList(); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(c.reach()) << c.what;
+        QString raised;
+        std::thread([&] {
+            try {
+                c.reach();
+            } catch (const EZelInternalError& e) {
+                raised = e.Message();
+            }
+        }).join();
+        EXPECT_EQ(raised, QStringLiteral("Internt fel: %1 används utanför huvudtråden").arg(QString::fromUtf8(c.what)));
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The one way a user's command runs: every menu and toolbar action, tree
+// command and dialog button of the program calls its handler through
+// RunZelCommand. An exception the handler raises (the record layer's
+// EZelError, or any other) never leaves the handler: its message is shown in
+// the message box and written to the log, and the program goes on.
+//
+// A command is the action or button the user used. While its handler runs (a
+// handler that waits in a dialog or for a service lets events run), the same
+// command is not started again; other commands, such as the buttons of a
+// dialog the handler shows, run as usual. GUI thread only.
+#include <QObject>
+
+#include <functional>
+
+using TZelCommand = std::function<void()>;
+
+// Runs handler as command. True when it ran to its end; false when it raised
+// (after the message) or when command was still running.
+bool RunZelCommand(const QObject* command, const TZelCommand& handler);
+// Whether command's handler is running.
+bool ZelCommandRunning(const QObject* command);
+
+// Connects sender's signal to handler, run through RunZelCommand with sender
+// as the command; context ends the connection with its life.
+template <class Sender, class Signal>
+QMetaObject::Connection ConnectZelCommand(Sender* sender, Signal signal, const QObject* context, TZelCommand handler) {
+    return QObject::connect(sender, signal, context,
+                            [sender, handler = std::move(handler)] { RunZelCommand(sender, handler); });
+}
