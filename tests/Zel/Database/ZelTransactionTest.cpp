@@ -167,7 +167,9 @@ TEST_P(ZelTransactionTest, EachGuardBelongsToItsConnection) {
                 TZelTransaction backOffice;
                 ASSERT_TRUE(backOffice.Active());
                 work("u", c.alternateFails);
-                if (c.alternateCommits) EXPECT_EQ(backOffice.Commit(), !c.alternateFails);
+                if (c.alternateCommits) {
+                    EXPECT_EQ(backOffice.Commit(), !c.alternateFails);
+                }
             }
             EXPECT_EQ(rows("u"), c.alternateKept ? 1 : 0) << "the alternate transaction ended on its own";
             EXPECT_EQ(rows("t"), 0) << "the standard transaction is still open";
