@@ -9,6 +9,7 @@
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/CurrentUserID.h"
+#include "Zel/TreeRecord/ZelEditAlternatives.h"
 #include "Zel/TreeRecord/ZelRecordConnection.h"
 #include "Zel/TreeRecord/ZelTreeRecordHooks.h"
 
@@ -346,6 +347,8 @@ void TZelTreeRecord::PreChange() {
 
 void TZelTreeRecord::PostChange() {
     if (mPostChangeMethod) mPostChangeMethod();
+    // Pick lists over the written table show the change.
+    if (mZelItem) InvalidateZelEditAlternativesOfTable(mZelItem->GetTableName());
 }
 
 bool TZelTreeRecord::PreNew() { return GetNextPrimaryKey() && PreEdit(); }

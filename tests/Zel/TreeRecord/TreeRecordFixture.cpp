@@ -10,6 +10,7 @@ insert into ZelUser (ZelUserID, LoginName, FirstName, LastName) values
     (5, 'anna', 'Anna', 'Ek'), (6, 'bertil', 'Bertil', 'Al');
 insert into ZelGroupUser (AGroupID, AUserID) values (-77, 5);
 insert into ZelACL (ACLNodeCode, AccessCode, AUserID) values (500, 1, 5), (501, 0, -77);
+insert into ZelGroup (AGroupID, Name, OwnerUserID) values (-10, 'Västra', 5), (-11, 'Östra', 5), (-12, 'Centrum', 5);
 insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
     (1, 7, 0, 'Beta'), (2, 7, 0, 'alfa'), (3, 7, 0, 'Alfa'), (4, 8, 0, 'Gamma');
 insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, OwnerUserID, Subject, Name, CreateDate) values
@@ -36,9 +37,12 @@ void TTreeRecordTest::SetUpTestSuite() {
     const TInstallationParameters& parameters = InstallationParameters();
     ASSERT_TRUE(UseZelDatabase(sBackEnd));
     ASSERT_TRUE(MakeDatabaseConnection(sDatabases->DSN(), parameters.DatabaseLogin, parameters.DatabasePassword));
+    ASSERT_TRUE(MakeAlternateDatabaseConnection(sDatabases->KvarnDSN(), parameters.KvarnLogin,
+                                                parameters.KvarnPassword));
 }
 
 void TTreeRecordTest::TearDownTestSuite() {
+    CloseAlternateDatabaseConnection();
     FreeZelDatabase();
     sBackEnd.reset();
     sDatabases.reset();
