@@ -134,7 +134,8 @@ void TFrameZelEdit::check(QWidget* control, const std::function<void()>& convers
     }
 }
 
-void TFrameZelEdit::TransferInteger(int& frameValue, int& field) {
+template <class T>
+void TFrameZelEdit::transferValue(T& frameValue, T& field) {
     if (mChecking) return;
     if (mTransferFromRecord)
         frameValue = field;
@@ -142,21 +143,9 @@ void TFrameZelEdit::TransferInteger(int& frameValue, int& field) {
         field = frameValue;
 }
 
-void TFrameZelEdit::TransferDouble(double& frameValue, double& field) {
-    if (mChecking) return;
-    if (mTransferFromRecord)
-        frameValue = field;
-    else
-        field = frameValue;
-}
-
-void TFrameZelEdit::TransferDouble(QDateTime& frameValue, QDateTime& field) {
-    if (mChecking) return;
-    if (mTransferFromRecord)
-        frameValue = field;
-    else
-        field = frameValue;
-}
+void TFrameZelEdit::TransferInteger(int& frameValue, int& field) { transferValue(frameValue, field); }
+void TFrameZelEdit::TransferDouble(double& frameValue, double& field) { transferValue(frameValue, field); }
+void TFrameZelEdit::TransferDouble(QDateTime& frameValue, QDateTime& field) { transferValue(frameValue, field); }
 
 void TFrameZelEdit::TransferLabel(QLabel* label, QString& field) {
     if (mChecking) return;

@@ -79,6 +79,9 @@ public:
 
 protected:
     // --- The frame's own parts (all empty in the base)
+    // The field mapping. Code of its own that writes the record when
+    // !mTransferFromRecord must leave it alone during Valid's check run
+    // (Checking()); the transfer operations do so themselves.
     virtual void Transfer() {}
     virtual void Load() {}
     virtual void SaveChanges() {}
@@ -117,6 +120,8 @@ protected:
         return added;
     }
 
+    bool Checking() const { return mChecking; }
+
     bool mReadOnly = false;
     bool mTransferFromRecord = true;
 
@@ -126,6 +131,8 @@ private:
     // Runs action on the edit frames inside this one (not inside them); stops
     // at the first that answers false.
     bool actOnSubFrames(const std::function<bool(TFrameZelEdit&)>& action);
+    template <class T>
+    void transferValue(T& frameValue, T& field);
     bool readOnlyControl(bool forceReadOnly) const { return forceReadOnly || mReadOnly; }
     void colour(QWidget* control, bool readOnly);
     // During a check run: tries the conversion, remembering the first failure.

@@ -243,7 +243,7 @@ QString TZelTreeRecord::GetDisplayName() const {
     if (!mExplicitDisplayName.isEmpty()) return mExplicitDisplayName;
     if (mZelItem) return mZelItem->GetDisplayName();
     if (!mChildClasses.empty()) {
-        auto child = mChildClasses.front()->CreateMinimum(const_cast<TZelTreeRecord*>(this));
+        auto child = mChildClasses.front()->CreateMinimum();
         const QString plural = child->ZelItem() ? child->ZelItem()->GetCaptionPlural() : QString();
         if (!plural.isEmpty()) return plural;
     }

@@ -101,7 +101,7 @@ public:
     // unplaced; null at the top of the tree.
     TZelTreeRecord* GetParentRecord() const;
     // Nearest ancestor (or self when accepted) that is an instance of the class.
-    TZelTreeRecord* GetTreeRecordParentWithClass(const TZelTreeRecordClass& parentClass, bool acceptSelf) const;
+    TZelTreeRecord* GetTreeRecordParentWithClass(const TZelTreeRecordClass& parentClass, bool acceptSelf);
     // Calls action with a temporary record for every row of the children SQL
     // (and the year nodes of a period root), without touching the tree.
     void ForEveryChild(const TZelTreeRecordAction& action, bool recursive);

@@ -33,8 +33,8 @@ TZelTreeRecord* TZelTreeRecord::GetParentRecord() const {
 }
 
 TZelTreeRecord* TZelTreeRecord::GetTreeRecordParentWithClass(const TZelTreeRecordClass& parentClass,
-                                                             bool acceptSelf) const {
-    auto* record = const_cast<TZelTreeRecord*>(acceptSelf ? this : GetParentRecord());
+                                                             bool acceptSelf) {
+    TZelTreeRecord* record = acceptSelf ? this : GetParentRecord();
     while (record && !parentClass.IsInstance(*record)) record = record->GetParentRecord();
     return record;
 }

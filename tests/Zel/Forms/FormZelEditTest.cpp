@@ -44,14 +44,6 @@ protected:
     }
 };
 
-class TTestGroupList : public TZelEditAlternativesZelItem {
-public:
-    TTestGroupList() : TZelEditAlternativesZelItem("TTestGroupList", &TZelGroup::Class()) {}
-
-protected:
-    void ConfigureAlternatives() override { mExtraCondition = " and k.AGroupID between -20 and -10"; }
-};
-
 // A group chosen in a combo box, kept in Code.
 class TFrameTestGroupChoice : public TFrameZelEdit {
     Q_OBJECT

@@ -10,15 +10,6 @@
 #include "Zel/TreeRecord/ZelRecordConnection.h"
 
 namespace {
-// The test's groups (not the built-in ones).
-class TTestGroupList : public TZelEditAlternativesZelItem {
-public:
-    TTestGroupList() : TZelEditAlternativesZelItem("TTestGroupList", &TZelGroup::Class()) {}
-
-protected:
-    void ConfigureAlternatives() override { mExtraCondition = " and k.AGroupID between -20 and -10"; }
-};
-
 class TTestThingList : public TZelEditAlternativesZelItem {
 public:
     TTestThingList() : TZelEditAlternativesZelItem("TTestThingList", &TTreeTestThing::Class()) {}

@@ -5,6 +5,7 @@
 #include "Zel/Database/ZelQuery.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Records/DatabaseZelRoute.h"
+#include "Zel/TreeRecord/ZelEditAlternativesZelItem.h"
 #include "Zel/TreeRecord/ZelTreeRecordRoot.h"
 
 // Rows of TreeTestThing with companion rows of table type 250.
@@ -159,4 +160,13 @@ protected:
         AddChildClassToRoot(TTestRoutesNode::Class());
         AddChildClassToRoot(TTestJournalPeriodRoot::Class());
     }
+};
+
+// A pick list of the tests' groups (not the built-in ones).
+class TTestGroupList : public TZelEditAlternativesZelItem {
+public:
+    TTestGroupList() : TZelEditAlternativesZelItem("TTestGroupList", &TZelGroup::Class()) {}
+
+protected:
+    void ConfigureAlternatives() override { mExtraCondition = " and k.AGroupID between -20 and -10"; }
 };
