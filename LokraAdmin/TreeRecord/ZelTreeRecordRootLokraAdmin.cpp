@@ -1,0 +1,39 @@
+#include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+
+#include "Zel/Login/ZelUserInfo.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass>& topLevelClasses() {
+    static std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass> classes;
+    return classes;
+}
+}  // namespace
+
+void TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(const TZelTreeRecordClass& topLevelClass,
+                                                         bool administratorsOnly) {
+    auto& classes = topLevelClasses();
+    const auto found = std::find_if(classes.begin(), classes.end(),
+                                    [&](const TTopLevelClass& entry) { return entry.Class == &topLevelClass; });
+    if (found != classes.end())
+        found->AdministratorsOnly = administratorsOnly;
+    else
+        classes.push_back({&topLevelClass, administratorsOnly});
+}
+
+const std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass>& TZelTreeRecordRootLokraAdmin::TopLevelClasses() {
+    return topLevelClasses();
+}
+
+void TZelTreeRecordRootLokraAdmin::Configure() {
+    TZelTreeRecordRoot::Configure();
+    mExplicitDisplayName = QStringLiteral("LokraAdmin");
+}
+
+void TZelTreeRecordRootLokraAdmin::AddChildren() {
+    TZelTreeRecordRoot::AddChildren();
+    const bool administrator = UserInfo().Administrator();
+    for (const TTopLevelClass& entry : topLevelClasses())
+        if (administrator || !entry.AdministratorsOnly) AddChildClassToRoot(*entry.Class);
+}

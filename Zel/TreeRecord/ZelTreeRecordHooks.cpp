@@ -1,0 +1,6 @@
+#include "Zel/TreeRecord/ZelTreeRecordHooks.h"
+
+TZelTreeRecordHooks& ZelTreeRecordHooks() {
+    static TZelTreeRecordHooks hooks;
+    return hooks;
+}
