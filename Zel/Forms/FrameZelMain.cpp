@@ -3,11 +3,13 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Forms/FormZelEdit.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/TreeRecord/ZelEditAlternatives.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -337,6 +339,7 @@ bool TFrameZelMain::Init() {
          [this] {
              // Once per process: a frame started again (after the first closed) finds the table built.
              if (!DatabaseStructureTypeInitialized()) InitDatabaseStructureType();
+             InstallZelEditForm();
              return InitBasicFunctionality();
          }},
         {"Ansluter till databasen", [this] { return ConnectToDatabase(); }},
@@ -495,6 +498,7 @@ void TFrameZelMain::UpdateActionStates() {
 
 void TFrameZelMain::Finish() {
     mClosingDown = true;
+    swallowFailure("edit forms", [] { TFormZelEdit::CloseNonModalForms(); });
     swallowFailure("tree", [this] { FinishTree(); });
     swallowFailure("SaveState", [this] { SaveState(); });
     swallowFailure("LogOutUser", [this] { LogOutUser(); });
@@ -505,6 +509,7 @@ void TFrameZelMain::Finish() {
     swallowFailure("DisconnectFromDatabase", [this] { DisconnectFromDatabase(); });
     swallowFailure("settings user", [this] { ReleaseSettingsStoreUser(); });
     swallowFailure("views", [this] { delete mFrameZelViewInvisibleTabs.data(); });
+    swallowFailure("pick lists", [] { FreeZelEditAlternativesCache(); });
 }
 
 // ---- other operations ----

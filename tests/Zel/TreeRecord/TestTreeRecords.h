@@ -10,7 +10,7 @@
 
 // Rows of TreeTestThing with companion rows of table type 250.
 class TTreeTestThing : public TZelItem {
-    ZEL_ITEM_CLASS(TTreeTestThing, -1)
+    ZEL_ITEM_CLASS(TTreeTestThing, Own)
 public:
     std::int32_t ThingCode = noValue;
     QString Name;
