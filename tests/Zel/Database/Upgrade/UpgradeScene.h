@@ -2,7 +2,7 @@
 // What an upgrade test starts from: a fresh product database with a user
 // logged in (1, "Anna Berg") and the program's connection to it.
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
-#include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
+#include "tests/support/UpgradeTestDatabase.h"
 
 #include <optional>
 
