@@ -96,8 +96,12 @@ TTestBackEnd::TTestBackEnd(TZelDatabaseConnectionType type) {
     if (!CreateZelDatabase(type)) throw std::runtime_error("cannot create the back end");
 }
 
-TTestBackEnd::TTestBackEnd(const TTestDatabase& database, TZelDatabaseConnectionType type) : TTestBackEnd(type) {
-    mConnected = MakeDatabaseConnection(database.DSN(), database.Owner().Name, database.Owner().Password);
+TTestBackEnd::TTestBackEnd(const TTestDatabase& database, TZelDatabaseConnectionType type)
+    : TTestBackEnd(database.DSN(), database.Owner(), type) {}
+
+TTestBackEnd::TTestBackEnd(const QString& dsn, const TTestLogin& login, TZelDatabaseConnectionType type)
+    : TTestBackEnd(type) {
+    mConnected = MakeDatabaseConnection(dsn, login.Name, login.Password);
 }
 
 TTestBackEnd::TTestBackEnd(const TTestDatabase& database, std::shared_ptr<TZelDatabase> backEnd) {

@@ -17,18 +17,13 @@
 //       EXPECT_EQ(GetSQLInteger("select count(*) from t"), 0);
 //   }
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "tests/support/TestRoles.h"
 
 #include <QString>
 
 #include <memory>
 
 class TPgSuperuser;
-
-// A role a test logs in as.
-struct TTestLogin {
-    QString Name;
-    QString Password;
-};
 
 // A fresh database with a unique name, dropped when the object goes. Throws
 // std::runtime_error when it cannot be made.
@@ -72,11 +67,12 @@ private:
 // The data source of a database on the test server, as TTestDatabase::DSN().
 QString TestDSN(const QString& database);
 
-// The calling thread's back end of a type, connected to a test database as
-// its owner; closed and freed at the end.
+// The calling thread's back end of a type, connected to a test database (as
+// its owner unless told otherwise); closed and freed at the end.
 class TTestBackEnd {
 public:
     explicit TTestBackEnd(const TTestDatabase& database, TZelDatabaseConnectionType type = ctODBCPrefetch);
+    TTestBackEnd(const QString& dsn, const TTestLogin& login, TZelDatabaseConnectionType type = ctODBCPrefetch);
     // A back end of the test's own making (one that counts its statements, say).
     TTestBackEnd(const TTestDatabase& database, std::shared_ptr<TZelDatabase> backEnd);
     // Created only (not connected), for tests of connecting.

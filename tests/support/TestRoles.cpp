@@ -8,6 +8,10 @@ const TZelDatabaseLogins& TestLogins() {
     return logins;
 }
 
+TTestLogin SystemTestLogin() { return {TestLogins().SystemLogin, TestLogins().SystemPassword}; }
+
+TTestLogin ProductTestLogin() { return {TestLogins().ProductLogin, TestLogins().ProductPassword}; }
+
 const QString& EnsureTestRoles() {
     // The test login is made as the installation's are: created unless there,
     // its password set as a verifier.

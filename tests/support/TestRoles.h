@@ -7,7 +7,16 @@
 
 #include <QString>
 
+// A role a test logs in as.
+struct TTestLogin {
+    QString Name;
+    QString Password;
+};
+
 const TZelDatabaseLogins& TestLogins();
+// The system login, which owns the product's databases, and the program's login.
+TTestLogin SystemTestLogin();
+TTestLogin ProductTestLogin();
 
 // Empty when the roles are there, else why they are not.
 const QString& EnsureTestRoles();

@@ -48,18 +48,19 @@ QString digest(TPgConnection& admin) {
 void installProduct(const QString& database) {
     QString error;
     std::thread([&] {
-        TTestLog log;
-        SetZelLogErrors(&log);
         if (!CreateZelDatabase(ctODBCPrefetch)) {
             error = QStringLiteral("no back end");
             return;
         }
-        if (!MakeDatabaseConnection(TestDSN(database), TestLogins().SystemLogin, TestLogins().SystemPassword) ||
+        TTestLog log;
+        SetZelLogErrors(&log);
+        const TTestLogin owner = SystemTestLogin();
+        if (!MakeDatabaseConnection(TestDSN(database), owner.Name, owner.Password) ||
             !TLokraDatabaseInstaller::InstallProductDatabase())
-            error = log.Lines.join(u'\n') + u' ';
+            error = QStringLiteral("failed. ") + log.Lines.join(u'\n');
+        SetZelLogErrors(nullptr);
         CloseDatabaseConnection();
         FreeZelDatabase();
-        SetZelLogErrors(nullptr);
     }).join();
     if (!error.isEmpty()) fail(QStringLiteral("installing the product template: ") + error);
 }

@@ -3,19 +3,23 @@
 #include "LokraAdmin/Database/LokraDatabaseInstaller.h"
 #include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
 #include "tests/support/TestRoles.h"
+#include "tests/support/TestTemplates.h"
 
 #include <stdexcept>
 
 const TZelDatabaseLogins& TUpgradeTestDatabase::Logins() { return TestLogins(); }
 
 TUpgradeTestDatabase::TUpgradeTestDatabase(const QString& suite, const QString& lastScript) {
+    // At the newest structure the installer's template is the same database, made once.
+    const bool newest = lastScript == TLokraDatabaseInstaller::ProductStructureSteps().last().Script;
     try {
-        mDatabase = std::make_unique<TTestDatabase>(QStringLiteral("upgrade_") + suite,
-                                                    TTestLogin{Logins().SystemLogin, Logins().SystemPassword});
+        mDatabase = std::make_unique<TTestDatabase>(QStringLiteral("upgrade_") + suite, SystemTestLogin(),
+                                                    newest ? InstalledTestTemplates().Product : QString());
     } catch (const std::runtime_error& e) {
         mError = QStringLiteral("roles or database: ") + QString::fromUtf8(e.what());
         return;
     }
+    if (newest) return;
     QString script = TZelDatabaseInstaller::InstallationScript(QStringLiteral("ProductBaseLayer"));
     if (!lastScript.isEmpty()) {
         for (const TZelStructureStep& step : TLokraDatabaseInstaller::ProductStructureSteps()) {
@@ -52,15 +56,4 @@ bool TUpgradeTestDatabase::AddLoggedInUser(int userID, const QString& firstName,
                        "localtimestamp);\nGo\n")
             .arg(userID)
             .arg(QuotedSQLText(firstName), lastName.isNull() ? QStringLiteral("null") : QuotedSQLText(lastName)));
-}
-
-TUpgradeTestBackEnd::TUpgradeTestBackEnd(const TUpgradeTestDatabase& database, TZelDatabaseConnectionType type) {
-    if (!CreateZelDatabase(type)) return;
-    mConnected = MakeDatabaseConnection(database.DSN(), TUpgradeTestDatabase::Logins().ProductLogin,
-                                        TUpgradeTestDatabase::Logins().ProductPassword);
-}
-
-TUpgradeTestBackEnd::~TUpgradeTestBackEnd() {
-    CloseDatabaseConnection();
-    FreeZelDatabase();
 }

@@ -3,7 +3,9 @@
 // private server: each fresh, owned by the system login, with the base layer
 // as the server installation leaves it, optionally taken on by the structure
 // scripts up to one of them (run from the scripts, as these tests are about
-// them); dropped at the end. The installation's logins (TestLogins()).
+// them; up to the last one it is a copy of the installer's template, which
+// the upgrade tests show alike); dropped at the end. The installation's
+// logins (TestLogins()).
 #include "tests/support/TestDatabase.h"
 
 #include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
@@ -42,19 +44,4 @@ public:
 private:
     std::unique_ptr<TTestDatabase> mDatabase;
     QString mError;
-};
-
-// This thread's back end, connected to the database as the program connects
-// (the product login); closed and freed at the end.
-class TUpgradeTestBackEnd {
-public:
-    explicit TUpgradeTestBackEnd(const TUpgradeTestDatabase& database,
-                                 TZelDatabaseConnectionType type = ctODBCPrefetch);
-    ~TUpgradeTestBackEnd();
-    TUpgradeTestBackEnd(const TUpgradeTestBackEnd&) = delete;
-    TUpgradeTestBackEnd& operator=(const TUpgradeTestBackEnd&) = delete;
-    bool Connected() const { return mConnected; }
-
-private:
-    bool mConnected = false;
 };

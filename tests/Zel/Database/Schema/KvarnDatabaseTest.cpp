@@ -108,7 +108,7 @@ TEST_F(KvarnDatabaseTest, KeyCountersAndLocks) {
 
 TEST(KvarnInstallation, OnAConnectionOfItsOwnInOneTransaction) {
     ASSERT_EQ(EnsureTestRoles(), QString());
-    const TTestDatabase db(QStringLiteral("kvarnown"), {TestLogins().SystemLogin, TestLogins().SystemPassword});
+    const TTestDatabase db(QStringLiteral("kvarnown"), SystemTestLogin());
     const TZelDatabaseLogins& l = TestLogins();
     TSchemaConnection standard(db.Name(), l.KvarnLogin, l.KvarnPassword);
     ASSERT_TRUE(standard.Connected());

@@ -34,7 +34,7 @@ protected:
 
 TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
     ASSERT_EQ(EnsureTestRoles(), QString());
-    const TTestDatabase db(QStringLiteral("upgrade"), {TestLogins().SystemLogin, TestLogins().SystemPassword});
+    const TTestDatabase db(QStringLiteral("upgrade"), SystemTestLogin());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
     ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer()) << c.Errors().toStdString();
@@ -242,7 +242,7 @@ TEST_F(ProductDatabaseTest, ProductLoginUsesButDoesNotOwn) {
 
 TEST(ProductBaseLayer, AFailingStepLeavesNothingOfTheRun) {
     ASSERT_EQ(EnsureTestRoles(), QString());
-    const TTestDatabase db(QStringLiteral("failing"), {TestLogins().SystemLogin, TestLogins().SystemPassword});
+    const TTestDatabase db(QStringLiteral("failing"), SystemTestLogin());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
     ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer());
