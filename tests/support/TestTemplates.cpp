@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -71,15 +73,27 @@ void installKvarn(const QString& database) {
         fail(QStringLiteral("installing the back-office template: ") + superuser.Error());
 }
 
-void dropStale(TPgSuperuser& admin, const QString& digest) {
-    const auto stale = admin.Rows(QStringLiteral("select datname from pg_database where starts_with(datname, %1) "
-                                                 "and not starts_with(datname, %2)")
-                                      .arg(PgLiteral(kPrefix), PgLiteral(kPrefix + digest)));
-    for (const QStringList& row : stale.value_or(QList<QStringList>())) {
-        const QString name = QuoteSQLIdentifier(row.first());
-        admin.Exec(QStringLiteral("alter database %1 is_template false").arg(name));
-        admin.DropDatabase(row.first());
+// Every template but those of the digest `keep` (all when it is empty).
+void dropTemplates(TPgSuperuser& admin, const QString& keep) {
+    QString select = QStringLiteral("select datname from pg_database where starts_with(datname, %1)").arg(PgLiteral(kPrefix));
+    if (!keep.isEmpty()) select += QStringLiteral(" and not starts_with(datname, %1)").arg(PgLiteral(kPrefix + keep));
+    const std::optional<QList<QStringList>> templates = admin.Rows(select);
+    if (!templates) fail(QStringLiteral("the templates: ") + admin.Error());
+    for (const QStringList& row : *templates) {
+        if (!admin.Exec(QStringLiteral("alter database %1 is_template false").arg(QuoteSQLIdentifier(row.first()))) ||
+            !admin.DropDatabase(row.first()))
+            fail(QStringLiteral("cannot drop the template ") + row.first() + QStringLiteral(": ") + admin.Error());
     }
+}
+
+// A superuser's session that holds the templates' lock until it ends: the
+// other test programs wait for it.
+std::unique_ptr<TPgSuperuser> lockedSession() {
+    if (const QString& error = EnsureTestRoles(); !error.isEmpty()) fail(error);
+    auto admin = std::make_unique<TPgSuperuser>();
+    if (!admin->Exec(QStringLiteral("select pg_advisory_lock(hashtext('lokra test templates'))")))
+        fail(QStringLiteral("no database server: ") + admin->Error());
+    return admin;
 }
 
 // Installs the template unless a complete one is there: only a finished
@@ -99,19 +113,17 @@ void ensureTemplate(TPgSuperuser& admin, const QString& name, void (*install)(co
 }
 
 TTestTemplates install() {
-    if (const QString& error = EnsureTestRoles(); !error.isEmpty()) fail(error);
-    TPgSuperuser admin;
-    // Held until this session ends: the other test programs wait here.
-    if (!admin.Exec(QStringLiteral("select pg_advisory_lock(hashtext('lokra test templates'))")))
-        fail(QStringLiteral("no database server: ") + admin.Error());
-    const QString hash = digest(admin);
-    dropStale(admin, hash);
+    const std::unique_ptr<TPgSuperuser> admin = lockedSession();
+    const QString hash = digest(*admin);
+    dropTemplates(*admin, hash);
     const TTestTemplates templates{kPrefix + hash + QStringLiteral("_product"), kPrefix + hash + QStringLiteral("_kvarn")};
-    ensureTemplate(admin, templates.Product, &installProduct);
-    ensureTemplate(admin, templates.Kvarn, &installKvarn);
+    ensureTemplate(*admin, templates.Product, &installProduct);
+    ensureTemplate(*admin, templates.Kvarn, &installKvarn);
     return templates;
 }
 }  // namespace
+
+void DropTestTemplates() { dropTemplates(*lockedSession(), QString()); }
 
 const TTestTemplates& InstalledTestTemplates() {
     static const TTestTemplates templates = install();

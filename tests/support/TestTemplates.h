@@ -5,11 +5,12 @@
 // installer through the ODBC back end as the system login, and a back-office
 // database whose script the superuser ran, as an installation may.
 //
-// They are named after the scripts this build carries and the roles they
-// grant to, so the test programs of one run, and of later runs with the same
-// scripts, install them once: whichever program comes first installs them
-// while the others wait on a lock of the server, and templates of other
-// scripts are dropped then.
+// Each CTest run drops them first (DropTestTemplates), so that this build's
+// installer makes them; the test programs of the run install them once:
+// whichever comes first installs them while the others wait on a lock of the
+// server. They are named after the scripts the build carries and the roles
+// they grant to, so a program run by hand after other changes does not copy
+// stale ones either.
 #include <QString>
 
 struct TTestTemplates {
@@ -19,3 +20,6 @@ struct TTestTemplates {
 
 // Throws std::runtime_error when they cannot be installed.
 const TTestTemplates& InstalledTestTemplates();
+
+// Drops every template; throws std::runtime_error when that fails.
+void DropTestTemplates();
