@@ -15,7 +15,7 @@ endfunction()
 
 # zel_gtest(NAME SOURCES ... LINKS ... [DATABASE]): a GoogleTest program run by CTest.
 # DATABASE marks tests that need the private PostgreSQL server (scripts/dev-db);
-# CTest runs test_templates_reset (tests/support) before them.
+# CTest runs test_templates_setup (tests/support) before them.
 function(zel_gtest name)
   cmake_parse_arguments(ARG "DATABASE" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -123,7 +123,22 @@ TTestTemplates install() {
 }
 }  // namespace
 
-void DropTestTemplates() { dropTemplates(*lockedSession(), QString()); }
+void RenewTestTemplates(const QString& build) {
+    const QString marks = QStringLiteral("select coalesce(string_agg(shobj_description(oid, 'pg_database'), ',' order "
+                                         "by datname), '') from pg_database where starts_with(datname, %1)")
+                              .arg(PgLiteral(kPrefix));
+    const QString mark = PgLiteral(build);
+    {
+        const std::unique_ptr<TPgSuperuser> admin = lockedSession();
+        if (admin->Value(marks) == build + u',' + build) return;
+        dropTemplates(*admin, QString());
+    }
+    const TTestTemplates& templates = InstalledTestTemplates();
+    const std::unique_ptr<TPgSuperuser> admin = lockedSession();
+    for (const QString& name : {templates.Kvarn, templates.Product})
+        if (!admin->Exec(QStringLiteral("comment on database %1 is %2").arg(QuoteSQLIdentifier(name), mark)))
+            fail(QStringLiteral("cannot mark the template ") + name + QStringLiteral(": ") + admin->Error());
+}
 
 const TTestTemplates& InstalledTestTemplates() {
     static const TTestTemplates templates = install();

@@ -5,12 +5,12 @@
 // installer through the ODBC back end as the system login, and a back-office
 // database whose script the superuser ran, as an installation may.
 //
-// Each CTest run drops them first (DropTestTemplates), so that this build's
-// installer makes them; the test programs of the run install them once:
-// whichever comes first installs them while the others wait on a lock of the
-// server. They are named after the scripts the build carries and the roles
-// they grant to, so a program run by hand after other changes does not copy
-// stale ones either.
+// Each CTest run renews them first (RenewTestTemplates, from a program that
+// links the same installer), so that no run copies what an older build's
+// installer made. They are named after the scripts the build carries and the
+// roles they grant to, and a test program installs them when they are
+// missing, under a lock of the server that makes the others wait: run by
+// hand, a program does not copy templates of other scripts either.
 #include <QString>
 
 struct TTestTemplates {
@@ -21,5 +21,6 @@ struct TTestTemplates {
 // Throws std::runtime_error when they cannot be installed.
 const TTestTemplates& InstalledTestTemplates();
 
-// Drops every template; throws std::runtime_error when that fails.
-void DropTestTemplates();
+// Keeps the templates when a build of the same identity made them, and else
+// installs them anew, marked with it. Throws std::runtime_error on failure.
+void RenewTestTemplates(const QString& build);
