@@ -50,19 +50,18 @@ QString digest(TPgConnection& admin) {
 void installProduct(const QString& database) {
     QString error;
     std::thread([&] {
-        if (!CreateZelDatabase(ctODBCPrefetch)) {
-            error = QStringLiteral("no back end");
-            return;
+        try {
+            const TTestBackEnd backEnd(ctODBCPrefetch);
+            TTestLog log;
+            SetZelLogErrors(&log);
+            const TTestLogin owner = SystemTestLogin();
+            if (!MakeDatabaseConnection(TestDSN(database), owner.Name, owner.Password) ||
+                !TLokraDatabaseInstaller::InstallProductDatabase())
+                error = QStringLiteral("failed. ") + log.Lines.join(u'\n');
+            SetZelLogErrors(nullptr);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
         }
-        TTestLog log;
-        SetZelLogErrors(&log);
-        const TTestLogin owner = SystemTestLogin();
-        if (!MakeDatabaseConnection(TestDSN(database), owner.Name, owner.Password) ||
-            !TLokraDatabaseInstaller::InstallProductDatabase())
-            error = QStringLiteral("failed. ") + log.Lines.join(u'\n');
-        SetZelLogErrors(nullptr);
-        CloseDatabaseConnection();
-        FreeZelDatabase();
     }).join();
     if (!error.isEmpty()) fail(QStringLiteral("installing the product template: ") + error);
 }
