@@ -2,6 +2,7 @@
 // What the benchmarks share: the best time of a few runs, and a raw libpq
 // connection to a test database over TCP with the login the program uses, the
 // baseline the figures are measured against.
+#include "LokraAdmin/Tools/lokra-db/PgConnection.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -24,21 +25,18 @@ inline double BestOf(int runs, const std::function<void()>& work) {
     return best;
 }
 
-class TLibpq {
+// A connection as the database's owner over TCP, as the program's back end
+// connects; what only libpq does goes through Conn().
+class TLibpq : public TPgConnection {
 public:
-    explicit TLibpq(const TTestDatabase& db) {
-        const QByteArray info = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 password='%4'")
-                                    .arg(qEnvironmentVariable("PGPORT"), db.Name(), TTestDatabase::Login(),
-                                         TTestDatabase::Password().replace(u'\'', QStringLiteral("\\'")))
-                                    .toUtf8();
-        mConn = PQconnectdb(info.constData());
-        if (PQstatus(mConn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(mConn));
+    explicit TLibpq(const TTestDatabase& db)
+        : TPgConnection({.Database = db.Name(),
+                         .Host = QStringLiteral("127.0.0.1"),
+                         .Port = TTestDatabase::Server().section(u':', 1),
+                         .User = db.Owner().Name,
+                         .Password = db.Owner().Password,
+                         .ApplicationName = QStringLiteral("bench")}) {
+        if (!Connected()) throw std::runtime_error(Error().toStdString());
     }
-    ~TLibpq() { PQfinish(mConn); }
-    TLibpq(const TLibpq&) = delete;
-    TLibpq& operator=(const TLibpq&) = delete;
-    PGconn* Conn() const { return mConn; }
-
-private:
-    PGconn* mConn = nullptr;
+    PGconn* Conn() const { return Handle(); }
 };

@@ -14,7 +14,8 @@ function(zel_library name)
 endfunction()
 
 # zel_gtest(NAME SOURCES ... LINKS ... [DATABASE]): a GoogleTest program run by CTest.
-# DATABASE marks tests that need the private PostgreSQL server (scripts/dev-db).
+# DATABASE marks tests that need the private PostgreSQL server (scripts/dev-db);
+# CTest runs test_templates_setup (tests/support) before them.
 function(zel_gtest name)
   cmake_parse_arguments(ARG "DATABASE" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,7 +26,7 @@ function(zel_gtest name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_DATABASE)
-    set_tests_properties(${name} PROPERTIES LABELS database)
+    set_tests_properties(${name} PROPERTIES LABELS database FIXTURES_REQUIRED test_templates)
   endif()
 endfunction()
 
@@ -41,7 +42,7 @@ function(zel_qtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_DATABASE)
-    set_tests_properties(${name} PROPERTIES LABELS database)
+    set_tests_properties(${name} PROPERTIES LABELS database FIXTURES_REQUIRED test_templates)
   endif()
 endfunction()
 

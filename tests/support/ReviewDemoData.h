@@ -2,7 +2,7 @@
 // The demo data set (lokra-db demo) written into the review databases: per
 // step of the scale about 220 readings in every status, among them every case
 // reading review must get right, on some 330 counters with their history.
-// Compiled into the programs that use it, with the lokra_demo library.
+// In a library of its own, as it needs the lokra_demo library.
 #include "tests/support/ReviewTestDatabases.h"
 
 // The same seed and day every time. False when the demo refused or failed

@@ -3,10 +3,8 @@
 // COPY. The login's password goes to libpq as a parameter and nowhere else.
 #include "LokraAdmin/Tools/lokra-db/DemoDataSource.h"
 #include "LokraAdmin/Tools/lokra-db/DemoTable.h"
+#include "LokraAdmin/Tools/lokra-db/PgConnection.h"
 
-#include <libpq-fe.h>
-
-#include <memory>
 #include <optional>
 
 class TLokraDemoConnection {
@@ -25,7 +23,7 @@ public:
 private:
     bool failed(const QString& what);
 
-    std::unique_ptr<PGconn, decltype(&PQfinish)> mConn;
+    TPgConnection mConnection;
     QString mError;
 };
 

@@ -13,7 +13,7 @@
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 #include "Zel/Login/ZelUserInfo.h"
-#include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
+#include "tests/support/UpgradeTestDatabase.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -21,7 +21,7 @@
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 #include "Zel/Login/ZelUserInfo.h"
 
-#include "tests/support/ProductTestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <QAction>
 #include <QLabel>
@@ -40,7 +40,7 @@ const QString kOffer = QStringLiteral("Det finns ännu ingen administratör för
 const QString kNotAdministrator = QStringLiteral("Du måste vara administratör för att köra LokraAdmin");
 const QString kWrongPassword = QStringLiteral("Okänt användarnamn eller felaktigt lösenord. Försök igen!");
 
-std::unique_ptr<TProductTestDatabase> gDatabase;
+std::unique_ptr<TProductTestDatabases> gDatabase;
 QStringList gMessages;
 std::deque<TZelModalResult> gAnswers;  // to questions; messages are answered OK
 int gNewUserDialogs = 0;
@@ -85,7 +85,7 @@ QString own() { return GetAccountName(); }
 void insertUser(const QString& loginName, int passwordType, const QString& password, bool administrator,
                 bool disabled = false) {
     // Inserted with the program's login on a connection of its own.
-    QVERIFY(gDatabase->Connect());
+    QVERIFY(gDatabase->ConnectAsProgram());
     auto user = TZelUser::New();
     user->LoginName = loginName;
     user->PasswordType = passwordType;
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(mSettingsDir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, mSettingsDir.path());
         QApplication::setQuitOnLastWindowClosed(false);
-        gDatabase = std::make_unique<TProductTestDatabase>(QStringLiteral("lokraadmin_login"));
+        gDatabase = std::make_unique<TProductTestDatabases>(QStringLiteral("lokraadmin_login"));
         InstallZelUserInterface();
         InstallZelSettingsDatabaseRegistry();
         TFormZelMessageBox::SetAnswerHook([](TFormZelMessageBox& box) {
@@ -153,7 +153,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         gAnswers = {mrYes};
-        QVERIFY(gDatabase->Connect());
+        QVERIFY(gDatabase->ConnectAsProgram());
         InitCommandLine({QStringLiteral("/AdminCheck")});
         FreeUserInfo();
         UserInfo().MethodAddNewUser = [](TNewUserInfo& info) { return ProcessWindow<TFormNewUser>().AddNewUser(info); };

@@ -6,7 +6,7 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "Zel/Records/CurrentUserID.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
-#include "tests/support/ReviewTestDatabases.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: review-delivery-helper PRODUCT-DSN KVARN-DSN SERVICE-HOST CODE...\n");
         return 2;
     }
-    if (!TReviewTestDatabases::Connect(arguments.mid(0, 2))) {
+    if (!TProductTestDatabases::ConnectHelper(arguments.mid(0, 2))) {
         std::fprintf(stderr, "cannot connect\n");
         return 1;
     }

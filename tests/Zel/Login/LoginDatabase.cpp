@@ -11,7 +11,7 @@
 #include <QSettings>
 
 void LoginDatabaseTest::SetUpTestSuite() {
-    gDatabase = std::make_unique<TProductTestDatabase>(QStringLiteral("login"));
+    gDatabase = std::make_unique<TProductTestDatabases>(QStringLiteral("login"));
     InstallZelSettingsDatabaseRegistry();
 }
 
@@ -22,7 +22,7 @@ void LoginDatabaseTest::SetUp() {
         "delete from ZelLoggedInUser; delete from ZelGroupUser; delete from ZelUser; delete from ZelLock; "
         "delete from ZelRegistryValueInteger; delete from ZelRegistryValueDouble; "
         "delete from ZelRegistryValueString; delete from ZelRegistryKey where ZelRegistryKeyCode > 0"));
-    ASSERT_TRUE(gDatabase->Connect());
+    ASSERT_TRUE(gDatabase->ConnectAsProgram());
     FreeUserInfo();
     InitCommandLine({});
     MoveToAnotherWorkstation();

@@ -3,7 +3,7 @@
 // users, logins, locks and registry rows before each test. Each test starts
 // with a fresh current user, a fresh settings store in folders of its own and
 // an empty command line.
-#include "tests/support/ProductTestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ class LoginDatabaseTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    static const TProductTestDatabase& Database() { return *gDatabase; }
+    static const TProductTestDatabases& Database() { return *gDatabase; }
 
 protected:
     void SetUp() override;
@@ -29,6 +29,6 @@ protected:
     static int Count(const QString& sql);
 
 private:
-    static inline std::unique_ptr<TProductTestDatabase> gDatabase;
+    static inline std::unique_ptr<TProductTestDatabases> gDatabase;
     std::unique_ptr<QTemporaryDir> mSettingsFolder;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 // The value rows of the user's node, "name=value" sorted by name.
-QStringList databaseValues(const TProductTestDatabase& db, const QString& userName) {
+QStringList databaseValues(const TProductTestDatabases& db, const QString& userName) {
     const QString node = QStringLiteral(
         "(select p.ZelRegistryKeyCode from ZelRegistryKey u join ZelRegistryKey p on p.ParentZelRegistryKeyCode="
         "u.ZelRegistryKeyCode where u.ParentZelRegistryKeyCode=-2 and u.Name=%1 and p.Name=%2)")

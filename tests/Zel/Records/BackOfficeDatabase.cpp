@@ -3,8 +3,6 @@
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
-#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
-#include "Zel/Database/ZelTransaction.h"
 #include "Zel/Records/ZelItemColumns.h"
 
 #include <cmath>
@@ -70,44 +68,23 @@ void setDistinct(const TZelColumn& column, int value) {
 
 void TBackOfficeDatabaseTest::SetUpTestSuite() {
     try {
-        sProduct = std::make_unique<TTestDatabase>(QStringLiteral("boproduct"));
-        sKvarn = std::make_unique<TTestDatabase>(QStringLiteral("bokvarn"));
-        // The scripts grant to the installation's group roles.
-        for (const char* role : {"lokra", "kvarn"})
-            sProduct->Value(QStringLiteral("do $$ begin create role %1; exception when duplicate_object or "
-                                           "unique_violation then null; end $$")
-                                .arg(QLatin1String(role)));
+        sDatabases = std::make_unique<TProductTestDatabases>(QStringLiteral("backoffice"));
     } catch (const std::exception& e) {
         sSetUpError = QString::fromUtf8(e.what());
         return;
     }
-    sBackEnd = std::make_unique<TTestBackEnd>(*sProduct);
+    sBackEnd = std::make_unique<TTestBackEnd>(sDatabases->Product());
     if (!sBackEnd->Connected()) {
         sSetUpError = QStringLiteral("cannot connect to the product database");
         return;
     }
-    if (!MakeAlternateDatabaseConnection(sKvarn->DSN(), TTestDatabase::Login(), TTestDatabase::Password())) {
+    if (!sBackEnd->ConnectAlternate(sDatabases->Kvarn()))
         sSetUpError = QStringLiteral("cannot connect to the back-office database");
-        return;
-    }
-    {
-        TZelTransaction transaction;
-        if (!TLokraDatabaseInstaller::InstallProductDatabase() || !transaction.Commit())
-            sSetUpError = QStringLiteral("installing the product database failed");
-    }
-    {
-        TZelAlternateConnection alternate;
-        TZelTransaction transaction;
-        if (!TLokraDatabaseInstaller::InstallKvarnSchema() || !transaction.Commit())
-            sSetUpError = QStringLiteral("installing the back-office database failed");
-    }
 }
 
 void TBackOfficeDatabaseTest::TearDownTestSuite() {
-    if (sBackEnd) CloseAlternateDatabaseConnection();
     sBackEnd.reset();
-    sKvarn.reset();
-    sProduct.reset();
+    sDatabases.reset();
 }
 
 void TBackOfficeDatabaseTest::SetUp() {

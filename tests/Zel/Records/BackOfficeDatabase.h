@@ -1,13 +1,13 @@
 #pragma once
-// Fresh product and back-office databases for each test suite, installed by
-// the program's own installer through the ODBC back end. As at start-up, the
-// product database is the standard connection and the back-office database
-// (Kvarn) the alternate one.
+// Fresh product and back-office databases for each test suite
+// (TProductTestDatabases), reached through the ODBC back end as their owner.
+// As at start-up, the product database is the standard connection and the
+// back-office database (Kvarn) the alternate one.
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Records/ZelItem.h"
 
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <QStringList>
 
@@ -28,8 +28,7 @@ protected:
     static void MustExecute(const QString& sql);
 
 private:
-    static inline std::unique_ptr<TTestDatabase> sProduct;
-    static inline std::unique_ptr<TTestDatabase> sKvarn;
+    static inline std::unique_ptr<TProductTestDatabases> sDatabases;
     static inline std::unique_ptr<TTestBackEnd> sBackEnd;
     static inline QString sSetUpError;
 };

@@ -1,38 +1,27 @@
 #include "RecordsDatabase.h"
 
-#include "Zel/Database/Schema/ZelSchemaRoles.h"
-#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <memory>
 
 namespace {
-std::unique_ptr<TTestDatabase> gDatabase;
+std::unique_ptr<TProductTestDatabases> gDatabases;
 std::unique_ptr<TTestBackEnd> gBackEnd;
 }  // namespace
 
 void RecordsDatabaseTest::SetUpTestSuite() {
-    gDatabase = std::make_unique<TTestDatabase>(QStringLiteral("records"));
-    // The scripts grant to the product role; the test login owns what they create.
-    gDatabase->Value(QStringLiteral("do $$ begin create role %1 nologin; exception when duplicate_object or "
-                                    "unique_violation then null; end $$")
-                         .arg(ZelProductRole()));
-    gBackEnd = std::make_unique<TTestBackEnd>(*gDatabase);
+    gDatabases = std::make_unique<TProductTestDatabases>(QStringLiteral("records"));
+    gBackEnd = std::make_unique<TTestBackEnd>(gDatabases->Product());
     ASSERT_TRUE(gBackEnd->Connected());
-    ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductDatabase());
 }
 
 void RecordsDatabaseTest::TearDownTestSuite() {
     gBackEnd.reset();
-    gDatabase.reset();
+    gDatabases.reset();
 }
 
-QStringList RecordsDatabaseTest::HelperConnectionArguments() { return {gDatabase->DSN()}; }
+QStringList RecordsDatabaseTest::HelperConnectionArguments() { return gDatabases->ConnectionArguments(); }
 
-bool ConnectHelperDatabase(const QStringList& arguments) {
-    return arguments.size() == 1 && CreateZelDatabase(ctODBCPrefetch) &&
-           MakeDatabaseConnection(arguments[0], TTestDatabase::Login(), TTestDatabase::Password());
-}
 
 QString TableDigest(const QString& table) {
     return GetSQLTextFormat(

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh product database for each test program, reached through the real
-// ODBC back end, and small SQL helpers to look at it from the side.
+// A fresh product database for each test program (TProductTestDatabases),
+// reached through the real ODBC back end as its owner, and small SQL helpers
+// to look at it from the side.
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include "tests/support/QtPrinters.h"
@@ -14,12 +15,10 @@ class RecordsDatabaseTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    // Arguments that connect a helper process to the same database.
+    // Arguments that connect a helper process to the same database
+    // (TProductTestDatabases::ConnectHelper).
     static QStringList HelperConnectionArguments();
 };
-
-// Connects this thread from arguments made by HelperConnectionArguments (helper processes).
-bool ConnectHelperDatabase(const QStringList& arguments);
 
 // Count and content digest of a table: equal digests mean unchanged rows.
 QString TableDigest(const QString& table);

@@ -5,6 +5,7 @@
 //   hold USER       takes the lock, prints "locked" and waits to be killed
 // The connection arguments follow after "--".
 #include "RecordsDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/DatabaseZelCommon.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const int split = static_cast<int>(arguments.indexOf("--"));
-    if (split < 1 || !ConnectHelperDatabase(arguments.mid(split + 1))) return 1;
+    if (split < 1 || !TProductTestDatabases::ConnectHelper(arguments.mid(split + 1))) return 1;
     const QString mode = arguments[0];
     if (mode == "keys") return drawKeys(arguments.value(1).toInt());
     SetCurrentUserID(arguments.value(1).toInt());

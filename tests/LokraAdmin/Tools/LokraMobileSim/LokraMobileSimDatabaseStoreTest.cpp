@@ -27,7 +27,7 @@ protected:
 
     // An approved reading of a known counter, without counter change: code, counter, day.
     static QStringList approvedReading(const QString& extra) {
-        return *TPgSession::Superuser(FilledDemoDatabases().Product)
+        return *TPgSuperuser(FilledDemoDatabases().Product)
                     .Row("select ReadingCode,CounterCode,to_char(ReadingDate,'YYYY-MM-DD') from Reading "
                          "where StatusCode=7 and CounterCode<9000000 " + extra + " order by ReadingCode limit 1");
     }

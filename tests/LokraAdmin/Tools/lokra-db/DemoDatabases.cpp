@@ -1,25 +1,26 @@
 #include "tests/LokraAdmin/Tools/lokra-db/DemoDatabases.h"
 
-#include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
-
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-QString connectionString(const QString& database) {
-    return QStringLiteral("Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=%2")
-        .arg(qEnvironmentVariable("PGPORT", QStringLiteral("54329")), database);
-}
-}  // namespace
+#include <memory>
 
-QString TDemoDatabases::ProductDsn() const { return connectionString(Product); }
-QString TDemoDatabases::KvarnDsn() const { return connectionString(Kvarn); }
+QString TDemoDatabases::ProductDsn() const { return TestDSN(Product); }
+QString TDemoDatabases::KvarnDsn() const { return TestDSN(Kvarn); }
 
 const TDemoDatabases& FilledDemoDatabases() {
+    // Dropped when the program ends.
+    static std::unique_ptr<TProductTestDatabases> made;
     static const TDemoDatabases databases = [] {
-        TDemoDatabases d{ProductDatabase(), KvarnDatabase()};
-        if (d.Product.isNull() || d.Kvarn.isNull()) return TDemoDatabases{};
+        try {
+            made = std::make_unique<TProductTestDatabases>(QStringLiteral("demo"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return TDemoDatabases{};
+        }
+        const TDemoDatabases d{made->Product().Name(), made->Kvarn().Name()};
         const int exitCode = RunDemoCommand({"demo", "--scale", "1", "--seed", "7", "--date", "2024-05-20", "--dsn",
                                              d.ProductDsn(), "--alternatedsn", d.KvarnDsn()});
         if (exitCode != 0) {
@@ -38,6 +39,4 @@ int RunDemo(const QStringList& extra) {
                           extra);
 }
 
-QString DemoValue(const QString& database, const QString& sql) {
-    return TPgSession::Superuser(database).Value(sql);
-}
+QString DemoValue(const QString& database, const QString& sql) { return TPgSuperuser(database).Value(sql); }

@@ -1,8 +1,8 @@
 #pragma once
 // The demo databases of a test program: a product database at the newest
-// structure and a back-office database, installed fresh and filled once
+// structure and a back-office database (TProductTestDatabases), filled once
 // at scale 1 with seed 7 for the day 2024-05-20.
-#include "tests/Zel/Database/Schema/PgSession.h"
+#include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ struct TDemoDatabases {
     QString KvarnDsn() const;
 };
 
-// Filled on first use; null names when installing or filling failed (reported as a test failure).
+// Filled on first use; null names when making or filling them failed (reported as a test failure).
 const TDemoDatabases& FilledDemoDatabases();
 
 // RunDemoCommand on the demo databases with the date above and the extra arguments.

@@ -23,7 +23,7 @@ QDateTime timestamp(const QString& text) {
 
 double number(const QString& text) { return text.isNull() ? -1 : text.toDouble(); }
 
-QList<QStringList> rows(TPgSession& session, const QString& sql) {
+QList<QStringList> rows(TPgConnection& session, const QString& sql) {
     std::optional<QList<QStringList>> result = session.Rows(sql);
     EXPECT_TRUE(result.has_value()) << sql.toStdString() << ": " << session.Error().toStdString();
     return result.value_or(QList<QStringList>());
@@ -60,7 +60,7 @@ protected:
 
     // What TReadingInfo works out for every reading the dashboard lists by default.
     static std::vector<TReviewed> Review(const TDemoDatabases& d) {
-        TPgSession kvarn = TPgSession::Superuser(d.Kvarn);
+        TPgSuperuser kvarn(d.Kvarn);
         struct TCounter {
             double Constant;
             bool ConsumptionReadings, Backwards, Active;
@@ -86,7 +86,7 @@ protected:
             normal.insert({r[0].toInt(), r[1].toInt(), r[2].toInt()}, number(r[3]));
 
         std::vector<TReviewed> result;
-        TPgSession product = TPgSession::Superuser(d.Product);
+        TPgSuperuser product(d.Product);
         for (const QStringList& r : rows(product, 
                  "select ReadingCode,StatusCode,CounterCode,to_char(ReadingDate,'YYYY-MM-DD HH24:MI:SS'),Reading,"
                  "WrapAround,NewCounter,StopReading,StartReading,NewConstant,"

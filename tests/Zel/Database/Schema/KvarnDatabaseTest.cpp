@@ -107,19 +107,18 @@ TEST_F(KvarnDatabaseTest, KeyCountersAndLocks) {
 }
 
 TEST(KvarnInstallation, OnAConnectionOfItsOwnInOneTransaction) {
-    ASSERT_EQ(EnsureRoles(), QString());
-    TScratchDatabase db(QStringLiteral("kvarnown"), TestLogins().SystemLogin);
-    ASSERT_TRUE(db.Created());
+    ASSERT_EQ(EnsureTestRoles(), QString());
+    const TTestDatabase db(QStringLiteral("kvarnown"), SystemTestLogin());
     const TZelDatabaseLogins& l = TestLogins();
     TSchemaConnection standard(db.Name(), l.KvarnLogin, l.KvarnPassword);
     ASSERT_TRUE(standard.Connected());
     // Work that fails leaves nothing; work that succeeds is committed.
-    EXPECT_FALSE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword, [] {
+    EXPECT_FALSE(TZelDatabaseInstaller::RunInTransaction(db.DSN(), l.SystemLogin, l.SystemPassword, [] {
         return TLokraDatabaseInstaller::InstallKvarnSchema() && ExecuteSQL("select 1/0");
     }));
     EXPECT_TRUE(standard.Log.Contains(QStringLiteral("division by zero"))) << standard.Errors().toStdString();
     EXPECT_EQ(SqlValue("select count(*) from pg_class where relname = 'consumptionpoint'"), "0");
-    EXPECT_TRUE(TZelDatabaseInstaller::RunInTransaction(SchemaDSN(db.Name()), l.SystemLogin, l.SystemPassword,
+    EXPECT_TRUE(TZelDatabaseInstaller::RunInTransaction(db.DSN(), l.SystemLogin, l.SystemPassword,
                                                         [] { return TLokraDatabaseInstaller::InstallKvarnSchema(); }))
         << standard.Errors().toStdString();
     EXPECT_EQ(SqlValue("select count(*) from ConsumptionPoint"), "0");

@@ -33,9 +33,8 @@ protected:
 }  // namespace
 
 TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
-    ASSERT_EQ(EnsureRoles(), QString());
-    TScratchDatabase db(QStringLiteral("upgrade"), TestLogins().SystemLogin);
-    ASSERT_TRUE(db.Created());
+    ASSERT_EQ(EnsureTestRoles(), QString());
+    const TTestDatabase db(QStringLiteral("upgrade"), SystemTestLogin());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
     ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer()) << c.Errors().toStdString();
@@ -242,9 +241,8 @@ TEST_F(ProductDatabaseTest, ProductLoginUsesButDoesNotOwn) {
 }
 
 TEST(ProductBaseLayer, AFailingStepLeavesNothingOfTheRun) {
-    ASSERT_EQ(EnsureRoles(), QString());
-    TScratchDatabase db(QStringLiteral("failing"), TestLogins().SystemLogin);
-    ASSERT_TRUE(db.Created());
+    ASSERT_EQ(EnsureTestRoles(), QString());
+    const TTestDatabase db(QStringLiteral("failing"), SystemTestLogin());
     TSchemaConnection c(db.Name(), TestLogins().SystemLogin, TestLogins().SystemPassword);
     ASSERT_TRUE(c.Connected()) << c.Errors().toStdString();
     ASSERT_TRUE(TLokraDatabaseInstaller::InstallProductBaseLayer());

@@ -15,7 +15,7 @@ bool canLogIn(const QString& login, const QString& password) {
 }  // namespace
 
 TEST(Roles, LoginsWithTheirPasswords) {
-    ASSERT_EQ(EnsureRoles(), QString());
+    ASSERT_EQ(EnsureTestRoles(), QString());
     const TZelDatabaseLogins& l = TestLogins();
     const struct {
         const QString& login;
@@ -26,7 +26,7 @@ TEST(Roles, LoginsWithTheirPasswords) {
         EXPECT_FALSE(canLogIn(c.login, c.password + u'x')) << c.login.toStdString();
     }
     // Running the script again keeps the roles and sets the passwords anew.
-    TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
+    TPgSuperuser admin;
     EXPECT_TRUE(admin.RunScript(CreateRolesScript(l))) << admin.Error().toStdString();
     EXPECT_TRUE(canLogIn(l.ProductLogin, l.ProductPassword));
     EXPECT_EQ(admin.Value("select string_agg(g.rolname || '>' || m.rolname, ',' order by g.rolname) "
@@ -38,7 +38,7 @@ TEST(Roles, LoginsWithTheirPasswords) {
 TEST(Roles, VerifierOfAPasswordBeyondAscii) {
     // The verifier is made the way the server makes its own, so a password
     // with letters beyond ASCII, composed or not, logs in.
-    TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
+    TPgSuperuser admin;
     const QString password = QStringLiteral("Smörgås ½ m\u00E5l");
     const QString role = QStringLiteral("zeltest_password_%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(admin.Exec(QStringLiteral("create role %1 login password '%2'").arg(role, ZelPasswordVerifier(password))))

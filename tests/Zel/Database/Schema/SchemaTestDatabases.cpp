@@ -1,41 +1,21 @@
 #include "tests/Zel/Database/Schema/SchemaTestDatabases.h"
 
-#include "LokraAdmin/Database/LokraDatabaseInstaller.h"
-#include "Zel/Core/InstallationParameters.h"
+#include "tests/support/ProductTestDatabases.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
-const TZelDatabaseLogins& TestLogins() {
-    static const TZelDatabaseLogins logins = TZelDatabaseLogins::FromInstallationParameters(TInstallationParameters());
-    return logins;
-}
-
-QString EnsureRoles() {
-    static const QString error = [] {
-        TPgSession admin = TPgSession::Superuser(QStringLiteral("postgres"));
-        if (!admin.Connected()) return QStringLiteral("no server (eval \"$(scripts/dev-db env)\"): ") + admin.Error();
-        return admin.RunScript(CreateRolesScript(TestLogins())) ? QString() : admin.Error();
-    }();
-    return error;
-}
-
-QString SchemaDSN(const QString& database) {
-    return QStringLiteral("Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=%2")
-        .arg(qEnvironmentVariable("PGPORT", QStringLiteral("5432")), database);
-}
-
 TSchemaConnection::TSchemaConnection(const QString& database, const QString& login, const QString& password,
                                      TZelDatabaseConnectionType type)
     : mBackEnd(type), mDatabase(database) {
     SetZelLogErrors(&Log);
-    mConnected = MakeDatabaseConnection(SchemaDSN(database), login, password);
+    mConnected = MakeDatabaseConnection(TestDSN(database), login, password);
 }
 
 bool TSchemaConnection::OpenAlternate(const QString& login, const QString& password) {
-    mAlternate = MakeAlternateDatabaseConnection(SchemaDSN(mDatabase), login, password);
+    mAlternate = MakeAlternateDatabaseConnection(TestDSN(mDatabase), login, password);
     return mAlternate;
 }
 
@@ -48,44 +28,27 @@ TSchemaConnection::~TSchemaConnection() {
 }
 
 namespace {
-// Databases live until the program ends.
-const TScratchDatabase& keep(std::unique_ptr<TScratchDatabase> database) {
-    static std::vector<std::unique_ptr<TScratchDatabase>> databases;
-    databases.push_back(std::move(database));
-    return *databases.back();
-}
-
-QString failed(const QString& what, const QString& error) {
-    ADD_FAILURE() << what.toStdString() << ": " << error.toStdString();
-    return QString();
-}
-
-// Installs with the installer on a connection of its own, on a thread of
-// its own: the calling thread's back end stays as it was.
-QString installed(const QString& purpose, const QString& login, const QString& password,
-                  bool (*install)(IZelLog*)) {
-    if (const QString e = EnsureRoles(); !e.isEmpty()) return failed(QStringLiteral("roles"), e);
-    const TScratchDatabase& db = keep(std::make_unique<TScratchDatabase>(purpose, TestLogins().SystemLogin));
-    if (!db.Created()) return failed(QStringLiteral("create database"), db.Name());
-    QString error;
-    std::thread([&] {
-        TSchemaConnection connection(db.Name(), login, password);
-        if (!connection.Connected() || !install(nullptr)) error = connection.Errors() + QStringLiteral(" ");
-    }).join();
-    return error.isEmpty() ? db.Name() : failed(purpose, error);
+// Made on first use, dropped when the program ends.
+const TProductTestDatabases* databases() {
+    static const std::unique_ptr<TProductTestDatabases> made = []() -> std::unique_ptr<TProductTestDatabases> {
+        try {
+            return std::make_unique<TProductTestDatabases>(QStringLiteral("schema"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return nullptr;
+        }
+    }();
+    return made.get();
 }
 }  // namespace
 
 const QString& ProductDatabase() {
-    static const QString name = installed(QStringLiteral("product"), TestLogins().SystemLogin,
-                                          TestLogins().SystemPassword, &TLokraDatabaseInstaller::InstallProductDatabase);
+    static const QString name = databases() ? databases()->Product().Name() : QString();
     return name;
 }
 
 const QString& KvarnDatabase() {
-    // By the superuser: what it creates must end up the database owner's.
-    static const QString name = installed(QStringLiteral("kvarn"), qEnvironmentVariable("PGUSER"), QString(),
-                                          &TLokraDatabaseInstaller::InstallKvarnSchema);
+    static const QString name = databases() ? databases()->Kvarn().Name() : QString();
     return name;
 }
 

@@ -1,28 +1,18 @@
 #pragma once
 // The installed databases the schema tests share, and connections to them
 // through the program's own ODBC back end. The server is administered
-// (roles, databases) over libpq as the superuser; everything the program
-// does goes through the back end. Databases are created on first use and
-// dropped when the test program ends.
-#include "tests/Zel/Database/Schema/PgSession.h"
+// (roles, databases) over libpq as the superuser (TPgSuperuser); everything
+// the program does goes through the back end. The databases are made on
+// first use and dropped when the test program ends.
+#include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestLog.h"
-
-#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
+#include "tests/support/TestRoles.h"
 
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
-
-// The logins with the installation's default passwords.
-const TZelDatabaseLogins& TestLogins();
-
-// Creates the roles (once per program). Returns an error text, empty on success.
-QString EnsureRoles();
-
-// The data source of a database: a connection string, nothing registered.
-QString SchemaDSN(const QString& database);
 
 // This thread's back end connected to a database as a login, its errors in
 // Log; closed and freed at the end. With a second login the alternate
@@ -48,10 +38,9 @@ private:
     bool mAlternate = false;
 };
 
-// A fresh product database at the newest structure, installed through the
-// back end as the system login, and a back-office database installed by
-// the superuser; null strings when installing failed (a test assertion
-// reports it).
+// The names of a fresh product database at the newest structure and a
+// back-office database (TProductTestDatabases); null strings when they could
+// not be made (a test assertion reports it).
 const QString& ProductDatabase();
 const QString& KvarnDatabase();
 

@@ -3,12 +3,15 @@
 // script that must leave the database exactly as it was.
 #include "tests/Zel/Database/Upgrade/TestUpgradeWindow.h"
 #include "tests/Zel/Database/Upgrade/UpgradeScene.h"
+#include "tests/support/ProductTestDatabases.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 const QString kNewest = QStringLiteral("3:2.0,6:1.5,9:1.4,17:1.1,18:2.1,28:1.0");
@@ -33,6 +36,16 @@ QStringList goldenLines(const QString& name, const QStringList& actual) {
         if (out.open(QIODevice::WriteOnly)) out.write(actual.join(u'\n').toUtf8() + '\n');
     }
     return expected;
+}
+
+// The lines of `text` that `other` lacks (as many times as they are missing).
+QStringList linesMissingFrom(const QString& text, const QString& other) {
+    QStringList mine = text.split(u'\n'), theirs = other.split(u'\n');
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    QStringList missing;
+    std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(missing));
+    return missing;
 }
 }  // namespace
 
@@ -82,6 +95,23 @@ TEST(StructureUpgrade, FromTheBaseLayerToTheNewest) {
     EXPECT_EQ(ui.Window.Shown, 1);
     EXPECT_EQ(db.Schema(), schema);
     EXPECT_EQ(db.Versions(), kNewest);
+}
+
+// A database the upgrade took from the base layer to the newest structure
+// and one the installer made at the newest structure are alike: the same
+// tables, functions, owners and grants.
+TEST(StructureUpgrade, FromTheBaseLayerAsTheInstallerInstalls) {
+    TUpgradeScene scene(QStringLiteral("asinstalled"));
+    ASSERT_EQ(scene.Error(), QString());
+    {
+        TTestUpgradeUserInterface ui;
+        ASSERT_TRUE(RunStructureOK(scene.Db).Complete);
+    }
+    const QString upgraded = scene.Db.Schema();
+    const QString installed = TProductTestDatabases(QStringLiteral("installed")).Product().Schema();
+    ASSERT_TRUE(upgraded.contains(QLatin1String("CREATE TABLE public.zelregistrykey"))) << upgraded.toStdString();
+    EXPECT_EQ(linesMissingFrom(upgraded, installed), QStringList());
+    EXPECT_EQ(linesMissingFrom(installed, upgraded), QStringList());
 }
 
 // From later versions: which structures each step upgrades, and a shared

@@ -2,7 +2,7 @@
 // What an upgrade test starts from: a fresh product database with a user
 // logged in (1, "Anna Berg") and the program's connection to it.
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
-#include "tests/Zel/Database/Upgrade/UpgradeTestDatabase.h"
+#include "tests/support/UpgradeTestDatabase.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ struct TUpgradeScene {
                            TZelDatabaseConnectionType type = ctODBCPrefetch)
         : Db(suite, lastScript) {
         if (!Db.Error().isEmpty() || !Db.AddLoggedInUser(1, QStringLiteral("Anna"), QStringLiteral("Berg"))) return;
-        BackEnd.emplace(Db, type);
+        BackEnd.emplace(Db.DSN(), ProductTestLogin(), type);
     }
     // Empty when the scene is set, else what failed.
     QString Error() const {
@@ -20,7 +20,7 @@ struct TUpgradeScene {
     }
 
     TUpgradeTestDatabase Db;
-    std::optional<TUpgradeTestBackEnd> BackEnd;
+    std::optional<TTestBackEnd> BackEnd;  // as the program connects
 };
 
 struct TUpgradeRun {

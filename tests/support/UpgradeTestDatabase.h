@@ -1,19 +1,23 @@
 #pragma once
 // Product databases for the tests of the structure upgrade, on the project's
-// private server (eval "$(scripts/dev-db env)"): each fresh, owned by the
-// system login, with the base layer as the server installation leaves it,
-// optionally taken on by the structure scripts up to one of them; dropped
-// at the end. The installation's logins with their default passwords.
-#include "Zel/Database/ZelDatabaseModule.h"
+// private server: each fresh, owned by the system login, with the base layer
+// as the server installation leaves it, optionally taken on by the structure
+// scripts up to one of them (run from the scripts, as these tests are about
+// them; up to the last one it is a copy of the installer's template, which
+// the upgrade tests show alike); dropped at the end. The installation's
+// logins (TestLogins()).
+#include "tests/support/TestDatabase.h"
+
 #include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
 
 #include <QString>
+
+#include <memory>
 
 class TUpgradeTestDatabase {
 public:
     // lastScript: the last structure script to run ("LOKRA20"); none leaves the base layer.
     explicit TUpgradeTestDatabase(const QString& suite, const QString& lastScript = QString());
-    ~TUpgradeTestDatabase();
     TUpgradeTestDatabase(const TUpgradeTestDatabase&) = delete;
     TUpgradeTestDatabase& operator=(const TUpgradeTestDatabase&) = delete;
 
@@ -21,38 +25,23 @@ public:
 
     // Empty when the database is ready, else what failed.
     const QString& Error() const { return mError; }
-    const QString& Name() const { return mName; }
+    QString Name() const { return mDatabase ? mDatabase->Name() : QString(); }
     // A data source for MakeDatabaseConnection (nothing is registered).
-    QString DSN() const;
+    QString DSN() const { return TestDSN(Name()); }
 
     // As the system login, the database's owner; false on failure.
     bool Exec(const QString& sql);
-    // The first value of the first row, as the superuser.
+    // The first value of the first row, as the superuser; a null string on failure.
     QString Value(const QString& sql);
     // "3:2.0,6:1.5,...": every row of VersionInfo.
     QString Versions();
     // pg_dump --schema-only, without the lines that change from one dump to the next.
-    QString Schema() const;
+    QString Schema() const { return mDatabase ? mDatabase->Schema() : mError; }
 
     // A user of the program with a login row.
     bool AddLoggedInUser(int userID, const QString& firstName, const QString& lastName);
 
 private:
-    QString mName;
+    std::unique_ptr<TTestDatabase> mDatabase;
     QString mError;
-};
-
-// This thread's back end, connected to the database as the program connects
-// (the product login); closed and freed at the end.
-class TUpgradeTestBackEnd {
-public:
-    explicit TUpgradeTestBackEnd(const TUpgradeTestDatabase& database,
-                                 TZelDatabaseConnectionType type = ctODBCPrefetch);
-    ~TUpgradeTestBackEnd();
-    TUpgradeTestBackEnd(const TUpgradeTestBackEnd&) = delete;
-    TUpgradeTestBackEnd& operator=(const TUpgradeTestBackEnd&) = delete;
-    bool Connected() const { return mConnected; }
-
-private:
-    bool mConnected = false;
 };
