@@ -10,7 +10,7 @@
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/TreeRecord/ZelEditAlternativesZelItem.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
-#include "tests/support/ProductTestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QApplication>
@@ -87,13 +87,13 @@ class FormZelEditTest : public QObject {
 
 private slots:
     void initTestCase() {
-        mDatabases = std::make_unique<TProductTestDatabase>(QStringLiteral("editform"));
+        mDatabases = std::make_unique<TProductTestDatabases>(QStringLiteral("editform"));
         mDatabases->Execute(
             "insert into ZelUser (ZelUserID, LoginName) values (5, 'anna');"
             "insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values"
             " (1, 7, 0, 'Beta'), (2, 7, 0, 'Alfa'), (3, 7, 0, 'Gamma');"
             "insert into ZelGroup (AGroupID, Name, OwnerUserID) values (-10, 'Västra', 5), (-11, 'Östra', 5)");
-        QVERIFY(mDatabases->Connect());
+        QVERIFY(mDatabases->ConnectAsProgram());
         SetCurrentUserID(5);
         InstallZelEditForm();
         RegisterFrameZelEditClass<TFrameTestRoute>(QStringLiteral("TFrameTestRoute"));
@@ -269,7 +269,7 @@ private:
     static int routeFrameHeight(TFormZelEdit& form) {
         return form.findChild<TFrameZelEdit*>(QStringLiteral("FrameZelEditMain"))->height();
     }
-    std::unique_ptr<TProductTestDatabase> mDatabases;
+    std::unique_ptr<TProductTestDatabases> mDatabases;
 };
 
 QTEST_MAIN(FormZelEditTest)

@@ -31,7 +31,7 @@ grant all on TreeTestThing to lokra;
 }  // namespace
 
 void TTreeRecordTest::SetUpTestSuite() {
-    sDatabases = std::make_unique<TProductTestDatabase>(QStringLiteral("tree"));
+    sDatabases = std::make_unique<TProductTestDatabases>(QStringLiteral("tree"));
     sDatabases->Execute(QString::fromUtf8(kDataSet));
     sBackEnd = std::make_shared<TCountingBackEnd>();
     const TInstallationParameters& parameters = InstallationParameters();

@@ -4,7 +4,7 @@
 // statements, and a small data set: routes, journal notes over two years,
 // users with access-control entries, and a secured table of the test's own.
 #include "tests/support/CountingBackEnd.h"
-#include "tests/support/ProductTestDatabase.h"
+#include "tests/support/ProductTestDatabases.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@ class TTreeRecordTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    static const TProductTestDatabase& Databases() { return *sDatabases; }
+    static const TProductTestDatabases& Databases() { return *sDatabases; }
     static TCountingBackEnd& BackEnd() { return *sBackEnd; }
 
 protected:
     void SetUp() override;
 
 private:
-    static inline std::unique_ptr<TProductTestDatabase> sDatabases;
+    static inline std::unique_ptr<TProductTestDatabases> sDatabases;
     static inline std::shared_ptr<TCountingBackEnd> sBackEnd;
 };
 
