@@ -1,5 +1,7 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 
+#include "LokraAdmin/App/FormDebug.h"
+#include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -46,8 +48,9 @@ TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& param
             path,                          parameters.RemoteDatabaseUser, parameters.RemoteDatabasePassword};
 }
 
+// A window of the program, created on first use at the zoom level and kept.
 template <class T>
-T& loginWindow() {
+T& programWindow() {
     return ProcessWindow<T>([](T& window) { ScaleWidgetToZoomLevel(&window); });
 }
 
@@ -73,6 +76,12 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
                       [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
+}
+
+void TFrameZelMainLokraAdmin::SetStandardActions() {
+    TFrameZelMain::SetStandardActions();
+    mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
+    mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
@@ -121,9 +130,9 @@ bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
 bool TFrameZelMainLokraAdmin::StartLogIn() {
     AddCommandLineParameters(QStringLiteral("/AutoCreateNewUser /AdminCheck /SilentAdminCheckFail"));
     TUserInfo& user = UserInfo();
-    user.MethodAddNewUser = [](TNewUserInfo& info) { return loginWindow<TFormNewUser>().AddNewUser(info); };
+    user.MethodAddNewUser = [](TNewUserInfo& info) { return programWindow<TFormNewUser>().AddNewUser(info); };
     user.MethodLoginUser = [](const QString& defaultUserName) {
-        return loginWindow<TFormZelLogin>().LoginUser(defaultUserName);
+        return programWindow<TFormZelLogin>().LoginUser(defaultUserName);
     };
     return LogInCurrentUser(true);
 }

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -268,8 +269,7 @@ private slots:
                                       frame->ActionToolsSettings,   frame->ActionToolsChecks,
                                       frame->ActionToolsDBStringsSettings, frame->ActionToolsUpgrade,
                                       frame->ActionHelpContents,    frame->ActionHelpOnHelp,
-                                      frame->ActionHelpTopicSearch, frame->ActionHelpAbout,
-                                      frame->ActionToolsDebug};
+                                      frame->ActionHelpTopicSearch};
         for (QAction* action : unbound) {
             gMessages.clear();
             action->trigger();
@@ -277,6 +277,32 @@ private slots:
         }
         gMessages.clear();
         frame->ActionEditSearch->trigger();  // no slot: nothing happens
+        QVERIFY(gMessages.isEmpty());
+        form->close();
+    }
+
+    void standardActionsOpenTheProductsWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Om") << "ActionHelpAbout" << "FormZelAbout" << "Om LokraAdmin";
+        QTest::newRow("Debug") << "ActionToolsDebug" << "FormDebug" << "FormDebug";
+    }
+    void standardActionsOpenTheProductsWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        auto form = startForm();
+        QString shown;
+        QTimer::singleShot(0, form.get(), [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName() + u'|' + modal->windowTitle();
+                modal->close();
+            }
+        });
+        gMessages.clear();
+        form->Frame()->findChild<QAction*>(action)->trigger();
+        QCOMPARE(shown, window + u'|' + caption);
         QVERIFY(gMessages.isEmpty());
         form->close();
     }
