@@ -2,6 +2,7 @@
 
 #include "LokraAdmin/App/FormDebug.h"
 #include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
+#include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -27,6 +28,7 @@
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -78,8 +80,17 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
 }
 
+void TFrameZelMainLokraAdmin::SetClasses() {
+    TFrameZelMain::SetClasses();
+    mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
+}
+
 void TFrameZelMainLokraAdmin::SetStandardActions() {
     TFrameZelMain::SetStandardActions();
+    mStandardActionToolsSettings = [this](QObject*) {
+        CreateSettingsForm();
+        if (auto* form = qobject_cast<QDialog*>(mFormZelSettings.data())) form->exec();
+    };
     mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
     mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
 }

@@ -3,7 +3,8 @@
 // Kvarn, the login of an administrator, the structure check with its upgrade,
 // and the web-service error log in the Tools menu.
 //
-// The standard actions open the product's windows: About, Debug (SetStandardActions).
+// The standard actions open the product's windows: settings, About, Debug
+// (SetClasses, SetStandardActions).
 // Still to come with their parts: the product's classes of tree and views
 // (SetClasses) and its view settings (ConfigureViewSettings). Until then the
 // framework's steps run.
@@ -18,6 +19,7 @@ public:
     void ShowWebServiceErrorLog();
 
 protected:
+    void SetClasses() override;
     void SetStandardActions() override;
     bool ConnectToDatabase() override;
     bool CheckDatabaseStructure() override;

@@ -142,8 +142,11 @@ int GetServiceState(const QString& serviceName, const QString& machine) {
 }
 
 QString GetServiceStateText(const QString& serviceName, const QString& machine) {
+    return ServiceStateText(GetServiceState(serviceName, machine));
+}
+
+QString ServiceStateText(int state) {
     static const char* const texts[] = {"Stoppad", "Startas", "Stoppas", "Kör", "Fortsätter", "Paus pågår", "Paus"};
-    const int state = GetServiceState(serviceName, machine);
     if (state >= ssStopped && state <= ssPaused) return QString::fromUtf8(texts[state - 1]);
     if (state == -ENOENT) return QStringLiteral("Ej installerad");
     return ServiceErrorText(state < 0 ? -state : state);

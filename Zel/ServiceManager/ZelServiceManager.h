@@ -35,6 +35,8 @@ int GetServiceState(const QString& serviceName, const QString& machine = QString
 // "Stoppad", "Startas", "Stoppas", "Kör", "Fortsätter", "Paus pågår", "Paus";
 // "Ej installerad" for a service that does not exist; the system's text otherwise.
 QString GetServiceStateText(const QString& serviceName, const QString& machine = QString());
+// The same text for a state that GetServiceState returned.
+QString ServiceStateText(int state);
 // 0, or the error code.
 int StartWindowsService(const QString& serviceName, const QString& machine = QString());
 int StopWindowsService(const QString& serviceName, const QString& machine = QString());

@@ -266,7 +266,7 @@ private slots:
         auto form = startForm();
         TTestFrame* frame = form->Frame();
         const QList<QAction*> unbound{frame->ActionFileImport,      frame->ActionFileExport,
-                                      frame->ActionToolsSettings,   frame->ActionToolsChecks,
+                                      frame->ActionToolsChecks,
                                       frame->ActionToolsDBStringsSettings, frame->ActionToolsUpgrade,
                                       frame->ActionHelpContents,    frame->ActionHelpOnHelp,
                                       frame->ActionHelpTopicSearch};
@@ -287,6 +287,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("Om") << "ActionHelpAbout" << "FormZelAbout" << "Om LokraAdmin";
         QTest::newRow("Debug") << "ActionToolsDebug" << "FormDebug" << "FormDebug";
+        QTest::newRow("Inställningar") << "ActionToolsSettings" << "FormZelSettingsLokraAdmin" << "Inställningar";
     }
     void standardActionsOpenTheProductsWindows() {
         QFETCH(QString, action);
