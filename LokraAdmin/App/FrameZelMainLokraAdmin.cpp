@@ -2,6 +2,7 @@
 
 #include "LokraAdmin/App/FormDebug.h"
 #include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
+#include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
@@ -93,6 +94,7 @@ void TFrameZelMainLokraAdmin::SetStandardActions() {
     };
     mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
     mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
+    mStandardActionToolsUpgrade = [](QObject*) { programWindow<TFormZelDistBrowseLokraAdmin>().exec(); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {

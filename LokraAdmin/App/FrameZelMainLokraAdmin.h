@@ -3,7 +3,7 @@
 // Kvarn, the login of an administrator, the structure check with its upgrade,
 // and the web-service error log in the Tools menu.
 //
-// The standard actions open the product's windows: settings, About, Debug
+// The standard actions open the product's windows: settings, upgrade, About, Debug
 // (SetClasses, SetStandardActions).
 // Still to come with their parts: the product's classes of tree and views
 // (SetClasses) and its view settings (ConfigureViewSettings). Until then the

@@ -267,7 +267,7 @@ private slots:
         TTestFrame* frame = form->Frame();
         const QList<QAction*> unbound{frame->ActionFileImport,      frame->ActionFileExport,
                                       frame->ActionToolsChecks,
-                                      frame->ActionToolsDBStringsSettings, frame->ActionToolsUpgrade,
+                                      frame->ActionToolsDBStringsSettings,
                                       frame->ActionHelpContents,    frame->ActionHelpOnHelp,
                                       frame->ActionHelpTopicSearch};
         for (QAction* action : unbound) {
@@ -288,11 +288,20 @@ private slots:
         QTest::newRow("Om") << "ActionHelpAbout" << "FormZelAbout" << "Om LokraAdmin";
         QTest::newRow("Debug") << "ActionToolsDebug" << "FormDebug" << "FormDebug";
         QTest::newRow("Inställningar") << "ActionToolsSettings" << "FormZelSettingsLokraAdmin" << "Inställningar";
+        QTest::newRow("Uppgradera") << "ActionToolsUpgrade" << "FormZelDistBrowse" << "Uppgradera";
     }
     void standardActionsOpenTheProductsWindows() {
         QFETCH(QString, action);
         QFETCH(QString, window);
         QFETCH(QString, caption);
+        // The services of the upgrade window where nothing answers, at once.
+        auto unreachable = std::make_shared<TZelMemorySettings>();
+        const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort());
+        unreachable->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), closed);
+        unreachable->WriteSetting(QStringLiteral("LokraWebServiceHostName"), closed);
+        unreachable->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
+        const TZelSettingsAccessOverride settings(unreachable);
+        DropLokraWebService();
         auto form = startForm();
         QString shown;
         QTimer::singleShot(0, form.get(), [&] {
