@@ -45,6 +45,7 @@ TFormZelAbout::TFormZelAbout(QWidget* parent) : QDialog(parent) {
     LabelProgramName->setFont(big);
     ImageIcon = label(this, "ImageIcon");
     ImageIcon->setAlignment(Qt::AlignCenter);
+    ImageIcon->setMinimumSize(128, 128);
     LabelVersionCaption = label(this, "LabelVersionCaption", QStringLiteral("Version"));
     LabelVersion = label(this, "LabelVersion");
     LabelDateCaption = label(this, "LabelDateCaption", QStringLiteral("Datum"));
@@ -117,7 +118,7 @@ void TFormZelAbout::showEvent(QShowEvent* event) {
     LabelProgramName->setText(name);
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    ImageIcon->setPixmap(icon.pixmap(128, 128));
+    ImageIcon->setPixmap(icon.pixmap(128, 128).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     LabelVersion->setText(GetFileVersionText());
     LabelDate->setText(ProgramDateText(GetProgramBuildDate()));
     ButtonDatabaseVersion->setVisible(!mHideDatabaseVersion);

@@ -1,5 +1,6 @@
 // The upgrade window and its downloads against the distribution simulator
 // and the mobile web-service simulator, with their faults.
+#include "LokraAdmin/App/FormDebug.h"
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 #include "Zel/Core/ZelFileVersion.h"
 #include "Zel/Core/ZelProgram.h"
@@ -142,6 +143,22 @@ private slots:
         QCOMPARE(browse.ButtonUpgrade->text(), QStringLiteral("Välj någon \"Hämta\"-cell"));
         browse.StringGridVersions->setCurrentCell(1, 4);  // Gammal
         QVERIFY(!browse.ButtonUpgrade->isEnabled());
+    }
+
+    void debugVersionsCompareThePublishedWithTheOnesInUse() {
+        TDistSim dist;
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"versionName", "1.10.1"}, {"webServiceVersionName", "1.9.0"}});
+        pointAt(dist.HostName(), mobile.HostName());
+        TFormDebug debug;
+        debug.show();
+        QTest::mouseClick(debug.ButtonVersions, Qt::LeftButton);
+        const QTableWidget* grid = debug.StringGridVersions;
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(rowTexts(grid, 0), QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
+        QCOMPARE(rowTexts(grid, 1), QStringList({"1.9.0", "Första raden", "", "", ""}));
+        QCOMPARE(rowTexts(grid, 2), QStringList({"", "Andra raden", "Gammal", "Används", "Hämta"}));
+        QCOMPARE(rowTexts(grid, 3), QStringList({"1.10.1", kDescriptionLong, "Används", "Hämta", "Hämta"}));
     }
 
     void unreachableServicesShowTheDefaultVersionAndSaySo() {
