@@ -1,5 +1,9 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 
+#include "LokraAdmin/App/FormDebug.h"
+#include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
+#include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
+#include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -25,6 +29,7 @@
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -46,8 +51,9 @@ TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& param
             path,                          parameters.RemoteDatabaseUser, parameters.RemoteDatabasePassword};
 }
 
+// A window of the program, created on first use at the zoom level and kept.
 template <class T>
-T& loginWindow() {
+T& programWindow() {
     return ProcessWindow<T>([](T& window) { ScaleWidgetToZoomLevel(&window); });
 }
 
@@ -73,6 +79,22 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
                       [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
+}
+
+void TFrameZelMainLokraAdmin::SetClasses() {
+    TFrameZelMain::SetClasses();
+    mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
+}
+
+void TFrameZelMainLokraAdmin::SetStandardActions() {
+    TFrameZelMain::SetStandardActions();
+    mStandardActionToolsSettings = [this](QObject*) {
+        CreateSettingsForm();
+        if (auto* form = qobject_cast<QDialog*>(mFormZelSettings.data())) form->exec();
+    };
+    mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
+    mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
+    mStandardActionToolsUpgrade = [](QObject*) { programWindow<TFormZelDistBrowseLokraAdmin>().exec(); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
@@ -121,9 +143,9 @@ bool TFrameZelMainLokraAdmin::CheckDatabaseStructure() {
 bool TFrameZelMainLokraAdmin::StartLogIn() {
     AddCommandLineParameters(QStringLiteral("/AutoCreateNewUser /AdminCheck /SilentAdminCheckFail"));
     TUserInfo& user = UserInfo();
-    user.MethodAddNewUser = [](TNewUserInfo& info) { return loginWindow<TFormNewUser>().AddNewUser(info); };
+    user.MethodAddNewUser = [](TNewUserInfo& info) { return programWindow<TFormNewUser>().AddNewUser(info); };
     user.MethodLoginUser = [](const QString& defaultUserName) {
-        return loginWindow<TFormZelLogin>().LoginUser(defaultUserName);
+        return programWindow<TFormZelLogin>().LoginUser(defaultUserName);
     };
     return LogInCurrentUser(true);
 }

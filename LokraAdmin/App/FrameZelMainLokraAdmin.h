@@ -3,10 +3,11 @@
 // Kvarn, the login of an administrator, the structure check with its upgrade,
 // and the web-service error log in the Tools menu.
 //
-// Still to come with their parts: the product's classes of tree, views and
-// settings window (SetClasses), its windows behind the standard actions
-// (SetStandardActions) and its view settings (ConfigureViewSettings). Until
-// then the framework's steps run.
+// The standard actions open the product's windows: settings, upgrade, About, Debug
+// (SetClasses, SetStandardActions).
+// Still to come with their parts: the product's classes of tree and views
+// (SetClasses) and its view settings (ConfigureViewSettings). Until then the
+// framework's steps run.
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {
@@ -18,6 +19,8 @@ public:
     void ShowWebServiceErrorLog();
 
 protected:
+    void SetClasses() override;
+    void SetStandardActions() override;
     bool ConnectToDatabase() override;
     bool CheckDatabaseStructure() override;
     bool StartLogIn() override;

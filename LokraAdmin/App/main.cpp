@@ -3,6 +3,7 @@
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Keyring/ZelKeychain.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
     InstallZelUserInterface();
     // After login the settings store keeps the user's settings in the product database.
     InstallZelSettingsDatabaseRegistry();
+    // Passwords the program remembers live in the workstation's keyring.
+    InstallZelKeychain(GetCompanyName() + u'/' + GetProgramName());
 
     int result = 0;
     {

@@ -1,5 +1,7 @@
 #include "LokraAdmin/Services/WebServiceLokra.h"
 
+#include "Zel/Services/ZelServiceURL.h"
+
 namespace {
 // The maker's web-service host names. Only the namespace must agree with the
 // service; the demonstration host is the default of a user setting.
@@ -123,13 +125,7 @@ QString TWebServiceLokraSoap::LokraGetErrorLog() {
 }
 
 QString GetLokraWebServiceURL() {
-    const QString host = LokraWebServiceHostNameSetting().Read();
-    const QString path = LokraWebServicePathSetting().Read();
-    // Only a real scheme counts: a host such as "httpserver.local" still needs one.
-    if (host.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
-        host.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-        return host + path;
-    return QStringLiteral("https://") + host + path;
+    return ZelServiceURL(LokraWebServiceHostNameSetting().Read(), LokraWebServicePathSetting().Read());
 }
 
 std::shared_ptr<TWebServiceLokraSoap> GetLokraWebService(bool swallowErrors) {

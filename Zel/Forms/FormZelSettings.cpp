@@ -2,11 +2,13 @@
 
 #include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Forms/ZelZoom.h"
+#include "Zel/Core/ZelSecretStore.h"
 #include "Zel/Core/ZelSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -81,4 +83,32 @@ void TFormZelSettings::LoadEditSetting(QLineEdit* edit, const QString& settingNa
 
 void TFormZelSettings::SaveEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store) {
     storeOr(store).SetSetting(settingName, edit->text());
+}
+
+void TFormZelSettings::LoadPasswordEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store) {
+    edit->setText(ReadSecretSetting(storeOr(store), settingName));
+}
+
+void TFormZelSettings::SavePasswordEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store) {
+    WriteSecretSetting(storeOr(store), settingName, edit->text());
+}
+
+QLineEdit* TFormZelSettings::AddEdit(QFormLayout* form, const char* objectName, const QString& caption) {
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QLatin1String(objectName));
+    form->addRow(caption, edit);
+    return edit;
+}
+
+QLineEdit* TFormZelSettings::AddPasswordEdit(QFormLayout* form, const char* objectName, const QString& caption) {
+    QLineEdit* edit = AddEdit(form, objectName, caption);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QCheckBox* TFormZelSettings::AddCheckBox(QFormLayout* form, const char* objectName, const QString& caption) {
+    auto* checkBox = new QCheckBox(caption, form->parentWidget());
+    checkBox->setObjectName(QLatin1String(objectName));
+    form->addRow(checkBox);
+    return checkBox;
 }

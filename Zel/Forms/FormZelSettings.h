@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QColorDialog;
+class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,14 @@ protected:
     static void SaveIntegerEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store = nullptr);
     static void LoadEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store = nullptr);
     static void SaveEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store = nullptr);
+    // A password of store (null: GlobalSettings) kept in the workstation's keyring.
+    static void LoadPasswordEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store = nullptr);
+    static void SavePasswordEditSetting(QLineEdit* edit, const QString& settingName, TZelSettings* store = nullptr);
+
+    // A captioned row of a form: an edit (a masked one for a password) or a check box.
+    static QLineEdit* AddEdit(QFormLayout* form, const char* objectName, const QString& caption);
+    static QLineEdit* AddPasswordEdit(QFormLayout* form, const char* objectName, const QString& caption);
+    static QCheckBox* AddCheckBox(QFormLayout* form, const char* objectName, const QString& caption);
 };
 
 // The most derived class of a settings dialog: runs AllocateData and

@@ -21,3 +21,13 @@ QHBoxLayout* CreateOKCancelButtons(QDialog* dialog, QPushButton*& buttonOK, QPus
     row->addWidget(buttonCancel);
     return row;
 }
+
+QHBoxLayout* CreateCloseButton(QDialog* dialog, const QString& caption, QPushButton*& button) {
+    button = new QPushButton(caption, dialog);
+    button->setDefault(true);
+    ConnectZelCommand(button, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    return row;
+}

@@ -5,5 +5,10 @@
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QString;
 
 QHBoxLayout* CreateOKCancelButtons(QDialog* dialog, QPushButton*& buttonOK, QPushButton*& buttonCancel);
+
+// One default button that closes the dialog (accepts it), right-aligned in a
+// row for the dialog's layout; it runs as a command.
+QHBoxLayout* CreateCloseButton(QDialog* dialog, const QString& caption, QPushButton*& button);

@@ -1,5 +1,6 @@
 #include "Zel/Records/DatabaseZelCommon.h"
 
+#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Core/ZelErrors.h"
 
@@ -151,6 +152,20 @@ bool GetReCalculateLater(int reCalculationTypeCode) {
     flag->ReCalculationTypeCode = reCalculationTypeCode;
     flag->Fetch();
     return flag->Later;
+}
+
+int GetApprovalLevel() {
+    return GetSQLIntegerFormat(QStringLiteral("select Later from ReCalculateLater where ReCalculationTypeCode=%d"),
+                               rcApprovalLevel);
+}
+
+void SetApprovalLevel(int level) {
+    TZelTransaction transaction;
+    if (!ExecuteSQLFormat(QStringLiteral("delete from %s where %s=%d "), QStringLiteral("ReCalculateLater"),
+                          QStringLiteral("ReCalculationTypeCode"), rcApprovalLevel) ||
+        !ExecuteSQLFormat(QStringLiteral("insert into ReCalculateLater values (%d,%d)"), rcApprovalLevel, level))
+        throw EZelError(QStringLiteral("SetApprovalLevel misslyckades"));
+    transaction.CommitOrThrow(QStringLiteral("SetApprovalLevel"));
 }
 
 // --- Journal ----------------------------------------------------------------------------

@@ -144,6 +144,16 @@ bool SetReCalculateLater(int reCalculationTypeCode, bool later);
 // The switch of a recalculation type; false without a row.
 bool GetReCalculateLater(int reCalculationTypeCode);
 
+// The approval rules of incoming readings, shared by every installation.
+constexpr int rcNeedApproval = 5;            // every reading is approved before delivery
+constexpr int rcNeedApprovalWithLevel = 11;  // readings deviating more than the level are approved
+constexpr int rcApprovalLevel = 12;          // the level in percent, kept in Later
+// The deviation level in percent; -1 without a row.
+int GetApprovalLevel();
+// Replaces the level (-1 too) in one transaction; throws
+// "SetApprovalLevel misslyckades" when the database refuses.
+void SetApprovalLevel(int level);
+
 // A journal note ("Kommentar") on any row of any table.
 class TZelJournal : public TZelItem {
     ZEL_ITEM_CLASS(TZelJournal, KeyCounter)

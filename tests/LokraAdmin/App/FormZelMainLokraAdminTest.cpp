@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -265,11 +266,10 @@ private slots:
         auto form = startForm();
         TTestFrame* frame = form->Frame();
         const QList<QAction*> unbound{frame->ActionFileImport,      frame->ActionFileExport,
-                                      frame->ActionToolsSettings,   frame->ActionToolsChecks,
-                                      frame->ActionToolsDBStringsSettings, frame->ActionToolsUpgrade,
+                                      frame->ActionToolsChecks,
+                                      frame->ActionToolsDBStringsSettings,
                                       frame->ActionHelpContents,    frame->ActionHelpOnHelp,
-                                      frame->ActionHelpTopicSearch, frame->ActionHelpAbout,
-                                      frame->ActionToolsDebug};
+                                      frame->ActionHelpTopicSearch};
         for (QAction* action : unbound) {
             gMessages.clear();
             action->trigger();
@@ -277,6 +277,42 @@ private slots:
         }
         gMessages.clear();
         frame->ActionEditSearch->trigger();  // no slot: nothing happens
+        QVERIFY(gMessages.isEmpty());
+        form->close();
+    }
+
+    void standardActionsOpenTheProductsWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Om") << "ActionHelpAbout" << "FormZelAbout" << "Om LokraAdmin";
+        QTest::newRow("Debug") << "ActionToolsDebug" << "FormDebug" << "FormDebug";
+        QTest::newRow("Inställningar") << "ActionToolsSettings" << "FormZelSettingsLokraAdmin" << "Inställningar";
+        QTest::newRow("Uppgradera") << "ActionToolsUpgrade" << "FormZelDistBrowse" << "Uppgradera";
+    }
+    void standardActionsOpenTheProductsWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        // The services of the upgrade window where nothing answers, at once.
+        auto unreachable = std::make_shared<TZelMemorySettings>();
+        const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort());
+        unreachable->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), closed);
+        unreachable->WriteSetting(QStringLiteral("LokraWebServiceHostName"), closed);
+        unreachable->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
+        const TZelSettingsAccessOverride settings(unreachable);
+        DropLokraWebService();
+        auto form = startForm();
+        QString shown;
+        QTimer::singleShot(0, form.get(), [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName() + u'|' + modal->windowTitle();
+                modal->close();
+            }
+        });
+        gMessages.clear();
+        form->Frame()->findChild<QAction*>(action)->trigger();
+        QCOMPARE(shown, window + u'|' + caption);
         QVERIFY(gMessages.isEmpty());
         form->close();
     }

@@ -1,0 +1,255 @@
+// The upgrade window and its downloads against the distribution simulator
+// and the mobile web-service simulator, with their faults.
+#include "LokraAdmin/App/FormDebug.h"
+#include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
+#include "Zel/Core/ZelFileVersion.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Services/ZelDownload.h"
+
+#include "LokraAdmin/Services/WebServiceLokra.h"
+
+#include "tests/support/LokraMobileSimProcess.h"
+#include "tests/support/TestLog.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+const QString kDescriptionLong = QString(74, u'a') + u' ' + QString(25, u'b');  // its only blank at 75
+
+// lokra-dist-sim on a free port, with a catalog of two versions and the files of a folder.
+class TDistSim {
+public:
+    explicit TDistSim(const QStringList& faults = {}) {
+        QFile catalog(mFolder.filePath(QStringLiteral("catalog.json")));
+        catalog.open(QIODevice::WriteOnly);
+        catalog.write(QJsonDocument(QJsonObject{
+                                        {"project", "Lokra"},
+                                        {"versions", QJsonArray{QJsonObject{{"name", "1.9.0"}, {"description", "Första raden\r\nAndra raden"}},
+                                                                QJsonObject{{"name", "1.10.1"}, {"description", kDescriptionLong}}}}})
+                          .toJson());
+        catalog.close();
+        QStringList arguments{"--port", "0", "--catalog", catalog.fileName(), "--files", FilesFolder()};
+        for (const QString& fault : faults) arguments << "--fault" << fault;
+        mProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-dist-sim"), arguments);
+        if (!mProcess.waitForStarted(10000)) throw std::runtime_error("lokra-dist-sim did not start");
+        while (!mProcess.canReadLine() && mProcess.waitForReadyRead(10000)) {
+        }
+        mPort = quint16(QString::fromUtf8(mProcess.readLine()).trimmed().toUInt());
+        if (mPort == 0) throw std::runtime_error("lokra-dist-sim gave no port");
+    }
+    ~TDistSim() {
+        mProcess.kill();
+        mProcess.waitForFinished(10000);
+    }
+    QString FilesFolder() const { return mFolder.filePath(QStringLiteral("files")); }
+    QString HostName() const { return QStringLiteral("http://127.0.0.1:%1").arg(mPort); }
+    // A program file of the folder, carrying version.
+    void AddFile(const QString& program, const QString& version, const QString& name, const QString& carried,
+                 int size = 4096) {
+        QDir().mkpath(FilesFolder() + u'/' + program + u'/' + version);
+        QFile file(FilesFolder() + u'/' + program + u'/' + version + u'/' + name);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray marker = FileVersionMarker(carried);
+        file.write("\x7f" "ELF" + marker + QByteArray(size - marker.size() - 4, 'x'));
+    }
+
+private:
+    QTemporaryDir mFolder;
+    QProcess mProcess;
+    quint16 mPort = 0;
+};
+
+// The window with a program file of its own in place of the test program.
+class TTestBrowse : public TFormZelDistBrowseLokraAdmin {
+public:
+    QString ProgramPath;
+    using TFormZelDistBrowseLokraAdmin::UpgradeThisProgram;
+
+protected:
+    QString ProgramFilePath() const override { return ProgramPath; }
+};
+
+QStringList rowTexts(const QTableWidget* grid, int row) {
+    QStringList texts;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return texts;
+}
+}  // namespace
+
+class TestFormZelDistBrowseLokraAdmin : public QObject {
+    Q_OBJECT
+    std::shared_ptr<TZelMemorySettings> mSettings;
+    std::unique_ptr<TZelSettingsAccessOverride> mOverride;
+
+    void pointAt(const QString& distHost, const QString& mobileHost) {
+        mSettings = std::make_shared<TZelMemorySettings>();
+        mSettings->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), distHost);
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), mobileHost);
+        mSettings->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
+        mOverride.reset();
+        mOverride = std::make_unique<TZelSettingsAccessOverride>(mSettings);
+        DropLokraWebService();
+    }
+
+private slots:
+    void cleanup() {
+        mOverride.reset();
+        DropLokraWebService();
+    }
+
+    void gridComparesEachPublishedVersionWithTheOneInUse() {
+        TDistSim dist;
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"interfaceVersion", 4}, {"versionName", "2.0.0"}, {"webServiceVersionName", "1.9.0"}});
+        pointAt(dist.HostName(), mobile.HostName());
+        TTestBrowse browse;
+        browse.show();
+        QCoreApplication::processEvents();
+        const QTableWidget* grid = browse.StringGridVersions;
+        const QString admin = GetFileVersionText();
+        QCOMPARE(admin, QStringLiteral("1.0.0"));
+        QCOMPARE(rowTexts(grid, 0), QStringList({"Version", "Beskrivning", "LokraAdmin", "LokraWebService", "Lokra"}));
+        QCOMPARE(rowTexts(grid, 1), QStringList({"1.9.0", "Första raden", "Hämta", "Används", "Gammal"}));
+        QCOMPARE(rowTexts(grid, 2), QStringList({"", "Andra raden", "", "", ""}));
+        // 1.10.0 is newer than 1.9.0, not older.
+        QCOMPARE(rowTexts(grid, 3), QStringList({"1.10.1", kDescriptionLong.left(75), "Hämta", "Hämta", "Gammal"}));
+        QCOMPARE(rowTexts(grid, 4), QStringList({"", kDescriptionLong.mid(75), "", "", ""}));
+        QCOMPARE(grid->rowCount(), 5);
+        // Consecutive versions alternate in colour by their last digit.
+        QVERIFY(grid->item(1, 3)->background().color() != grid->item(3, 3)->background().color());
+        QCOMPARE(grid->item(2, 0)->background().color(), grid->item(1, 0)->background().color());
+
+        browse.StringGridVersions->setCurrentCell(3, 3);
+        QVERIFY(browse.ButtonUpgrade->isEnabled());
+        QCOMPARE(browse.ButtonUpgrade->text(), QStringLiteral("Hämta 1.10.1 av LokraWebService"));
+        browse.StringGridVersions->setCurrentCell(1, 1);
+        QVERIFY(!browse.ButtonUpgrade->isEnabled());
+        QCOMPARE(browse.ButtonUpgrade->text(), QStringLiteral("Välj någon \"Hämta\"-cell"));
+        browse.StringGridVersions->setCurrentCell(1, 4);  // Gammal
+        QVERIFY(!browse.ButtonUpgrade->isEnabled());
+    }
+
+    void debugVersionsCompareThePublishedWithTheOnesInUse() {
+        TDistSim dist;
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"versionName", "1.10.1"}, {"webServiceVersionName", "1.9.0"}});
+        pointAt(dist.HostName(), mobile.HostName());
+        TFormDebug debug;
+        debug.show();
+        QTest::mouseClick(debug.ButtonVersions, Qt::LeftButton);
+        const QTableWidget* grid = debug.StringGridVersions;
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(rowTexts(grid, 0), QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
+        QCOMPARE(rowTexts(grid, 1), QStringList({"1.9.0", "Första raden", "", "", ""}));
+        QCOMPARE(rowTexts(grid, 2), QStringList({"", "Andra raden", "Gammal", "Används", "Hämta"}));
+        QCOMPARE(rowTexts(grid, 3), QStringList({"1.10.1", kDescriptionLong, "Används", "Hämta", "Hämta"}));
+    }
+
+    void unreachableServicesShowTheDefaultVersionAndSaySo() {
+        const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort());
+        pointAt(closed, closed);
+        TTestBrowse browse;
+        browse.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(rowTexts(browse.StringGridVersions, 0),
+                 QStringList({"Version", "Beskrivning", "LokraAdmin", "LokraWebService", "Lokra"}));
+        QCOMPARE(browse.StringGridVersions->rowCount(), 1);
+        QCOMPARE(TFormZelDistBrowseLokraAdmin::GetLokraVersion(), QStringLiteral("1.0.0"));
+        QCOMPARE(TFormZelDistBrowseLokraAdmin::GetLokraWebServiceVersion(), QStringLiteral("1.0.0"));
+        QVERIFY(browse.LabelServiceError->isVisibleTo(&browse));
+        QVERIFY(browse.LabelServiceError->text().contains(QStringLiteral("GetZelDistProjectVersions")));
+    }
+
+    void upgradeThisProgramReplacesItOnlyWithACheckedFile_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("carried");  // empty: the file is missing
+        QTest::addColumn<QString>("error");    // empty: upgraded
+        QTest::newRow("upgraded") << QStringList() << "1.10.0" << "";
+        QTest::newRow("missing file") << QStringList() << "" << "returnerade ett felmeddelande";
+        QTest::newRow("error page") << QStringList{"error-page"} << "1.10.0" << "returnerade ett felmeddelande";
+        QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0" << "misslyckades från URL";
+        QTest::newRow("wrong version") << QStringList() << "1.9.0" << "har version \"1.9.0\", inte 1.10.0";
+        QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0" << "misslyckades från URL";
+    }
+    void upgradeThisProgramReplacesItOnlyWithACheckedFile() {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, carried);
+        QFETCH(QString, error);
+        TDistSim dist(faults);
+        if (!carried.isEmpty()) dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"), carried);
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        QTemporaryDir folder;
+        TTestBrowse browse;
+        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        QFile program(browse.ProgramPath);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0")));
+        program.close();
+        TTestLog log;
+        TScriptedMessageBoxScope box;
+        TProgramInfo info{"Lokra", "LokraAdmin", "1.0.0", true, "1.10.0", true};
+        browse.AttachLog(&log);
+        const bool upgraded = browse.UpgradeThisProgram(info);
+        QCOMPARE(upgraded, error.isEmpty());
+        if (error.isEmpty()) {
+            QCOMPARE(GetFileVersionText(browse.ProgramPath), QStringLiteral("1.10.0"));
+            QCOMPARE(GetFileVersionText(folder.filePath(QStringLiteral("LokraAdmin1.0.0"))), QStringLiteral("1.0.0"));
+            QVERIFY(QFileInfo(browse.ProgramPath).isExecutable());
+            QCOMPARE(box->Shown, QStringList{"LokraAdmin är uppgraderat. Du måste nu starta om programmet!"});
+        } else {
+            QVERIFY2(log.Contains(error), qPrintable(log.Lines.join(u'\n')));
+            // Nothing but the program as it was.
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lokraadmin"});
+            QCOMPARE(GetFileVersionText(browse.ProgramPath), QStringLiteral("1.0.0"));
+        }
+    }
+
+    void aSlowDownloadShowsProgressAndCanBeCancelled() {
+        TDistSim dist({QStringLiteral("slow")});
+        dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"),
+                     QStringLiteral("1.10.0"), 200 * 1024);
+        QTemporaryDir folder;
+        TTestBrowse browse;
+        browse.show();
+        QTimer::singleShot(600, &browse, [&] {
+            if (auto* progress = browse.findChild<QProgressDialog*>(QStringLiteral("ProgressDownload")))
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        const QString target = folder.filePath(QStringLiteral("LokraAdmin1.10.0"));
+        QVERIFY(!browse.Download(dist.HostName() + QStringLiteral("/files/LokraAdmin/1.10.0/lokraadmin"), target,
+                                 QStringLiteral("1.10.0")));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void onlyHttpsOrTheLoopbackIsDownloadedFrom() {
+        const std::pair<const char*, bool> cases[] = {
+            {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true}, {"http://localhost/f", true},
+            {"http://[::1]/f", true},           {"http://dist.zel.example/f", false}, {"ftp://127.0.0.1/f", false},
+            {"http://10.0.0.1/f", false},       {"file:///etc/passwd", false},
+        };
+        for (const auto& [url, allowed] : cases)
+            QVERIFY2(TZelDownload::AllowedURL(QUrl(QString::fromLatin1(url))) == allowed, url);
+        TZelDownload download;
+        QVERIFY(!download.Run(QStringLiteral("http://dist.zel.example/f"), QDir::temp().filePath(QStringLiteral("x"))));
+        QVERIFY(download.LastError().contains(QStringLiteral("endast https")));
+    }
+};
+
+#include "FormZelDistBrowseLokraAdminTest.moc"
+QTEST_MAIN(TestFormZelDistBrowseLokraAdmin)
