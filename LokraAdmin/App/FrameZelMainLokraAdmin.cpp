@@ -1,5 +1,6 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 
+#include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -73,6 +74,11 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
                       [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
+}
+
+void TFrameZelMainLokraAdmin::SetClasses() {
+    TFrameZelMain::SetClasses();
+    mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {

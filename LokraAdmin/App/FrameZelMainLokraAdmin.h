@@ -3,10 +3,9 @@
 // Kvarn, the login of an administrator, the structure check with its upgrade,
 // and the web-service error log in the Tools menu.
 //
-// Still to come with their parts: the product's classes of tree, views and
-// settings window (SetClasses), its windows behind the standard actions
-// (SetStandardActions) and its view settings (ConfigureViewSettings). Until
-// then the framework's steps run.
+// Its tree is the program's (SetClasses). Still to come with their parts:
+// the product's views and settings window, its windows behind the standard
+// actions (SetStandardActions) and its view settings (ConfigureViewSettings).
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {
@@ -18,6 +17,7 @@ public:
     void ShowWebServiceErrorLog();
 
 protected:
+    void SetClasses() override;
     bool ConnectToDatabase() override;
     bool CheckDatabaseStructure() override;
     bool StartLogIn() override;

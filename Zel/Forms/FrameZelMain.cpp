@@ -3,7 +3,9 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
@@ -217,7 +219,11 @@ void TFrameZelMain::ApplyZoomLevel(int numerator) {
     ZoomChanged();
 }
 
-void TFrameZelMain::GoHome() {}  // the tree selects nothing, once it exists
+void TFrameZelMain::GoHome() {
+    if (TFrameZelTree* tree = Tree()) tree->SelectNothing();
+}
+
+TFrameZelTree* TFrameZelMain::Tree() const { return qobject_cast<TFrameZelTree*>(mFrameZelTree.data()); }
 
 QMenuBar* TFrameZelMain::GetMainMenu() const { return mHasRibbon ? nullptr : MainMenuMainZel; }
 
@@ -287,20 +293,68 @@ void TFrameZelMain::LoadViewAndFavoriteSettings() {}
 void TFrameZelMain::ConvertUserSettingsToDatabase() {
     if (UserInfo().LoggedIn()) GlobalSettings().ConvertToZelRegistry(UserInfo().UserName());
 }
-void TFrameZelMain::InitTree() {}
+void TFrameZelMain::InitTree() {
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    mDataModuleZelTreeViewAction = new TDataModuleZelTreeViewAction(this);
+    mDataModuleZelTreeViewAction->AddTree(tree);
+    tree->Init();
+}
 void TFrameZelMain::InitViews() {}
-void TFrameZelMain::ActionModuleAddImages() {}
+void TFrameZelMain::ActionModuleAddImages() {}  // the pictures come with the actions (ZelImageIcon)
 void TFrameZelMain::ActionModuleAddViews() {}
-void TFrameZelMain::ActionModuleAddToolbar() {}
-void TFrameZelMain::ActionModuleAddViewSettings() {}
-void TFrameZelMain::ActionModuleAddMenuItems() {}
-void TFrameZelMain::ShowSelectedTreeRecord() {}
+void TFrameZelMain::ActionModuleAddToolbar() {
+    if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
+}
+void TFrameZelMain::ActionModuleAddViewSettings() {
+    if (TFrameZelTree* tree = Tree()) {
+        MenuView->addAction(tree->ActionViewTree);
+        MenuView->addAction(tree->ActionViewTreeRefresh);
+        tree->setVisible(tree->ActionViewTree->isChecked());
+    }
+}
+void TFrameZelMain::ActionModuleAddMenuItems() {
+    TDataModuleZelTreeViewAction* module = mDataModuleZelTreeViewAction;
+    if (!module) return;
+    // The placeholders give their places to the module's actions.
+    const std::pair<QAction* TFrameZelMain::*, QAction*> items[] = {
+        {&TFrameZelMain::MenuItemFileNew, module->ActionFileNew},
+        {&TFrameZelMain::MenuItemFileEdit, module->ActionFileEditView},
+        {&TFrameZelMain::MenuItemFileDelete, module->ActionFileDelete},
+        {&TFrameZelMain::MenuItemFilePreview, module->ActionFilePreview},
+        {&TFrameZelMain::MenuItemFilePrint, module->ActionFilePrint},
+        {&TFrameZelMain::MenuItemFileProperties, module->ActionFileProperties},
+        {&TFrameZelMain::MenuItemEditCut, module->ActionEditCut},
+        {&TFrameZelMain::MenuItemEditCopy, module->ActionEditCopy},
+        {&TFrameZelMain::MenuItemEditPaste, module->ActionEditPaste},
+        {&TFrameZelMain::MenuItemEditDelete, module->ActionEditDelete},
+        {&TFrameZelMain::MenuItemEditSelectAll, module->ActionEditSelectAll},
+    };
+    for (const auto& [item, action] : items) {
+        QAction* placeholder = this->*item;
+        if (!placeholder || placeholder == action) continue;
+        for (QMenu* menu : {MenuFile, MenuEdit}) {
+            if (!menu->actions().contains(placeholder)) continue;
+            menu->insertAction(placeholder, action);
+            menu->removeAction(placeholder);
+        }
+        delete placeholder;
+        this->*item = action;
+    }
+}
+void TFrameZelMain::ShowSelectedTreeRecord() {
+    if (TFrameZelTree* tree = Tree()) tree->RefreshView();
+}
 QString TFrameZelMain::LastFavoritePath() const { return QString(); }
 bool TFrameZelMain::SelectFavoritePath(const QString&, int, int) { return false; }
-void TFrameZelMain::FinishTree() {}
+void TFrameZelMain::FinishTree() {
+    if (TFrameZelTree* tree = Tree()) tree->Finish();
+}
 void TFrameZelMain::SaveViewAndFavoriteSettings() {}
 void TFrameZelMain::ReleaseSettingsStoreUser() { GlobalSettings().SetUserName(QString()); }
-void TFrameZelMain::RefreshTreeView() {}
+void TFrameZelMain::RefreshTreeView() {
+    if (TFrameZelTree* tree = Tree()) tree->Refresh(true);
+}
 QString TFrameZelMain::CurrentUserName() const {
     const QString& name = UserInfo().UserName();
     return name.isEmpty() ? GetAccountName() : name;

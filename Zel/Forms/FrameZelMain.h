@@ -15,6 +15,8 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QSplitter;
+class TDataModuleZelTreeViewAction;
+class TFrameZelTree;
 class TZelMainStatusBar;
 
 class TFrameZelMain : public QWidget {
@@ -62,6 +64,9 @@ public:
     TZelMainStatusBar* StatusBar() const { return mStatusBar; }
     TFrameZelToolbar* Toolbar() const { return mFrameZelToolbar; }
     QWidget* FrameZelTree() const { return mFrameZelTree; }
+    // The tree frame when the program has one of the framework's kind.
+    TFrameZelTree* Tree() const;
+    TDataModuleZelTreeViewAction* TreeViewActions() const { return mDataModuleZelTreeViewAction; }
     QSplitter* Splitter() const { return mSplitter; }
 
     // The actions of the frame; each calls its slot or operation.
@@ -164,6 +169,7 @@ protected:
     QPointer<QWidget> mFrameZelViewInvisibleTabs;
     QPointer<QWidget> mFormZelSettings;
     TZelMainStatusBar* mStatusBar = nullptr;
+    TDataModuleZelTreeViewAction* mDataModuleZelTreeViewAction = nullptr;
     QSplitter* mSplitter = nullptr;
 
     // This program shows the classic menu and toolbar: every ribbon flag stays false.
