@@ -12,6 +12,7 @@
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/TreeRecord/ZelEditAlternatives.h"
+#include "Zel/TreeRecord/ZelFavorite.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -289,7 +290,14 @@ void TFrameZelMain::SaveState() {}  // the tree's position becomes the last favo
 void TFrameZelMain::BindSettingsStoreToUser() {
     if (UserInfo().LoggedIn()) GlobalSettings().SetUserName(UserInfo().UserName());
 }
-void TFrameZelMain::LoadViewAndFavoriteSettings() {}
+// The last position is kept per data source: "ZelFavorite" + DSN + "Last".
+QString TFrameZelMain::LastFavoriteSettingName() const {
+    return QStringLiteral("ZelFavorite") + mUsedDSN + QStringLiteral("Last");
+}
+void TFrameZelMain::LoadViewAndFavoriteSettings() {
+    GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
+    GlobalSettings().GetSetting(LastFavoriteSettingName(), mLastFavoritePath);
+}
 void TFrameZelMain::ConvertUserSettingsToDatabase() {
     if (UserInfo().LoggedIn()) GlobalSettings().ConvertToZelRegistry(UserInfo().UserName());
 }
@@ -345,12 +353,34 @@ void TFrameZelMain::ActionModuleAddMenuItems() {
 void TFrameZelMain::ShowSelectedTreeRecord() {
     if (TFrameZelTree* tree = Tree()) tree->RefreshView();
 }
-QString TFrameZelMain::LastFavoritePath() const { return QString(); }
-bool TFrameZelMain::SelectFavoritePath(const QString&, int, int) { return false; }
-void TFrameZelMain::FinishTree() {
-    if (TFrameZelTree* tree = Tree()) tree->Finish();
+QString TFrameZelMain::LastFavoritePath() const { return mLastFavoritePath; }
+bool TFrameZelMain::SelectFavoritePath(const QString& path, int start, int stop) {
+    TFrameZelTree* tree = Tree();
+    const TZelFavorite favorite(path);
+    if (!tree || path.isEmpty()) return false;
+    if (mProgressMethod) mProgressMethod(start, QStringLiteral("Letar upp rätt nod i trädet"));
+    const bool found = tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
+    if (mProgressMethod) mProgressMethod(stop, QStringLiteral("Letar upp rätt vy"));
+    return found;
 }
-void TFrameZelMain::SaveViewAndFavoriteSettings() {}
+void TFrameZelMain::FinishTree() {
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    // The position to open at the next start, taken while the tree is there.
+    if (mCompleteStartOK) {
+        TZelFavorite favorite;
+        favorite.AddTreePath(tree->SelectedPath());
+        mLastFavoritePath = favorite.Path();
+        mLastFavoritePathChanged = true;
+    }
+    tree->Finish();
+}
+void TFrameZelMain::SaveViewAndFavoriteSettings() {
+    if (!mLastFavoritePathChanged) return;
+    GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
+    GlobalSettings().SetSetting(LastFavoriteSettingName(), mLastFavoritePath);
+    mLastFavoritePathChanged = false;
+}
 void TFrameZelMain::ReleaseSettingsStoreUser() { GlobalSettings().SetUserName(QString()); }
 void TFrameZelMain::RefreshTreeView() {
     if (TFrameZelTree* tree = Tree()) tree->Refresh(true);

@@ -212,6 +212,9 @@ private:
     void WriteTreeWidth();
     void UpdateActionStates();
     void ShowStartTime();
+    QString LastFavoriteSettingName() const;
 
     QElapsedTimer mStartTime;
+    QString mLastFavoritePath;
+    bool mLastFavoritePathChanged = false;
 };

@@ -14,7 +14,8 @@ TFrameZelToolbar::TFrameZelToolbar(QWidget* parent) : QFrame(parent) {
     const auto commandButton = [this, layout](const char* name) {
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
-        button->setFixedSize(25, 25);
+        button->setFixedHeight(25);
+        button->setMinimumWidth(25);  // a button without picture shows its caption
         button->setAutoRaise(true);
         layout->addWidget(button);
         return button;

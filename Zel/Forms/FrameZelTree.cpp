@@ -71,7 +71,6 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
     });
     TreeViewMain = view;
     TreeViewMain->setObjectName(QStringLiteral("TreeViewMain"));
-    TreeViewMain->setHeaderHidden(true);
     TreeViewMain->setUniformRowHeights(true);
     TreeViewMain->setIndentation(kTreeIndent);
     TreeViewMain->setModel(Model);

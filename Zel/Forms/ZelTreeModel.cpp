@@ -37,6 +37,7 @@ void TZelTreeModel::SetRoot(const TZelTreeRecordClass& rootClass) {
     mResetting = false;
     indexChildren(*mRoot);
     endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
 void TZelTreeModel::FreeRoot() {
@@ -211,6 +212,11 @@ QVariant TZelTreeModel::data(const QModelIndex& index, int role) const {
     default:
         return QVariant();
     }
+}
+
+QVariant TZelTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole || !mRoot) return QVariant();
+    return mRoot->GetDisplayName();
 }
 
 Qt::ItemFlags TZelTreeModel::flags(const QModelIndex& index) const {

@@ -3,6 +3,7 @@
 // through fetches, refreshes and removals; a fetch announced as one insert
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
+#include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/ZelTreeModel.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
@@ -196,4 +197,50 @@ TEST_F(FrameZelTree, TheFrameExpandsSelectsDragsAndDropsANode) {
     EXPECT_TRUE(frame.SelectZelFavorite(path));
     EXPECT_EQ(frame.GetSelectedTreeObject()->Text(), "Beta");
     frame.Finish();
+}
+
+namespace {
+// Routes of counter reader 99 by name.
+class TTestSearch : public TFormZelSearch {
+public:
+    TTestSearch() {
+        RegisterSearchable("Rutter", TTestRouteNode::Class(), "and k.OrganizationCode=99 and k.Name ilike %0:s");
+    }
+};
+}  // namespace
+
+TEST_F(FrameZelTree, TheSearchFindsTheTypedTextLiterallyWithoutRegardToCase) {
+    Databases().Execute(QString::fromUtf8(R"sql(
+insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
+    (50, 99, 0, 'O''Brien'), (51, 99, 0, '100% klar'), (52, 99, 0, '100 procent'),
+    (53, 99, 0, 'a_b'), (54, 99, 0, 'axb'), (55, 99, 0, 'C:\temp'), (56, 99, 0, 'C:temp'))sql"));
+    struct TCase {
+        QString text;
+        QStringList found;
+    };
+    const TCase cases[] = {
+        {"'", {"O'Brien"}},
+        {"o'b", {"O'Brien"}},
+        {"%", {"100% klar"}},
+        {"_", {"a_b"}},
+        {"\\", {"C:\\temp"}},
+        {"TEMP", {"C:\\temp", "C:temp"}},
+        {"' or 1=1 --", {}},
+    };
+    TTestSearch search;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        search.ClearResults();
+        BackEnd().ResetStatements();
+        search.Search(c.text);
+        EXPECT_EQ(BackEnd().Statements(), 1);
+        QStringList names = search.ResultNames();
+        names.sort();
+        EXPECT_EQ(names, c.found);
+    }
+    // A result's favourite leads to its node.
+    search.ClearResults();
+    search.Search("Brien");
+    ASSERT_EQ(search.ResultPaths(), QStringList{"|+xyzzy|+50"});
+    Databases().Execute("delete from ZelRoute where OrganizationCode=99");
 }
