@@ -5,6 +5,7 @@
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelCommandRunner.h"
@@ -233,6 +234,7 @@ void TFrameZelMain::RibbonCommandCreate() {}
 void TFrameZelMain::SetClasses() {
     mApplicationHasRibbon = mRibbonAvailable = mWantRibbon = mHasRibbon = false;
     mFrameZelToolbarClass = [](QWidget* parent) { return new TFrameZelToolbar(parent); };
+    mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearch(parent); };
 }
 
 void TFrameZelMain::SetStandardActions() {
@@ -244,6 +246,16 @@ void TFrameZelMain::SetStandardActions() {
           &mStandardActionHelpOnHelp, &mStandardActionHelpSearch, &mStandardActionHelpAbout, &mStandardActionDebug})
         *slot = notImplemented;
     mStandardActionHome = [this](QObject*) { GoHome(); };
+    mStandardActionEditSearch = [this](QObject*) { ShowSearch(); };
+}
+
+void TFrameZelMain::ShowSearch() {
+    if (!mFormZelSearch && mFormZelSearchClass) mFormZelSearch = mFormZelSearchClass(this);
+    if (!mFormZelSearch) return;
+    mFormZelSearch->SetFrameZelTree(Tree());
+    mFormZelSearch->show();
+    mFormZelSearch->raise();
+    mFormZelSearch->activateWindow();
 }
 
 void TFrameZelMain::StandardActionNotImplemented(QObject*) {

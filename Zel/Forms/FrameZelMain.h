@@ -16,6 +16,7 @@ class QMenu;
 class QMenuBar;
 class QSplitter;
 class TDataModuleZelTreeViewAction;
+class TFormZelSearch;
 class TFrameZelTree;
 class TZelMainStatusBar;
 
@@ -156,6 +157,7 @@ protected:
 
     bool CreateWindowParts();
     void CreateSettingsForm();
+    void ShowSearch();
     // The message of a standard action that no product binds.
     void StandardActionNotImplemented(QObject* sender);
 
@@ -163,11 +165,14 @@ protected:
     TZelPartClass<TFrameZelToolbar> mFrameZelToolbarClass;
     TZelPartClass<QWidget> mFrameZelViewInvisibleTabsClass;
     TZelPartClass<QWidget> mFormZelSettingsClass;
+    // The search window ("Sök", Ctrl+S), made at its first use and kept.
+    TZelPartClass<TFormZelSearch> mFormZelSearchClass;
 
     QPointer<QWidget> mFrameZelTree;
     QPointer<TFrameZelToolbar> mFrameZelToolbar;
     QPointer<QWidget> mFrameZelViewInvisibleTabs;
     QPointer<QWidget> mFormZelSettings;
+    QPointer<TFormZelSearch> mFormZelSearch;
     TZelMainStatusBar* mStatusBar = nullptr;
     TDataModuleZelTreeViewAction* mDataModuleZelTreeViewAction = nullptr;
     QSplitter* mSplitter = nullptr;
