@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
         if (model.rowCount(routes) != children) throw std::runtime_error("the node has the wrong number of children");
     }
 
+    // The record layer alone (the node's own fetch, no item model): what the model adds is the difference.
+    double records = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        auto root = TTestTreeRoot::Class().CreateRoot(nullptr);
+        TZelTreeRecord& routes = *root->ChildNode(0);
+        records = std::min(records, BestOf(1, [&] { routes.Expand(); }));
+    }
+
     TLibpq libpq(databases.Database());
     qint64 characters = 0;
     const double raw = BestOf(runs, [&] {
@@ -66,8 +74,9 @@ int main(int argc, char** argv) {
         PQclear(result);
         if (rows != children) throw std::runtime_error("libpq fetched the wrong number of rows");
     });
-    std::printf("expand %d children: %d statements (at most 3), ours %.1f ms, libpq %.1f ms, ratio %.2f (at most 1.5)\n",
-                children, statements, ours, raw, ours / raw);
+    std::printf("expand %d children: %d statements (at most 3), ours %.1f ms (tree records alone %.1f ms), "
+                "libpq %.1f ms, ratio %.2f (at most 1.5)\n",
+                children, statements, ours, records, raw, ours / raw);
     CloseAlternateDatabaseConnection();
     FreeZelDatabase();
     return characters > 0 ? 0 : 1;
