@@ -248,14 +248,15 @@ TZelTreeRecord* TFrameZelTree::searchSegment(TZelTreeRecord* parent, const QStri
         };
         walk(*root);
     }
-    const QString anyName = AnyNodeName().toUpper();
+    // The wildcard name finds by key alone: it never makes a node match by name only.
+    const bool anyName = name == AnyNodeName().toUpper();
     QList<TZelTreeRecord*> byKey, byName;
     for (TZelTreeRecord* candidate : std::as_const(candidates)) {
         const bool keyMatch = candidate->ZelItem() && candidate->PrimaryKey() == key;
-        const bool nameMatch = name == anyName || candidate->Text().toUpper().trimmed() == name;
+        const bool nameMatch = anyName || candidate->Text().toUpper().trimmed() == name;
         if (keyMatch && nameMatch) return candidate;
         if (keyMatch) byKey << candidate;
-        if (nameMatch) byName << candidate;
+        if (nameMatch && !anyName) byName << candidate;
     }
     if (byKey.size() == 1) return byKey.front();
     if (!byName.isEmpty()) return byName.front();

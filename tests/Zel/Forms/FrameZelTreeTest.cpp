@@ -3,7 +3,9 @@
 // through fetches, refreshes and removals; a fetch announced as one insert
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
+#include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/FormZelSearch.h"
+#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/ZelTreeModel.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
@@ -15,7 +17,9 @@
 #include <QDropEvent>
 #include <QLocale>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 namespace {
@@ -38,7 +42,22 @@ private:
 
 class TTestTreeFrame : public TFrameZelTree {
 public:
-    TTestTreeFrame() { mTreeRecordRootClass = &TTestTreeRoot::Class(); }
+    explicit TTestTreeFrame(QWidget* parent = nullptr) : TFrameZelTree(parent) {
+        mTreeRecordRootClass = &TTestTreeRoot::Class();
+    }
+};
+
+// A main frame with the tests' tree on the connection the fixture made.
+class TTestMainFrame : public TFrameZelMain {
+protected:
+    void SetClasses() override {
+        TFrameZelMain::SetClasses();
+        mFrameZelTreeClass = [](QWidget* parent) { return new TTestTreeFrame(parent); };
+    }
+    bool ConnectToDatabase() override {
+        mUsedDSN = QStringLiteral("TreeTest");
+        return true;
+    }
 };
 
 class FrameZelTree : public TTreeRecordTest {
@@ -243,4 +262,31 @@ insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
     search.Search("Brien");
     ASSERT_EQ(search.ResultPaths(), QStringList{"|+xyzzy|+50"});
     Databases().Execute("delete from ZelRoute where OrganizationCode=99");
+}
+
+TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavouriteFromOutside) {
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    TScriptedMessageBoxScope box;
+    FreeGlobalSettings();
+    {
+        TTestMainFrame frame;
+        ASSERT_TRUE(frame.Init());
+        TFrameZelTree& tree = *frame.Tree();
+        const QModelIndex routes = tree.Model->index(0, 0);
+        tree.Model->FetchChildren(routes);
+        tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+        frame.Finish();
+    }
+    FreeGlobalSettings();  // the next start reads the store afresh
+    TTestMainFrame frame;
+    ASSERT_TRUE(frame.Init());
+    EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "Beta");
+    // What a second instance hands over: route 2 wherever it is.
+    EXPECT_TRUE(frame.GotoFavorite("|+xyzzy|+2"));
+    EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "alfa");
+    EXPECT_FALSE(frame.GotoFavorite("|+Ingen sådan|+999"));
+    EXPECT_EQ(box->Shown, QStringList{"Hittar inte node INGEN SÅDAN (999) med hjälp av vare sig namnet eller nyckel"});
+    frame.Finish();
 }
