@@ -7,6 +7,7 @@
 #include "Zel/Forms/FormZelEdit.h"
 #include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
@@ -235,6 +236,7 @@ void TFrameZelMain::SetClasses() {
     mApplicationHasRibbon = mRibbonAvailable = mWantRibbon = mHasRibbon = false;
     mFrameZelToolbarClass = [](QWidget* parent) { return new TFrameZelToolbar(parent); };
     mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearch(parent); };
+    mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabs(parent); };
 }
 
 void TFrameZelMain::SetStandardActions() {
@@ -320,9 +322,29 @@ void TFrameZelMain::InitTree() {
     mDataModuleZelTreeViewAction->AddTree(tree);
     tree->Init();
 }
-void TFrameZelMain::InitViews() {}
+TFrameZelViewInvisibleTabs* TFrameZelMain::Views() const {
+    return qobject_cast<TFrameZelViewInvisibleTabs*>(mFrameZelViewInvisibleTabs.data());
+}
+void TFrameZelMain::InitViews() {
+    TFrameZelViewInvisibleTabs* views = Views();
+    if (!views) return;
+    views->Init();
+    if (TFrameZelTree* tree = Tree()) views->SetSelectedRecordSource([tree] { return tree->GetSelectedTreeObject(); });
+}
 void TFrameZelMain::ActionModuleAddImages() {}  // the pictures come with the actions (ZelImageIcon)
-void TFrameZelMain::ActionModuleAddViews() {}
+void TFrameZelMain::ActionModuleAddViews() {
+    TFrameZelViewInvisibleTabs* views = Views();
+    TFrameZelTree* tree = Tree();
+    if (!views || !tree || !mDataModuleZelTreeViewAction) return;
+    mDataModuleZelTreeViewAction->AddView(
+        {[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
+         [views](TZelTreeRecord& record, bool nonModal) { return views->EditView(record, nonModal); }});
+    views->SetEditViewAction(mDataModuleZelTreeViewAction->ActionFileEditView);
+    // The view follows the selection; filling it may fail like any command.
+    tree->SetRefreshViewMethod([views, tree] {
+        RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
+    });
+}
 void TFrameZelMain::ActionModuleAddToolbar() {
     if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
 }

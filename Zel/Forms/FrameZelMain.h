@@ -18,6 +18,7 @@ class QSplitter;
 class TDataModuleZelTreeViewAction;
 class TFormZelSearch;
 class TFrameZelTree;
+class TFrameZelViewInvisibleTabs;
 class TZelMainStatusBar;
 
 class TFrameZelMain : public QWidget {
@@ -67,6 +68,7 @@ public:
     QWidget* FrameZelTree() const { return mFrameZelTree; }
     // The tree frame when the program has one of the framework's kind.
     TFrameZelTree* Tree() const;
+    TFrameZelViewInvisibleTabs* Views() const;
     TDataModuleZelTreeViewAction* TreeViewActions() const { return mDataModuleZelTreeViewAction; }
     QSplitter* Splitter() const { return mSplitter; }
 

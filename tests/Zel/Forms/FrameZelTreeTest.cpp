@@ -6,7 +6,10 @@
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelMain.h"
+#include "Zel/Forms/FrameZelEdit.h"
 #include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelTreeModel.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
@@ -16,7 +19,11 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLocale>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -289,4 +296,71 @@ TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavourite
     EXPECT_FALSE(frame.GotoFavorite("|+Ingen sådan|+999"));
     EXPECT_EQ(box->Shown, QStringList{"Hittar inte node INGEN SÅDAN (999) med hjälp av vare sig namnet eller nyckel"});
     frame.Finish();
+}
+
+namespace {
+// The name of the route shown.
+class TFrameViewRoute : public TFrameZelEdit {
+public:
+    explicit TFrameViewRoute(QWidget* parent = nullptr) : TFrameZelEdit(parent) {
+        (new QVBoxLayout(this))->addWidget(EditName);
+    }
+    QString GetCaption() const override { return QStringLiteral("Rutt"); }
+    QLineEdit* EditName = new QLineEdit;
+
+protected:
+    void Transfer() override { TransferEdit(EditName, static_cast<TZelRoute&>(*ZelTreeRecord()->ZelItem()).Name); }
+};
+
+class TFrameViewRouteNotes : public TFrameViewRoute {
+public:
+    using TFrameViewRoute::TFrameViewRoute;
+    QString GetCaption() const override { return QStringLiteral("Anteckningar"); }
+};
+
+class TTestViews : public TFrameZelViewInvisibleTabs {
+protected:
+    void AddDynamicViewGenerals() override {
+        AddZelSuperDynamicViewGeneral(&TTestRouteNode::Class(), {"TFrameViewRoute", "TFrameViewRouteNotes"});
+    }
+};
+}  // namespace
+
+TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhenShown) {
+    RegisterFrameZelEditClass<TFrameViewRoute>("TFrameViewRoute");
+    RegisterFrameZelEditClass<TFrameViewRouteNotes>("TFrameViewRouteNotes");
+    TTestTreeFrame tree;
+    tree.Init();
+    TTestViews views;
+    views.Init();
+    views.SetSelectedRecordSource([&] { return tree.GetSelectedTreeObject(); });
+    tree.SetRefreshViewMethod([&] { views.RefreshView(tree.GetSelectedTreeObject()); });
+    const QModelIndex routes = tree.Model->index(0, 0);
+    tree.Model->FetchChildren(routes);
+
+    // A node of a kind without tab set leaves the view as it was.
+    tree.TreeViewMain->setCurrentIndex(routes);
+    EXPECT_EQ(views.CurrentTabs(), nullptr);
+
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+    QTabWidget* tabs = views.CurrentTabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Rutt");
+    EXPECT_EQ(tabs->tabText(1), "Anteckningar");
+    auto* shown = dynamic_cast<TFrameViewRoute*>(views.CurrentFrame());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->EditName->text(), "Beta");
+    EXPECT_EQ(tree.GetSelectedTreeObject()->LastFrameZelEdit(), shown);
+
+    // The second tab gets its frame when it is shown, for the record selected then.
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Alfa"));
+    EXPECT_EQ(shown->EditName->text(), "Alfa");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(views.GetCurrentViewIndex(), 1);
+    auto* notes = dynamic_cast<TFrameViewRouteNotes*>(views.CurrentFrame());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->EditName->text(), "Alfa");
+    EXPECT_EQ(notes->ViewIndex(), 1);
+    EXPECT_TRUE(views.LabelCaption->text().contains("Alfa"));
+    tree.Finish();
 }
