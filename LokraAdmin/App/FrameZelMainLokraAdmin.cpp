@@ -4,6 +4,7 @@
 #include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
+#include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -83,6 +84,7 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
 
 void TFrameZelMainLokraAdmin::SetClasses() {
     TFrameZelMain::SetClasses();
+    mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
 }
 

@@ -3,11 +3,10 @@
 // Kvarn, the login of an administrator, the structure check with its upgrade,
 // and the web-service error log in the Tools menu.
 //
-// The standard actions open the product's windows: settings, upgrade, About, Debug
-// (SetClasses, SetStandardActions).
-// Still to come with their parts: the product's classes of tree and views
-// (SetClasses) and its view settings (ConfigureViewSettings). Until then the
-// framework's steps run.
+// Its tree is the program's, and the standard actions open the product's
+// windows: settings, upgrade, About, Debug (SetClasses, SetStandardActions).
+// Still to come with their parts: the product's views and its view settings
+// (ConfigureViewSettings).
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {

@@ -3,13 +3,18 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FormZelSearch.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 #include "Zel/Forms/FrameZelToolbar.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/TreeRecord/ZelEditAlternatives.h"
+#include "Zel/TreeRecord/ZelFavorite.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -217,7 +222,11 @@ void TFrameZelMain::ApplyZoomLevel(int numerator) {
     ZoomChanged();
 }
 
-void TFrameZelMain::GoHome() {}  // the tree selects nothing, once it exists
+void TFrameZelMain::GoHome() {
+    if (TFrameZelTree* tree = Tree()) tree->SelectNothing();
+}
+
+TFrameZelTree* TFrameZelMain::Tree() const { return qobject_cast<TFrameZelTree*>(mFrameZelTree.data()); }
 
 QMenuBar* TFrameZelMain::GetMainMenu() const { return mHasRibbon ? nullptr : MainMenuMainZel; }
 
@@ -226,6 +235,8 @@ void TFrameZelMain::RibbonCommandCreate() {}
 void TFrameZelMain::SetClasses() {
     mApplicationHasRibbon = mRibbonAvailable = mWantRibbon = mHasRibbon = false;
     mFrameZelToolbarClass = [](QWidget* parent) { return new TFrameZelToolbar(parent); };
+    mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearch(parent); };
+    mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabs(parent); };
 }
 
 void TFrameZelMain::SetStandardActions() {
@@ -237,6 +248,16 @@ void TFrameZelMain::SetStandardActions() {
           &mStandardActionHelpOnHelp, &mStandardActionHelpSearch, &mStandardActionHelpAbout, &mStandardActionDebug})
         *slot = notImplemented;
     mStandardActionHome = [this](QObject*) { GoHome(); };
+    mStandardActionEditSearch = [this](QObject*) { ShowSearch(); };
+}
+
+void TFrameZelMain::ShowSearch() {
+    if (!mFormZelSearch && mFormZelSearchClass) mFormZelSearch = mFormZelSearchClass(this);
+    if (!mFormZelSearch) return;
+    mFormZelSearch->SetFrameZelTree(Tree());
+    mFormZelSearch->show();
+    mFormZelSearch->raise();
+    mFormZelSearch->activateWindow();
 }
 
 void TFrameZelMain::StandardActionNotImplemented(QObject*) {
@@ -283,24 +304,121 @@ void TFrameZelMain::SaveState() {}  // the tree's position becomes the last favo
 void TFrameZelMain::BindSettingsStoreToUser() {
     if (UserInfo().LoggedIn()) GlobalSettings().SetUserName(UserInfo().UserName());
 }
-void TFrameZelMain::LoadViewAndFavoriteSettings() {}
+// The last position is kept per data source: "ZelFavorite" + DSN + "Last".
+QString TFrameZelMain::LastFavoriteSettingName() const {
+    return QStringLiteral("ZelFavorite") + mUsedDSN + QStringLiteral("Last");
+}
+void TFrameZelMain::LoadViewAndFavoriteSettings() {
+    GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
+    GlobalSettings().GetSetting(LastFavoriteSettingName(), mLastFavoritePath);
+}
 void TFrameZelMain::ConvertUserSettingsToDatabase() {
     if (UserInfo().LoggedIn()) GlobalSettings().ConvertToZelRegistry(UserInfo().UserName());
 }
-void TFrameZelMain::InitTree() {}
-void TFrameZelMain::InitViews() {}
-void TFrameZelMain::ActionModuleAddImages() {}
-void TFrameZelMain::ActionModuleAddViews() {}
-void TFrameZelMain::ActionModuleAddToolbar() {}
-void TFrameZelMain::ActionModuleAddViewSettings() {}
-void TFrameZelMain::ActionModuleAddMenuItems() {}
-void TFrameZelMain::ShowSelectedTreeRecord() {}
-QString TFrameZelMain::LastFavoritePath() const { return QString(); }
-bool TFrameZelMain::SelectFavoritePath(const QString&, int, int) { return false; }
-void TFrameZelMain::FinishTree() {}
-void TFrameZelMain::SaveViewAndFavoriteSettings() {}
+void TFrameZelMain::InitTree() {
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    mDataModuleZelTreeViewAction = new TDataModuleZelTreeViewAction(this);
+    mDataModuleZelTreeViewAction->AddTree(tree);
+    tree->Init();
+}
+TFrameZelViewInvisibleTabs* TFrameZelMain::Views() const {
+    return qobject_cast<TFrameZelViewInvisibleTabs*>(mFrameZelViewInvisibleTabs.data());
+}
+void TFrameZelMain::InitViews() {
+    TFrameZelViewInvisibleTabs* views = Views();
+    if (!views) return;
+    views->Init();
+    if (TFrameZelTree* tree = Tree()) views->SetSelectedRecordSource([tree] { return tree->GetSelectedTreeObject(); });
+}
+void TFrameZelMain::ActionModuleAddImages() {}  // the pictures come with the actions (ZelImageIcon)
+void TFrameZelMain::ActionModuleAddViews() {
+    TFrameZelViewInvisibleTabs* views = Views();
+    TFrameZelTree* tree = Tree();
+    if (!views || !tree || !mDataModuleZelTreeViewAction) return;
+    mDataModuleZelTreeViewAction->AddView(
+        {[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
+         [views](TZelTreeRecord& record, bool nonModal) { return views->EditView(record, nonModal); }});
+    views->SetEditViewAction(mDataModuleZelTreeViewAction->ActionFileEditView);
+    // The view follows the selection; filling it may fail like any command.
+    tree->SetRefreshViewMethod([views, tree] {
+        RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
+    });
+}
+void TFrameZelMain::ActionModuleAddToolbar() {
+    if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
+}
+void TFrameZelMain::ActionModuleAddViewSettings() {
+    if (TFrameZelTree* tree = Tree()) {
+        MenuView->addAction(tree->ActionViewTree);
+        MenuView->addAction(tree->ActionViewTreeRefresh);
+        tree->setVisible(tree->ActionViewTree->isChecked());
+    }
+}
+void TFrameZelMain::ActionModuleAddMenuItems() {
+    TDataModuleZelTreeViewAction* module = mDataModuleZelTreeViewAction;
+    if (!module) return;
+    // The placeholders give their places to the module's actions.
+    const std::pair<QAction* TFrameZelMain::*, QAction*> items[] = {
+        {&TFrameZelMain::MenuItemFileNew, module->ActionFileNew},
+        {&TFrameZelMain::MenuItemFileEdit, module->ActionFileEditView},
+        {&TFrameZelMain::MenuItemFileDelete, module->ActionFileDelete},
+        {&TFrameZelMain::MenuItemFilePreview, module->ActionFilePreview},
+        {&TFrameZelMain::MenuItemFilePrint, module->ActionFilePrint},
+        {&TFrameZelMain::MenuItemFileProperties, module->ActionFileProperties},
+        {&TFrameZelMain::MenuItemEditCut, module->ActionEditCut},
+        {&TFrameZelMain::MenuItemEditCopy, module->ActionEditCopy},
+        {&TFrameZelMain::MenuItemEditPaste, module->ActionEditPaste},
+        {&TFrameZelMain::MenuItemEditDelete, module->ActionEditDelete},
+        {&TFrameZelMain::MenuItemEditSelectAll, module->ActionEditSelectAll},
+    };
+    for (const auto& [item, action] : items) {
+        QAction* placeholder = this->*item;
+        if (!placeholder || placeholder == action) continue;
+        for (QMenu* menu : {MenuFile, MenuEdit}) {
+            if (!menu->actions().contains(placeholder)) continue;
+            menu->insertAction(placeholder, action);
+            menu->removeAction(placeholder);
+        }
+        delete placeholder;
+        this->*item = action;
+    }
+}
+void TFrameZelMain::ShowSelectedTreeRecord() {
+    if (TFrameZelTree* tree = Tree()) tree->RefreshView();
+}
+QString TFrameZelMain::LastFavoritePath() const { return mLastFavoritePath; }
+bool TFrameZelMain::SelectFavoritePath(const QString& path, int start, int stop) {
+    TFrameZelTree* tree = Tree();
+    const TZelFavorite favorite(path);
+    if (!tree || path.isEmpty()) return false;
+    if (mProgressMethod) mProgressMethod(start, QStringLiteral("Letar upp rätt nod i trädet"));
+    const bool found = tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
+    if (mProgressMethod) mProgressMethod(stop, QStringLiteral("Letar upp rätt vy"));
+    return found;
+}
+void TFrameZelMain::FinishTree() {
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    // The position to open at the next start, taken while the tree is there.
+    if (mCompleteStartOK) {
+        TZelFavorite favorite;
+        favorite.AddTreePath(tree->SelectedPath());
+        mLastFavoritePath = favorite.Path();
+        mLastFavoritePathChanged = true;
+    }
+    tree->Finish();
+}
+void TFrameZelMain::SaveViewAndFavoriteSettings() {
+    if (!mLastFavoritePathChanged) return;
+    GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
+    GlobalSettings().SetSetting(LastFavoriteSettingName(), mLastFavoritePath);
+    mLastFavoritePathChanged = false;
+}
 void TFrameZelMain::ReleaseSettingsStoreUser() { GlobalSettings().SetUserName(QString()); }
-void TFrameZelMain::RefreshTreeView() {}
+void TFrameZelMain::RefreshTreeView() {
+    if (TFrameZelTree* tree = Tree()) tree->Refresh(true);
+}
 QString TFrameZelMain::CurrentUserName() const {
     const QString& name = UserInfo().UserName();
     return name.isEmpty() ? GetAccountName() : name;

@@ -15,6 +15,10 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QSplitter;
+class TDataModuleZelTreeViewAction;
+class TFormZelSearch;
+class TFrameZelTree;
+class TFrameZelViewInvisibleTabs;
 class TZelMainStatusBar;
 
 class TFrameZelMain : public QWidget {
@@ -62,6 +66,10 @@ public:
     TZelMainStatusBar* StatusBar() const { return mStatusBar; }
     TFrameZelToolbar* Toolbar() const { return mFrameZelToolbar; }
     QWidget* FrameZelTree() const { return mFrameZelTree; }
+    // The tree frame when the program has one of the framework's kind.
+    TFrameZelTree* Tree() const;
+    TFrameZelViewInvisibleTabs* Views() const;
+    TDataModuleZelTreeViewAction* TreeViewActions() const { return mDataModuleZelTreeViewAction; }
     QSplitter* Splitter() const { return mSplitter; }
 
     // The actions of the frame; each calls its slot or operation.
@@ -151,6 +159,7 @@ protected:
 
     bool CreateWindowParts();
     void CreateSettingsForm();
+    void ShowSearch();
     // The message of a standard action that no product binds.
     void StandardActionNotImplemented(QObject* sender);
 
@@ -158,12 +167,16 @@ protected:
     TZelPartClass<TFrameZelToolbar> mFrameZelToolbarClass;
     TZelPartClass<QWidget> mFrameZelViewInvisibleTabsClass;
     TZelPartClass<QWidget> mFormZelSettingsClass;
+    // The search window ("Sök", Ctrl+S), made at its first use and kept.
+    TZelPartClass<TFormZelSearch> mFormZelSearchClass;
 
     QPointer<QWidget> mFrameZelTree;
     QPointer<TFrameZelToolbar> mFrameZelToolbar;
     QPointer<QWidget> mFrameZelViewInvisibleTabs;
     QPointer<QWidget> mFormZelSettings;
+    QPointer<TFormZelSearch> mFormZelSearch;
     TZelMainStatusBar* mStatusBar = nullptr;
+    TDataModuleZelTreeViewAction* mDataModuleZelTreeViewAction = nullptr;
     QSplitter* mSplitter = nullptr;
 
     // This program shows the classic menu and toolbar: every ribbon flag stays false.
@@ -206,6 +219,9 @@ private:
     void WriteTreeWidth();
     void UpdateActionStates();
     void ShowStartTime();
+    QString LastFavoriteSettingName() const;
 
     QElapsedTimer mStartTime;
+    QString mLastFavoritePath;
+    bool mLastFavoritePathChanged = false;
 };

@@ -9,6 +9,26 @@
 
 TFrameZelToolbar::TFrameZelToolbar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("FrameZelToolbar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    const auto commandButton = [this, layout](const char* name) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedHeight(25);
+        button->setMinimumWidth(25);  // a button without picture shows its caption
+        button->setAutoRaise(true);
+        layout->addWidget(button);
+        return button;
+    };
+    ButtonFileNew = commandButton("ButtonFileNew");
+    ButtonFileEdit = commandButton("ButtonFileEdit");
+    ButtonFileDelete = commandButton("ButtonFileDelete");
+    ButtonFilePrint = commandButton("ButtonFilePrint");
+    ButtonFilePreview = commandButton("ButtonFilePreview");
+    ButtonEditCopy = commandButton("ButtonEditCopy");
+    ButtonEditCut = commandButton("ButtonEditCut");
+    ButtonEditPaste = commandButton("ButtonEditPaste");
+    ButtonEditSearch = commandButton("ButtonEditSearch");
     ButtonHome = new QToolButton(this);
     ButtonHome->setObjectName(QStringLiteral("ButtonHome"));
     ButtonHome->setText(QStringLiteral("Start"));
@@ -31,8 +51,6 @@ TFrameZelToolbar::TFrameZelToolbar(QWidget* parent) : QFrame(parent) {
         if (mSearchMethod) mSearchMethod(EditSearch->text());
     });
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(ButtonHome);
     layout->addWidget(ButtonDebug);
     layout->addStretch();

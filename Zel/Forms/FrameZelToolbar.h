@@ -19,6 +19,16 @@ public:
     void SetSearchMethod(TZelSearchMethod method) { mSearchMethod = std::move(method); }
     void DisableOldSearch();
 
+    // The command buttons, bound to the tree-view actions (AddToolBar).
+    QToolButton* ButtonFileNew = nullptr;
+    QToolButton* ButtonFileEdit = nullptr;
+    QToolButton* ButtonFileDelete = nullptr;
+    QToolButton* ButtonFilePrint = nullptr;
+    QToolButton* ButtonFilePreview = nullptr;
+    QToolButton* ButtonEditCopy = nullptr;
+    QToolButton* ButtonEditCut = nullptr;
+    QToolButton* ButtonEditPaste = nullptr;
+    QToolButton* ButtonEditSearch = nullptr;
     QToolButton* ButtonHome = nullptr;
     QToolButton* ButtonDebug = nullptr;
     QWidget* PanelQuickSearch = nullptr;

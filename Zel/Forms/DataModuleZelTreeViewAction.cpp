@@ -1,0 +1,195 @@
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
+
+#include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelTreeModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTreeView>
+#include <QToolButton>
+
+namespace {
+void applyState(QAction* action, const TZelCommandState& state, bool enabled, bool visible) {
+    if (!state.Caption.isEmpty()) action->setText(state.Caption);
+    action->setToolTip(state.Hint.isEmpty() ? QString(action->text()).remove(u'&') : state.Hint);
+    action->setStatusTip(state.Hint);
+    action->setEnabled(enabled);
+    action->setVisible(visible);
+}
+
+// The standard edit commands act on the focused edit control.
+void invokeOnFocus(const char* method) {
+    if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, method);
+}
+}  // namespace
+
+TDataModuleZelTreeViewAction::TDataModuleZelTreeViewAction(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("DataModuleZelTreeViewAction"));
+    ActionFileNew = makeAction("ActionFileNew", "&Ny", "Nytt", 70);
+    ActionFileNew2 = makeAction("ActionFileNew2", "&Ny2", "", 70);
+    ActionFileNew3 = makeAction("ActionFileNew3", "ActionFileNew3", "", 70);
+    ActionFileNew4 = makeAction("ActionFileNew4", "ActionFileNew4", "", 70);
+    ActionFileNew5 = makeAction("ActionFileNew5", "ActionFileNew5", "", 70);
+    ActionFileEdit = makeAction("ActionFileEdit", "&Ändra", "Ändra", 75);
+    ActionFileEditView = makeAction("ActionFileEditView", "&Ändra", "Ändra", 75);
+    ActionFileEditViewNonModal = makeAction("ActionFileEditViewNonModal", "Öppna som eget fönster", "", -1);
+    ActionFileDelete = makeAction("ActionFileDelete", "&Ta bort", "Ta bort", 67);
+    ActionFilePrint = makeAction("ActionFilePrint", "Skriv &ut...", "Skriv ut", 56);
+    ActionFilePreview = makeAction("ActionFilePreview", "För&handsgranska...", "Förhandsgranska", 57);
+    ActionFileSecurity = makeAction("ActionFileSecurity", "&Rättigheter", "", 77);
+    ActionFileProperties = makeAction("ActionFileProperties", "E&genskaper", "Egenskaper", -1);
+    ActionFileProperties->setVisible(false);
+    ActionEditCopy = makeAction("ActionEditCopy", "K&opiera", "Kopiera", 65);
+    ActionEditCut = makeAction("ActionEditCut", "&Klipp ut", "Klipp ut", 66);
+    ActionEditDelete = makeAction("ActionEditDelete", "&Radera", "Radera", -1);
+    ActionEditPaste = makeAction("ActionEditPaste", "K&listra in", "Klistra in", 72);
+    ActionEditSelectAll = makeAction("ActionEditSelectAll", "&Markera allt", "Markera allt", -1);
+
+    const QAction* news[] = {ActionFileNew, ActionFileNew2, ActionFileNew3, ActionFileNew4, ActionFileNew5};
+    for (int i = 0; i < 5; ++i)
+        bind(const_cast<QAction*>(news[i]), [this, i](TZelTreeRecord& record) { newChild(record, i); });
+    bind(ActionFileEdit, [this](TZelTreeRecord& record) {
+        if (record.Edit(false)) refreshNode(record);
+    });
+    bind(ActionFileEditView, [this](TZelTreeRecord& record) { edit(record, false); });
+    bind(ActionFileEditViewNonModal, [this](TZelTreeRecord& record) { edit(record, true); });
+    bind(ActionFileDelete, [this](TZelTreeRecord& record) { remove(record); });
+    bind(ActionFilePrint, [](TZelTreeRecord& record) { record.Print(); });
+    bind(ActionFilePreview, [](TZelTreeRecord& record) { record.Preview(); });
+    bind(ActionFileSecurity, [](TZelTreeRecord& record) { record.EditSecurity(); });
+
+    const std::pair<QAction*, const char*> standard[] = {
+        {ActionEditCopy, "copy"}, {ActionEditCut, "cut"},           {ActionEditDelete, "del"},
+        {ActionEditPaste, "paste"}, {ActionEditSelectAll, "selectAll"},
+    };
+    for (const auto& [action, method] : standard)
+        ConnectZelCommand(action, &QAction::triggered, this, [method = method] { invokeOnFocus(method); });
+    ActionEditCopy->setShortcut(QKeySequence::Copy);
+    ActionEditCut->setShortcut(QKeySequence::Cut);
+    ActionEditPaste->setShortcut(QKeySequence::Paste);
+    ActionEditSelectAll->setShortcut(QKeySequence::SelectAll);
+}
+
+QAction* TDataModuleZelTreeViewAction::makeAction(const char* name, const char* caption, const char* hint,
+                                                  int imageIndex) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QLatin1String(name));
+    action->setProperty("imageIndex", imageIndex);
+    if (imageIndex >= 0) action->setIcon(ZelImageIcon(imageIndex));
+    if (const QString text = QString::fromUtf8(hint); !text.isEmpty()) {
+        action->setToolTip(text);
+        action->setStatusTip(text);
+    }
+    return action;
+}
+
+void TDataModuleZelTreeViewAction::bind(QAction* action, std::function<void(TZelTreeRecord&)> execute) {
+    ConnectZelCommand(action, &QAction::triggered, this, [this, execute = std::move(execute)] {
+        if (TZelTreeRecord* record = CurrentTreeRecord()) execute(*record);
+        UpdateActions();
+    });
+}
+
+void TDataModuleZelTreeViewAction::AddTree(TFrameZelTree* tree) {
+    mTree = tree;
+    if (!tree) return;
+    tree->SetActions({ActionFileNew, ActionFileNew2, ActionFileEdit, ActionFileDelete, ActionFilePrint,
+                      ActionFilePreview, ActionFileProperties, ActionFileSecurity, ActionFileNew3, ActionFileNew4,
+                      ActionFileNew5});
+    connect(tree, &TFrameZelTree::SelectionChanged, this, &TDataModuleZelTreeViewAction::UpdateActions);
+    connect(tree->TreeViewMain, &QAbstractItemView::doubleClicked, this,
+            [this] { ActionFileEditView->trigger(); });
+}
+
+void TDataModuleZelTreeViewAction::AddView(TViewEditing editing) { mViewEditing = std::move(editing); }
+
+void TDataModuleZelTreeViewAction::AddToolBar(TFrameZelToolbar* toolBar, QAction* actionSearch) {
+    mToolBar = toolBar;
+    if (!toolBar) return;
+    const std::pair<QToolButton*, QAction*> buttons[] = {
+        {toolBar->ButtonFileNew, ActionFileNew},       {toolBar->ButtonFileEdit, ActionFileEditView},
+        {toolBar->ButtonFileDelete, ActionFileDelete}, {toolBar->ButtonFilePrint, ActionFilePrint},
+        {toolBar->ButtonFilePreview, ActionFilePreview}, {toolBar->ButtonEditCopy, ActionEditCopy},
+        {toolBar->ButtonEditCut, ActionEditCut},       {toolBar->ButtonEditPaste, ActionEditPaste},
+    };
+    for (const auto& [button, action] : buttons) {
+        // The buttons show only their pictures; the caption is the hint.
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
+    if (actionSearch)
+        toolBar->ButtonEditSearch->setDefaultAction(actionSearch);
+    else
+        toolBar->ButtonEditSearch->hide();
+}
+
+TZelTreeRecord* TDataModuleZelTreeViewAction::CurrentTreeRecord() {
+    return mTree ? mTree->GetSelectedTreeObject() : nullptr;
+}
+
+void TDataModuleZelTreeViewAction::UpdateActions() {
+    TZelTreeRecord* record = CurrentTreeRecord();
+    const QList<QAction*> commands = {ActionFileNew,      ActionFileNew2,  ActionFileNew3,  ActionFileNew4,
+                                      ActionFileNew5,     ActionFileEdit,  ActionFileEditView,
+                                      ActionFileEditViewNonModal, ActionFileDelete, ActionFilePrint,
+                                      ActionFilePreview,  ActionFileSecurity};
+    if (!record) {
+        for (QAction* action : commands) action->setEnabled(false);
+        return;
+    }
+    // Evaluating the states may read the database: a failure disables the
+    // commands and is shown once.
+    const bool ok = RunZelCommand(this, [&] {
+        const bool write = record->HasWriteRights();
+        QAction* news[] = {ActionFileNew, ActionFileNew2, ActionFileNew3, ActionFileNew4, ActionFileNew5};
+        for (int i = 0; i < 5; ++i) {
+            const TZelCommandState state = record->NewChildEnable(i);
+            applyState(news[i], state, state.Enabled && write, state.Enabled);
+        }
+        const TZelCommandState editView =
+            mViewEditing.EditViewEnable ? mViewEditing.EditViewEnable(*record) : record->EditViewEnable(0);
+        applyState(ActionFileEditView, editView, editView.Enabled && write, true);
+        ActionFileEditViewNonModal->setEnabled(editView.Enabled && write);
+        const TZelCommandState editState = record->EditEnable();
+        applyState(ActionFileEdit, editState, editState.Enabled && write, editState.Enabled);
+        const TZelCommandState deleteState = record->DeleteEnable();
+        applyState(ActionFileDelete, deleteState, deleteState.Enabled && write, deleteState.Enabled);
+        for (const auto& [action, state] : {std::pair{ActionFilePrint, record->PrintEnable()},
+                                            std::pair{ActionFilePreview, record->PreviewEnable()},
+                                            std::pair{ActionFileSecurity, record->EditSecurityEnable()}})
+            applyState(action, state, state.Enabled, state.Enabled);
+    });
+    if (!ok)
+        for (QAction* action : commands) action->setEnabled(false);
+}
+
+void TDataModuleZelTreeViewAction::newChild(TZelTreeRecord& record, int index) {
+    if (!record.NewChild(index)) return;
+    if (mTree) mTree->TreeViewMain->expand(mTree->Model->IndexOf(&record));
+    emit RecordChanged();
+    if (mTree) mTree->RefreshView();
+}
+
+void TDataModuleZelTreeViewAction::edit(TZelTreeRecord& record, bool nonModal) {
+    const bool saved = mViewEditing.EditView ? mViewEditing.EditView(record, nonModal) : record.EditView(0, nonModal);
+    if (saved) refreshNode(record);
+}
+
+void TDataModuleZelTreeViewAction::refreshNode(TZelTreeRecord& record) {
+    if (record.HasNode()) record.RefreshTreeNode();
+    emit RecordChanged();
+    if (mTree) mTree->RefreshView();
+}
+
+void TDataModuleZelTreeViewAction::remove(TZelTreeRecord& record) {
+    if (!record.Delete()) return;
+    TZelTreeRecord* parent = record.ParentNode();
+    if (!parent) return;
+    // The parent becomes the selection before the node goes.
+    if (mTree) mTree->SelectTreeRecord(parent->IsTreeRoot() ? nullptr : parent);
+    parent->DeleteChildNode(&record);
+    if (mTree) mTree->RefreshView();
+}

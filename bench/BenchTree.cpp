@@ -1,0 +1,83 @@
+// Expanding a tree node with 5,000 children: the statements it takes and its
+// time against fetching the same rows with the same SQL through raw libpq,
+// measured in one run. Needs the private server (scripts/dev-db start; eval
+// "$(scripts/dev-db env)").
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Forms/ZelTreeModel.h"
+#include "Zel/Login/ZelUserInfo.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "bench/BenchSupport.h"
+#include "tests/Zel/TreeRecord/TestTreeRecords.h"
+#include "tests/support/CountingBackEnd.h"
+#include "tests/support/ProductTestDatabases.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+constexpr int children = 5000;
+constexpr int runs = 3;
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    TProductTestDatabases databases(QStringLiteral("benchtree"));
+    databases.Execute(QStringLiteral(
+        "insert into ZelUser (ZelUserID, LoginName, FirstName, LastName) values (5, 'anna', 'Anna', 'Ek');"
+        "insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) "
+        "select g, 7, 0, 'Rutt ' || g from generate_series(1, %1) g; analyze ZelRoute;")
+                          .arg(children));
+    auto backEnd = std::make_shared<TCountingBackEnd>();
+    const TInstallationParameters& parameters = InstallationParameters();
+    if (!UseZelDatabase(backEnd) ||
+        !MakeDatabaseConnection(databases.DSN(), parameters.DatabaseLogin, parameters.DatabasePassword) ||
+        !MakeAlternateDatabaseConnection(databases.KvarnDSN(), parameters.KvarnLogin, parameters.KvarnPassword))
+        throw std::runtime_error("cannot connect through ODBC");
+    SetCurrentUserID(5);
+    TTestRoutesNode::sOrganizationCode = 7;
+    TTestRoutesNode::sWithFixedNode = false;
+
+    int statements = 0;
+    QString sql;
+    double ours = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        TZelTreeModel model;
+        model.SetRoot(TTestTreeRoot::Class());
+        const QModelIndex routes = model.index(0, 0);
+        sql = model.RecordOf(routes)->GetChildrenSQL(true);
+        backEnd->ResetStatements();
+        ours = std::min(ours, BestOf(1, [&] { model.FetchChildren(routes); }));
+        statements = backEnd->Statements();
+        if (model.rowCount(routes) != children) throw std::runtime_error("the node has the wrong number of children");
+    }
+
+    // The record layer alone (the node's own fetch, no item model): what the model adds is the difference.
+    double records = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        auto root = TTestTreeRoot::Class().CreateRoot(nullptr);
+        TZelTreeRecord& routes = *root->ChildNode(0);
+        records = std::min(records, BestOf(1, [&] { routes.Expand(); }));
+    }
+
+    TLibpq libpq(databases.Product());
+    qint64 characters = 0;
+    const double raw = BestOf(runs, [&] {
+        PGresult* result = PQexec(libpq.Conn(), sql.toUtf8().constData());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(libpq.Conn()));
+        const int rows = PQntuples(result);
+        const int columns = PQnfields(result);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                characters += QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column)).size();
+        PQclear(result);
+        if (rows != children) throw std::runtime_error("libpq fetched the wrong number of rows");
+    });
+    std::printf("expand %d children: %d statements (at most 3), ours %.1f ms (tree records alone %.1f ms), "
+                "libpq %.1f ms, ratio %.2f (at most 1.5)\n",
+                children, statements, ours, records, raw, ours / raw);
+    CloseAlternateDatabaseConnection();
+    FreeZelDatabase();
+    return characters > 0 ? 0 : 1;
+}

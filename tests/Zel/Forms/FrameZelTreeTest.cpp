@@ -1,0 +1,366 @@
+// The navigation tree's item model and frame over the tests' tree records on
+// a real product database: the model checked by QAbstractItemModelTester
+// through fetches, refreshes and removals; a fetch announced as one insert
+// after one query per child class; the frame expanding, selecting, dragging
+// and dropping a node.
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Forms/FormZelSearch.h"
+#include "Zel/Forms/FrameZelMain.h"
+#include "Zel/Forms/FrameZelEdit.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "Zel/Forms/ZelTreeModel.h"
+#include "tests/Zel/TreeRecord/TestTreeRecords.h"
+#include "tests/Zel/TreeRecord/TreeRecordFixture.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLocale>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+namespace {
+class TQApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zel-tree-frame-test";
+        static char* argv[] = {name, nullptr};
+        mApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { mApplication.reset(); }
+
+private:
+    std::unique_ptr<QApplication> mApplication;
+};
+[[maybe_unused]] ::testing::Environment* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new TQApplicationEnvironment);
+
+class TTestTreeFrame : public TFrameZelTree {
+public:
+    explicit TTestTreeFrame(QWidget* parent = nullptr) : TFrameZelTree(parent) {
+        mTreeRecordRootClass = &TTestTreeRoot::Class();
+    }
+};
+
+// A main frame with the tests' tree on the connection the fixture made.
+class TTestMainFrame : public TFrameZelMain {
+protected:
+    void SetClasses() override {
+        TFrameZelMain::SetClasses();
+        mFrameZelTreeClass = [](QWidget* parent) { return new TTestTreeFrame(parent); };
+    }
+    bool ConnectToDatabase() override {
+        mUsedDSN = QStringLiteral("TreeTest");
+        return true;
+    }
+};
+
+class FrameZelTree : public TTreeRecordTest {
+protected:
+    void SetUp() override {
+        TTreeRecordTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+        TTestRoutesNode::sOrganizationCode = 7;
+        TTestRoutesNode::sWithFixedNode = true;
+    }
+};
+
+QStringList childTexts(const QAbstractItemModel& model, const QModelIndex& parent) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) texts << model.index(row, 0, parent).data().toString();
+    return texts;
+}
+
+QModelIndex childWithText(const QAbstractItemModel& model, const QModelIndex& parent, const QString& text) {
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        if (model.index(row, 0, parent).data().toString() == text) return model.index(row, 0, parent);
+    return QModelIndex();
+}
+}  // namespace
+
+TEST_F(FrameZelTree, TheModelStaysConsistentThroughFetchRefreshAndRemoval) {
+    TZelTreeModel model;
+    // The tester fetches from inside its reset handler, before it takes the reset for done: it watches from here on.
+    model.SetRoot(TTestTreeRoot::Class());
+    EXPECT_EQ(model.rowCount(), 2);
+    const QModelIndex routes = model.IndexOf(model.Root()->ChildNode(0));
+    ASSERT_TRUE(routes.isValid());
+    EXPECT_TRUE(model.hasChildren(routes));
+    EXPECT_TRUE(model.canFetchMore(routes));
+    EXPECT_EQ(model.rowCount(routes), 0);
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    BackEnd().ResetStatements();
+    model.fetchMore(routes);
+    // One query for the routes (their read rights come with the batch), one insert for all rows.
+    EXPECT_LE(BackEnd().Statements(), 2);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(childTexts(model, routes), (QStringList{"Alfa", "Beta", "Fast nod", "alfa"}));
+    EXPECT_FALSE(model.canFetchMore(routes));
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(model.parent(model.index(row, 0, routes)), routes);
+    // From here on the tester checks every change (it fetches what it can at once).
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    // The period root opens level by level.
+    const QModelIndex period = model.index(1, 0);
+    model.fetchMore(period);
+    const QModelIndex year = childWithText(model, period, "2024");
+    ASSERT_TRUE(year.isValid());
+    model.fetchMore(year);
+    EXPECT_EQ(childTexts(model, year), (QStringList{"januari", "februari"}));
+
+    // A persistent index follows its node through a refresh of another subtree and a removal.
+    const QPersistentModelIndex beta = childWithText(model, routes, "Beta");
+    model.RefreshNode(*model.RecordOf(period), true);
+    EXPECT_EQ(beta.data().toString(), "Beta");
+    TZelTreeRecord* routesRecord = model.RecordOf(routes);
+    routesRecord->DeleteChildNode(model.RecordOf(childWithText(model, routes, "Alfa")));
+    EXPECT_EQ(childTexts(model, routes), (QStringList{"Beta", "Fast nod", "alfa"}));
+    EXPECT_EQ(beta.row(), 0);
+    EXPECT_EQ(model.RecordOf(beta)->Text(), "Beta");
+
+    // A refresh brings the removed node back, as one insert.
+    inserted.clear();
+    model.RefreshNode(*routesRecord, true);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(childTexts(model, routes), (QStringList{"Alfa", "Beta", "Fast nod", "alfa"}));
+}
+
+TEST_F(FrameZelTree, AFetchWithoutRowsRemovesTheExpandMark) {
+    TTestRoutesNode::sOrganizationCode = 9;
+    TTestRoutesNode::sWithFixedNode = false;
+    TZelTreeModel model;
+    model.SetRoot(TTestTreeRoot::Class());
+    const QModelIndex routes = model.index(0, 0);
+    EXPECT_TRUE(model.hasChildren(routes));
+    model.fetchMore(routes);
+    EXPECT_FALSE(model.hasChildren(routes));
+    EXPECT_FALSE(model.canFetchMore(routes));
+}
+
+TEST_F(FrameZelTree, TheFrameExpandsSelectsDragsAndDropsANode) {
+    TScriptedMessageBoxScope box;
+    TTestTreeFrame frame;
+    frame.Init();
+    QAbstractItemModelTester tester(frame.Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    frame.resize(300, 400);
+    frame.show();
+    int viewRefreshes = 0;
+    frame.SetRefreshViewMethod([&] { ++viewRefreshes; });
+    QTreeView& view = *frame.TreeViewMain;
+    const QModelIndex routes = frame.Model->index(0, 0);
+    view.expand(routes);
+    QApplication::processEvents();
+    ASSERT_EQ(childTexts(*frame.Model, routes), (QStringList{"Alfa", "Beta", "Fast nod", "alfa"}));
+
+    // Selecting a node shows it in the view; the frame answers it as the selected record.
+    frame.SelectNothing();
+    view.setCurrentIndex(QModelIndex());
+    EXPECT_EQ(frame.GetSelectedTreeObject(), frame.Root());
+    viewRefreshes = 0;
+    view.setCurrentIndex(childWithText(*frame.Model, routes, "Beta"));
+    EXPECT_EQ(viewRefreshes, 1);
+    EXPECT_EQ(frame.GetSelectedTreeObject()->Text(), "Beta");
+    const TZelTreePath path = frame.SelectedPath();
+    ASSERT_EQ(path.size(), 2);
+    EXPECT_EQ(path.at(1), (TZelTreePathSegment{"Beta", 1}));
+
+    // Drops go through the viewport as the user's would.
+    const auto drop = [&](const QString& sourceText, const QModelIndex& target) {
+        view.setCurrentIndex(sourceText.isEmpty() ? routes : childWithText(*frame.Model, routes, sourceText));
+        QMimeData mime;
+        const QPoint at = view.visualRect(target).center();
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // The drag's source is the tree itself.
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    struct TCase {
+        QString source;
+        QString target;
+        QStringList messages;
+    };
+    // Outside drags (no source widget) are the target's to refuse.
+    const TCase cases[] = {
+        {"Alfa", "Alfa", {"Du kan inte släppa ett sådant objekt här!"}},
+        {"Beta", "Alfa", {"Du kan inte släppa ett sådant objekt här!"}},
+    };
+    for (const TCase& c : cases) {
+        box->Shown.clear();
+        drop(c.source, childWithText(*frame.Model, routes, c.target));
+        EXPECT_EQ(box->Shown, c.messages) << c.source.toStdString() << " on " << c.target.toStdString();
+    }
+
+    // Between nodes of the tree: a node on itself does nothing, a node on its own child is refused.
+    box->Shown.clear();
+    TZelTreeRecord* routesRecord = frame.Model->RecordOf(routes);
+    frame.DropRecord(*routesRecord, *routesRecord);
+    EXPECT_TRUE(box->Shown.isEmpty());
+    frame.DropRecord(*routesRecord->ChildNode(0), *routesRecord);
+    EXPECT_EQ(box->Shown, QStringList{"Du kan inte släppa detta objekt på ett underobjekt till objektet självt!"});
+    box->Shown.clear();
+    frame.DropRecord(*routesRecord->ChildNode(0), *routesRecord->ChildNode(1));
+    EXPECT_EQ(box->Shown, QStringList{"Du kan inte släppa ett sådant objekt här!"});
+
+    // A favourite path finds its node again after the tree was built anew.
+    frame.SelectNothing();
+    frame.Refresh(true);
+    EXPECT_TRUE(frame.SelectZelFavorite(path));
+    EXPECT_EQ(frame.GetSelectedTreeObject()->Text(), "Beta");
+    frame.Finish();
+}
+
+namespace {
+// Routes of counter reader 99 by name.
+class TTestSearch : public TFormZelSearch {
+public:
+    TTestSearch() {
+        RegisterSearchable("Rutter", TTestRouteNode::Class(), "and k.OrganizationCode=99 and k.Name ilike %0:s");
+    }
+};
+}  // namespace
+
+TEST_F(FrameZelTree, TheSearchFindsTheTypedTextLiterallyWithoutRegardToCase) {
+    Databases().Execute(QString::fromUtf8(R"sql(
+insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
+    (50, 99, 0, 'O''Brien'), (51, 99, 0, '100% klar'), (52, 99, 0, '100 procent'),
+    (53, 99, 0, 'a_b'), (54, 99, 0, 'axb'), (55, 99, 0, 'C:\temp'), (56, 99, 0, 'C:temp'))sql"));
+    struct TCase {
+        QString text;
+        QStringList found;
+    };
+    const TCase cases[] = {
+        {"'", {"O'Brien"}},
+        {"o'b", {"O'Brien"}},
+        {"%", {"100% klar"}},
+        {"_", {"a_b"}},
+        {"\\", {"C:\\temp"}},
+        {"TEMP", {"C:\\temp", "C:temp"}},
+        {"' or 1=1 --", {}},
+    };
+    TTestSearch search;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        search.ClearResults();
+        BackEnd().ResetStatements();
+        search.Search(c.text);
+        EXPECT_EQ(BackEnd().Statements(), 1);
+        QStringList names = search.ResultNames();
+        names.sort();
+        EXPECT_EQ(names, c.found);
+    }
+    // A result's favourite leads to its node.
+    search.ClearResults();
+    search.Search("Brien");
+    ASSERT_EQ(search.ResultPaths(), QStringList{"|+xyzzy|+50"});
+    Databases().Execute("delete from ZelRoute where OrganizationCode=99");
+}
+
+TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavouriteFromOutside) {
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    TScriptedMessageBoxScope box;
+    FreeGlobalSettings();
+    {
+        TTestMainFrame frame;
+        ASSERT_TRUE(frame.Init());
+        TFrameZelTree& tree = *frame.Tree();
+        const QModelIndex routes = tree.Model->index(0, 0);
+        tree.Model->FetchChildren(routes);
+        tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+        frame.Finish();
+    }
+    FreeGlobalSettings();  // the next start reads the store afresh
+    TTestMainFrame frame;
+    ASSERT_TRUE(frame.Init());
+    EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "Beta");
+    // What a second instance hands over: route 2 wherever it is.
+    EXPECT_TRUE(frame.GotoFavorite("|+xyzzy|+2"));
+    EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "alfa");
+    EXPECT_FALSE(frame.GotoFavorite("|+Ingen sådan|+999"));
+    EXPECT_EQ(box->Shown, QStringList{"Hittar inte node INGEN SÅDAN (999) med hjälp av vare sig namnet eller nyckel"});
+    frame.Finish();
+}
+
+namespace {
+// The name of the route shown.
+class TFrameViewRoute : public TFrameZelEdit {
+public:
+    explicit TFrameViewRoute(QWidget* parent = nullptr) : TFrameZelEdit(parent) {
+        (new QVBoxLayout(this))->addWidget(EditName);
+    }
+    QString GetCaption() const override { return QStringLiteral("Rutt"); }
+    QLineEdit* EditName = new QLineEdit;
+
+protected:
+    void Transfer() override { TransferEdit(EditName, static_cast<TZelRoute&>(*ZelTreeRecord()->ZelItem()).Name); }
+};
+
+class TFrameViewRouteNotes : public TFrameViewRoute {
+public:
+    using TFrameViewRoute::TFrameViewRoute;
+    QString GetCaption() const override { return QStringLiteral("Anteckningar"); }
+};
+
+class TTestViews : public TFrameZelViewInvisibleTabs {
+protected:
+    void AddDynamicViewGenerals() override {
+        AddZelSuperDynamicViewGeneral(&TTestRouteNode::Class(), {"TFrameViewRoute", "TFrameViewRouteNotes"});
+    }
+};
+}  // namespace
+
+TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhenShown) {
+    RegisterFrameZelEditClass<TFrameViewRoute>("TFrameViewRoute");
+    RegisterFrameZelEditClass<TFrameViewRouteNotes>("TFrameViewRouteNotes");
+    TTestTreeFrame tree;
+    tree.Init();
+    TTestViews views;
+    views.Init();
+    views.SetSelectedRecordSource([&] { return tree.GetSelectedTreeObject(); });
+    tree.SetRefreshViewMethod([&] { views.RefreshView(tree.GetSelectedTreeObject()); });
+    const QModelIndex routes = tree.Model->index(0, 0);
+    tree.Model->FetchChildren(routes);
+
+    // A node of a kind without tab set leaves the view as it was.
+    tree.TreeViewMain->setCurrentIndex(routes);
+    EXPECT_EQ(views.CurrentTabs(), nullptr);
+
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+    QTabWidget* tabs = views.CurrentTabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Rutt");
+    EXPECT_EQ(tabs->tabText(1), "Anteckningar");
+    auto* shown = dynamic_cast<TFrameViewRoute*>(views.CurrentFrame());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->EditName->text(), "Beta");
+    EXPECT_EQ(tree.GetSelectedTreeObject()->LastFrameZelEdit(), shown);
+
+    // The second tab gets its frame when it is shown, for the record selected then.
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Alfa"));
+    EXPECT_EQ(shown->EditName->text(), "Alfa");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(views.GetCurrentViewIndex(), 1);
+    auto* notes = dynamic_cast<TFrameViewRouteNotes*>(views.CurrentFrame());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->EditName->text(), "Alfa");
+    EXPECT_EQ(notes->ViewIndex(), 1);
+    EXPECT_TRUE(views.LabelCaption->text().contains("Alfa"));
+    tree.Finish();
+}
