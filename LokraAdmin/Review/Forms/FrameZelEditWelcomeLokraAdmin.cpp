@@ -1,6 +1,7 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/Forms/FormEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
@@ -72,6 +73,7 @@ TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) 
     mSorter->setSortRole(TReadingListModel::SortRole);
     createControls();
     createActions();
+    mEditReading = &TFormEditReading::EditReading;
     for (int code : DefaultDashboardStatuses()) SetStatusChecked(code, true);
     SetStatusChecked(rsDeliveryUnconfirmed, true);
     updateActions();

@@ -23,23 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-class TWidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zel-test";
-        static char* argv[] = {name, nullptr};
-        mApplication = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { mApplication.reset(); }
-
-private:
-    std::unique_ptr<QApplication> mApplication;
-};
-[[maybe_unused]] ::testing::Environment* const kWidgetApplication =
-    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
-
 QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
 
 // One reading of every status that matters here; code = 100 + status, on counter 10 + status.
