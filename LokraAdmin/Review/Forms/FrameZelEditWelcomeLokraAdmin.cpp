@@ -28,6 +28,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings");
 
@@ -272,8 +274,12 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const QList<int> codes = DashboardReadingCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked(),
                                                    ZelSession().UserID());
     mModel->SetRows(LoadReadingListRows(codes));
-    if (ListViewReadings->horizontalHeader()->count() > 0 && mModel->rowCount() <= 2000)
-        ListViewReadings->resizeColumnsToContents();
+    // Sized to the contents of the rows in view (not every row: a long list would stall here), within bounds.
+    QHeaderView* header = ListViewReadings->horizontalHeader();
+    header->setResizeContentsPrecision(200);
+    ListViewReadings->resizeColumnsToContents();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, std::min(header->sectionSize(column), 260));
     SelectReadings(selected.isEmpty() ? selected : QList<int>{selected.first()});
     updateActions();
 }
