@@ -68,7 +68,7 @@ std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingIn
 }
 }  // namespace
 
-TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) : QWidget(parent) {
+TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) : TFrameZelEdit(parent) {
     mModel = new TReadingListModel(this);
     mSorter = new QSortFilterProxyModel(this);
     mSorter->setSourceModel(mModel);
@@ -83,7 +83,7 @@ TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) 
 
 TFrameZelEditWelcomeLokraAdmin::~TFrameZelEditWelcomeLokraAdmin() = default;
 
-QString TFrameZelEditWelcomeLokraAdmin::Caption() {
+QString TFrameZelEditWelcomeLokraAdmin::GetCaption() const {
     return QStringLiteral("Välkommen till ") + QApplication::applicationName();
 }
 
@@ -261,7 +261,8 @@ void TFrameZelEditWelcomeLokraAdmin::SelectReadings(const QList<int>& readingCod
     UpdateReadingCounts();
 }
 
-void TFrameZelEditWelcomeLokraAdmin::TransferFromRecord() {
+void TFrameZelEditWelcomeLokraAdmin::Transfer() {
+    if (!mTransferFromRecord) return;
     const QSignalBlocker blocker(CheckBoxOnlyShowMyUsersReadings);
     CheckBoxOnlyShowMyUsersReadings->setChecked(TZelSettingKey<bool>{kOnlyMyUsersSetting, false}.Read());
     ReloadReadings();

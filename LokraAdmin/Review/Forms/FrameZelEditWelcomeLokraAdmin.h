@@ -2,9 +2,9 @@
 // The welcome dashboard: the readings that wait for review, filtered by
 // status, with their figures and deviation flags, and the review commands
 // (approve, send to Kvarn, remove, edit, and settling an unconfirmed
-// delivery). A widget of its own, so that it serves as the view of the tree's
-// root and, standalone, in a plain window.
-#include <QWidget>
+// delivery). An edit frame, so that it serves as the view of the tree's root
+// (registered by RegisterReviewFrames); it also works alone in a plain window.
+#include "Zel/Forms/FrameZelEdit.h"
 
 #include <functional>
 #include <memory>
@@ -21,17 +21,16 @@ class TReadingInfo;
 class TReadingListModel;
 struct TReadingListRow;
 
-class TFrameZelEditWelcomeLokraAdmin : public QWidget {
+class TFrameZelEditWelcomeLokraAdmin : public TFrameZelEdit {
     Q_OBJECT
 public:
     explicit TFrameZelEditWelcomeLokraAdmin(QWidget* parent = nullptr);
     ~TFrameZelEditWelcomeLokraAdmin() override;
 
+    static bool ReadOnly() { return true; }
     // The tab caption: "Välkommen till " and the program's name.
-    static QString Caption();
+    QString GetCaption() const override;
 
-    // Showing the view: "Endast mina användare" from the user's setting, then the readings.
-    void TransferFromRecord();
     void ReloadReadings();
 
     // Opens the edit dialog for a reading; true when it changed something.
@@ -75,6 +74,11 @@ public:
     // review commands refuse to start: none may act on a reading whose lock
     // the delivery holds.
     static bool DeliveryRunning();
+
+protected:
+    // Showing the view (TransferFromRecord): "Endast mina användare" from the
+    // user's setting, then the readings. Nothing goes back to a record.
+    void Transfer() override;
 
 private:
     void createControls();

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     InstallMessageBox();
 
     TFrameZelEditWelcomeLokraAdmin frame;
-    frame.setWindowTitle(TFrameZelEditWelcomeLokraAdmin::Caption());
+    frame.setWindowTitle(frame.Caption());
     frame.resize(1250, 800);
     frame.show();
     frame.TransferFromRecord();

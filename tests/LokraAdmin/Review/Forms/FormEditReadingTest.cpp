@@ -3,7 +3,11 @@
 // values it refuses (nothing saved), and a reading changed elsewhere.
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FormEditReading.h"
+#include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
+#include "LokraAdmin/Review/Forms/ReviewFrames.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -130,5 +135,28 @@ TEST_F(FormEditReadingTest, TheChartShowsTheMonthsAndTheReading) {
     EXPECT_EQ(history.ReadingConsumption, 300);
     form.EditNewReading->setText(QStringLiteral("1450"));
     EXPECT_EQ(form.Chart->History().ReadingConsumption, 450);
+}
+// The reading's tree node names the reading and shows it in its registered view.
+TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
+    const std::unique_ptr<TZelTreeRecord> record = TZelTreeRecordReading::Class().Create();
+    static_cast<TReading*>(record->ZelItem())->ReadingCode = 500;
+    EXPECT_EQ(record->GetImageIndex(), 116);
+    EXPECT_EQ(record->GetDisplayName(), QStringLiteral("%1 %2 %3 %4 %5")
+                                            .arg(mInfo.EstateName(), mInfo.EstateAddressName(),
+                                                 mInfo.ConsumptionPointName(), mInfo.CounterName(),
+                                                 mInfo.Counter().CounterNumber));
+
+    RegisterReviewFrames();
+    const TFrameZelEditClassInfo* frameClass = FindFrameZelEditClass(record->FrameZelEditClass());
+    ASSERT_NE(frameClass, nullptr);
+    std::unique_ptr<TFrameZelEdit> frame(frameClass->Create(nullptr));
+    auto* view = dynamic_cast<TFrameZelEditReading*>(frame.get());
+    ASSERT_NE(view, nullptr);
+    view->SetZelTreeRecord(record.get());
+    view->TransferFromRecord();
+    EXPECT_EQ(view->LabelStatus->text(), QStringLiteral("Behöver godkännande"));
+    EXPECT_EQ(view->ZelEditCurrentConsumption->text(), FormatNumber(300, 0));
+    EXPECT_EQ(view->ZelEditDiff->text(), FormatDeviation(1));
+    EXPECT_EQ(view->Chart->History().YearBefore[23], 300);
 }
 }  // namespace
