@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,25 @@ TEST_F(FrameWelcomeTest, ADeadServiceStopsTheSendAndReportsTheRest) {
     ASSERT_EQ(mBox->Shown.size(), 1);
     EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("2 avläsningar skickades inte."))) << mBox->Shown.first().toStdString();
     for (int code : {102, 104, 107}) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
+}
+
+// The service stalls; while the send waits for it, events run: a remove
+// started then must not touch the reading whose lock the delivery holds.
+TEST_F(FrameWelcomeTest, NoReviewCommandRunsWhileASendWaits) {
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceTimeout"), 1);
+    mSim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal:1"}}});
+    mFrame.SelectReadings({107});
+    mBox->Answers = {mrYes, mrOk};
+    bool triggered = false;
+    QTimer::singleShot(300, &mFrame, [&] {
+        triggered = true;
+        mFrame.ActionReadingDelete->trigger();
+    });
+    mFrame.ActionReadingSend->trigger();
+    EXPECT_TRUE(triggered);
+    EXPECT_EQ(ReviewRows().StatusOf(107), int(rsDeliveryUnconfirmed)) << "left unconfirmed, not removed";
+    ASSERT_EQ(mBox->Shown.size(), 1) << mBox->Shown.join(u'|').toStdString();
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("Kvarn kan ha tagit emot den")));
 }
 
 TEST_F(FrameWelcomeTest, SettlingAnUnconfirmedDeliveryRecordsTheAnswer) {
