@@ -6,12 +6,14 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/ZelImages.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
 // Large enough that the dashboard of ten thousand readings is one batch
-// (five statements), small enough to hold the records of one batch only.
-constexpr qsizetype kLoadBatch = 20000;
+// (five statements), small enough that the records of one batch stay far
+// below the memory the rows of a long list take.
+constexpr qsizetype kLoadBatch = 12000;
 
 constexpr int kImageEstate = 2;
 constexpr int kImageAddress = 49;
@@ -140,9 +142,18 @@ QList<int> DashboardReadingCodes(const QList<int>& statusCodes, bool onlyMyUsers
 std::vector<TReadingListRow> LoadReadingListRows(const QList<int>& readingCodes) {
     std::vector<TReadingListRow> rows;
     rows.reserve(size_t(readingCodes.size()));
+    // Many rows name the same estate, address and point: they share one copy of each name.
+    QSet<QString> names;
+    const auto shared = [&names](QString& text) { text = *names.insert(text); };
     for (qsizetype from = 0; from < readingCodes.size(); from += kLoadBatch) {
         const auto infos = TReadingInfoLoader::Load(readingCodes.mid(from, kLoadBatch));
-        for (const auto& info : infos) rows.push_back(TReadingListRow::From(*info));
+        for (const auto& info : infos) {
+            rows.push_back(TReadingListRow::From(*info));
+            TReadingListRow& row = rows.back();
+            for (QString* text : {&row.EstateName, &row.EstateAddressName, &row.ConsumptionPointName, &row.CounterName,
+                                  &row.ReadingDate, &row.SyncDate})
+                shared(*text);
+        }
     }
     return rows;
 }
