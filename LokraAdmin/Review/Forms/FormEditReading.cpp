@@ -77,13 +77,6 @@ bool TFormEditReading::EditReading(TReadingInfo& readingInfo, QWidget* parent) {
 }
 
 void TFormEditReading::createControls() {
-    LabelEstateName = new QLabel(this);
-    LabelAddressName = new QLabel(this);
-    LabelConsumptionPointName = new QLabel(this);
-    LabelCounterName = new QLabel(this);
-    LabelCounterNumber = new QLabel(this);
-    LabelLastReadingDate = new QLabel(this);
-    LabelLastReading = new QLabel(this);
     DateTimePickerReadingDate = dateEdit(this);
     EditNewReading = numberEdit(this);
     CheckBoxWrapAround = new QCheckBox(QStringLiteral("Slagit runt"), this);
@@ -118,13 +111,7 @@ void TFormEditReading::createControls() {
     Chart = new TReadingConsumptionChart(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Fastighet"), LabelEstateName);
-    form->addRow(QStringLiteral("Adress"), LabelAddressName);
-    form->addRow(QStringLiteral("Förbrukningspunkt"), LabelConsumptionPointName);
-    form->addRow(QStringLiteral("Räkneverk"), LabelCounterName);
-    form->addRow(QStringLiteral("Mätarnummer"), LabelCounterNumber);
-    form->addRow(QStringLiteral("Sen. datum"), LabelLastReadingDate);
-    form->addRow(QStringLiteral("Sen. avläsning"), LabelLastReading);
+    Place.Create(this, *form);
     form->addRow(QStringLiteral("Datum"), DateTimePickerReadingDate);
     form->addRow(QStringLiteral("Avläsning"), EditNewReading);
     form->addRow(CheckBoxWrapAround);
@@ -165,14 +152,7 @@ void TFormEditReading::fill() {
     mFilling = true;
     const TReading& r = mReadingInfo.Reading();
     const int decimals = mReadingInfo.Counter().NumberOfDecimals;
-    LabelEstateName->setText(mReadingInfo.EstateName());
-    LabelAddressName->setText(mReadingInfo.EstateAddressName());
-    LabelConsumptionPointName->setText(mReadingInfo.ConsumptionPointName());
-    LabelCounterName->setText(mReadingInfo.GetCounterDisplayName());
-    LabelCounterNumber->setText(mReadingInfo.Counter().CounterNumber);
-    LabelLastReadingDate->setText(FormatDate(mReadingInfo.LastReading().ReadingDate));
-    const double last = mReadingInfo.LastReading().Reading;
-    LabelLastReading->setText(last == -1 ? QString() : QLocale().toString(last, 'f', decimals));
+    Place.Show(mReadingInfo, mReadingInfo.GetCounterDisplayName());
 
     const TReadingEditValues v = TReadingEditValues::From(r, decimals);
     DateTimePickerReadingDate->setDate(v.ReadingDate);

@@ -5,6 +5,7 @@
 // (status 3). Values that cannot be saved are refused with a message and the
 // dialog stays open; a reading changed elsewhere since it was shown is not
 // overwritten.
+#include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
 #include "LokraAdmin/Review/ReadingEdit.h"
 
 #include <QDialog>
@@ -37,13 +38,7 @@ public:
     QString CurrentConsumptionText() const;
     QString DiffText() const;
 
-    QLabel* LabelEstateName = nullptr;
-    QLabel* LabelAddressName = nullptr;
-    QLabel* LabelConsumptionPointName = nullptr;
-    QLabel* LabelCounterName = nullptr;
-    QLabel* LabelCounterNumber = nullptr;
-    QLabel* LabelLastReadingDate = nullptr;
-    QLabel* LabelLastReading = nullptr;
+    TReadingPlaceLabels Place;
     QDateEdit* DateTimePickerReadingDate = nullptr;
     QLineEdit* EditNewReading = nullptr;
     QCheckBox* CheckBoxWrapAround = nullptr;

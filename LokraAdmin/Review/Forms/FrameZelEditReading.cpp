@@ -17,13 +17,6 @@
 TFrameZelEditReading::TFrameZelEditReading(QWidget* parent)
     : TFrameZelEdit(parent), mInfo(std::make_unique<TReadingInfo>()) {
     const auto label = [this] { return new QLabel(this); };
-    LabelEstateName = label();
-    LabelAddressName = label();
-    LabelConsumptionPointName = label();
-    LabelCounterName = label();
-    LabelCounterNumber = label();
-    LabelLastReading = label();
-    LabelLastReadingDate = label();
     LabelReadingDate = label();
     LabelReading = label();
     CheckBoxWrapAround = new QCheckBox(QStringLiteral("Slagit runt"), this);
@@ -39,13 +32,7 @@ TFrameZelEditReading::TFrameZelEditReading(QWidget* parent)
     Chart = new TReadingConsumptionChart(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Fastighet"), LabelEstateName);
-    form->addRow(QStringLiteral("Adress"), LabelAddressName);
-    form->addRow(QStringLiteral("Förbrukningspunkt"), LabelConsumptionPointName);
-    form->addRow(QStringLiteral("Räkneverk"), LabelCounterName);
-    form->addRow(QStringLiteral("Mätarnummer"), LabelCounterNumber);
-    form->addRow(QStringLiteral("Sen. avläsning"), LabelLastReading);
-    form->addRow(QStringLiteral("Sen. datum"), LabelLastReadingDate);
+    Place.Create(this, *form);
     form->addRow(QStringLiteral("Datum"), LabelReadingDate);
     form->addRow(QStringLiteral("Avläsning"), LabelReading);
     form->addRow(CheckBoxWrapAround);
@@ -72,14 +59,7 @@ void TFrameZelEditReading::ShowReading(int readingCode) {
     const TReadingInfo& info = *mInfo;
     const int decimals = info.Counter().NumberOfDecimals;
     const TReadingEditValues values = TReadingEditValues::From(info.Reading(), decimals);
-    LabelEstateName->setText(info.EstateName());
-    LabelAddressName->setText(info.EstateAddressName());
-    LabelConsumptionPointName->setText(info.ConsumptionPointName());
-    LabelCounterName->setText(info.CounterName());
-    LabelCounterNumber->setText(info.Counter().CounterNumber);
-    const double last = info.LastReading().Reading;
-    LabelLastReading->setText(last == -1 ? QString() : QLocale().toString(last, 'f', decimals));
-    LabelLastReadingDate->setText(FormatDate(info.LastReading().ReadingDate));
+    Place.Show(info, info.CounterName());
     LabelReadingDate->setText(FormatDate(info.Reading().ReadingDate));
     LabelReading->setText(values.Reading);
     CheckBoxWrapAround->setChecked(values.WrapAround);

@@ -2,6 +2,7 @@
 // The view of a reading's tree node: where the reading belongs, the newest
 // stored reading, the reading's values and figures, and its consumption chart.
 // Read-only; the edit dialog (TFormEditReading) changes a reading.
+#include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
 #include "Zel/Forms/FrameZelEdit.h"
 
 #include <memory>
@@ -24,13 +25,7 @@ public:
     // Loads and shows the reading (the tree record's key when shown as a view).
     void ShowReading(int readingCode);
 
-    QLabel* LabelEstateName = nullptr;
-    QLabel* LabelAddressName = nullptr;
-    QLabel* LabelConsumptionPointName = nullptr;
-    QLabel* LabelCounterName = nullptr;
-    QLabel* LabelCounterNumber = nullptr;
-    QLabel* LabelLastReading = nullptr;
-    QLabel* LabelLastReadingDate = nullptr;
+    TReadingPlaceLabels Place;
     QLabel* LabelReadingDate = nullptr;
     QLabel* LabelReading = nullptr;
     QCheckBox* CheckBoxWrapAround = nullptr;
