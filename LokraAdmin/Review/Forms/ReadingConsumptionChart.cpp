@@ -1,6 +1,7 @@
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
 
 #include <QLocale>
+#include <QPen>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
@@ -34,6 +35,8 @@ void TReadingConsumptionChart::rebuild() {
     recent->setName(QStringLiteral("Senaste 24 månaderna"));
     auto* earlier = new QLineSeries;
     earlier->setName(QStringLiteral("Ett år tidigare"));
+    // Dashed, so that it shows where it runs along the recent months.
+    earlier->setPen(QPen(QColor(90, 120, 200), 2, Qt::DashLine));
     auto* reading = new QScatterSeries;
     reading->setName(QStringLiteral("Denna avläsning"));
     reading->setMarkerSize(12);
@@ -55,8 +58,9 @@ void TReadingConsumptionChart::rebuild() {
     months->setRange(0, TConsumptionHistory::Months - 1);
     months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     if (mHistory.ReferenceMonth.isValid())
-        for (int i = TConsumptionHistory::Months - 1; i >= 0; i -= 3)
-            months->append(QLocale().toString(mHistory.MonthAt(i), QStringLiteral("MMM yy")), i);
+        // Ascending, as the axis takes its categories; the reference month last.
+        for (int i = (TConsumptionHistory::Months - 1) % 3; i < TConsumptionHistory::Months; i += 3)
+            months->append(QLocale().toString(mHistory.MonthAt(i), QStringLiteral("yy-MM")), i);
     auto* values = new QValueAxis;
     values->setRange(0, top > 0 ? top * 1.1 : 1);
     values->setLabelFormat(QStringLiteral("%.0f"));
