@@ -12,12 +12,17 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/ZelSettingsAccess.h"
+#include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +101,27 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
         }
     }
 }
+TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
+    TLokraMobileSimProcess sim;
+    const auto settings = std::make_shared<TZelMemorySettings>();
+    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+    const TZelSettingsAccessOverride settingsOverride(settings);
+    DropLokraWebService();
+    {
+        TFormEditReading form(mInfo);
+        form.EditNewReading->setText(QStringLiteral("1330"));
+        form.ButtonSaveToKvarn->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    DropLokraWebService();
+    EXPECT_EQ(mBox->Shown, QStringList());
+    EXPECT_EQ(storedReading(), 1330);
+    EXPECT_EQ(ReviewRows().StatusOf(500), int(rsChangedAndSaved));
+    const QJsonArray stored = sim.State().value("readings").toArray();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).toObject().value("reading").toDouble(), 1330);
+}
+
 TEST_F(FormEditReadingTest, AReadingChangedElsewhereIsNotOverwritten) {
     TFormEditReading form(mInfo);
     ReviewDatabases().Product().Execute(QStringLiteral("update Reading set Reading=999 where ReadingCode=500"));
