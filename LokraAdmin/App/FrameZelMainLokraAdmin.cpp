@@ -6,6 +6,7 @@
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
+#include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
@@ -84,6 +85,8 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
 
 void TFrameZelMainLokraAdmin::SetClasses() {
     TFrameZelMain::SetClasses();
+    // The dashboard (the root's view) and the reading's view frame.
+    RegisterReviewFrames();
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
 }

@@ -3,6 +3,7 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Review/ReadingReview.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Services/ZelSoapError.h"
 
 #include <QStringList>
 
@@ -85,16 +86,46 @@ TReadingOperation operationOf(int newStatusCode) {
 struct TServiceAnswer {
     std::optional<bool> Accepted;  // empty when a call failed
     QString Error;
+    // The save was sent and no clear answer came back: Kvarn may have stored it.
+    bool Unknown = false;
+    bool ServiceDown = false;
 };
+
+bool serviceDown(const EZelError& e) {
+    const auto* soap = dynamic_cast<const EZelSoapError*>(&e);
+    return soap && (soap->Kind() == EZelSoapError::TKind::Timeout || soap->Kind() == EZelSoapError::TKind::Transport);
+}
+
+// Whether a failed save call may have stored the reading all the same: only a
+// SOAP fault is the service's clear refusal, and only an address or a request
+// that could not be written never left the program.
+bool mayHaveStored(const EZelError& e) {
+    const auto* soap = dynamic_cast<const EZelSoapError*>(&e);
+    if (!soap) return true;
+    switch (soap->Kind()) {
+    case EZelSoapError::TKind::Address:
+    case EZelSoapError::TKind::Request:
+    case EZelSoapError::TKind::Fault: return false;
+    default: return true;
+    }
+}
 
 TServiceAnswer deliver(TWebServiceLokraSoap& service, const TReading& reading) {
     TServiceAnswer answer;
     std::optional<TKvarnDelivery> delivery;
     try {
         delivery.emplace(service);
+    } catch (const EZelError& e) {
+        answer.Error = e.Message();
+        answer.ServiceDown = serviceDown(e);
+        return answer;
+    }
+    try {
         answer.Accepted = save(service, delivery->SyncLogCode(), reading);
     } catch (const EZelError& e) {
         answer.Error = e.Message();
+        answer.Unknown = mayHaveStored(e);
+        answer.ServiceDown = serviceDown(e);
     }
     // Closed whether the save went through or not; a failed close changes nothing the service decided.
     if (delivery) {
@@ -121,7 +152,10 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
     try {
         service = GetLokraWebService(false);
     } catch (const EZelError& e) {
-        return result(TDeliveryOutcome::Failed, e.Message());
+        // No service to reach: the rest of a batch would fail the same way.
+        TReadingDelivery failed = result(TDeliveryOutcome::Failed, e.Message());
+        failed.ServiceDown = true;
+        return failed;
     }
 
     TReadingLock lock(reading);
@@ -158,6 +192,18 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
                           .arg(ReadingStatusName(rsDeliveryUnconfirmed)));
     }
 
+    if (answer.Unknown) {
+        reading.StatusCode = rsDeliveryUnconfirmed;
+        TReadingDelivery unknown = result(
+            TDeliveryOutcome::Unconfirmed,
+            QStringLiteral("Avläsning %1: inget klart svar från Kvarn (%2). Kvarn kan ha tagit emot den. Den har "
+                           "markerats \"%3\" och skickas inte igen förrän en administratör har kontrollerat Kvarn.")
+                .arg(code)
+                .arg(answer.Error)
+                .arg(ReadingStatusName(rsDeliveryUnconfirmed)));
+        unknown.ServiceDown = answer.ServiceDown;
+        return unknown;
+    }
     const bool refused = answer.Accepted.has_value();
     QString message = refused ? QStringLiteral("Kvarn tog inte emot avläsning %1.").arg(code)
                               : QStringLiteral("Avläsning %1 kunde inte skickas till Kvarn: %2").arg(code).arg(answer.Error);
@@ -167,7 +213,9 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
         message += QStringLiteral(" Statusen kunde inte återställas; avläsningen har markerats \"%1\".")
                        .arg(ReadingStatusName(rsDeliveryUnconfirmed));
     }
-    return result(refused ? TDeliveryOutcome::Refused : TDeliveryOutcome::Failed, message);
+    TReadingDelivery failed = result(refused ? TDeliveryOutcome::Refused : TDeliveryOutcome::Failed, message);
+    failed.ServiceDown = answer.ServiceDown;
+    return failed;
 }
 
 bool SettleUnconfirmedDelivery(TReadingInfo& info, int newStatusCode) {
@@ -186,14 +234,27 @@ int TDeliveryReport::Count(TDeliveryOutcome outcome) const {
 QString TDeliveryReport::Message() const {
     QStringList lines;
     for (const TReadingDelivery& reading : Readings)
-        if (!reading.Message.isEmpty()) lines << reading.Message;
+        if (!reading.Message.isEmpty() && reading.Outcome != TDeliveryOutcome::NotSent) lines << reading.Message;
     // A service that cannot be reached says so once, not once per reading.
     lines.removeDuplicates();
+    if (const int notSent = Count(TDeliveryOutcome::NotSent))
+        lines << (notSent == 1 ? QStringLiteral("1 avläsning skickades inte.")
+                               : QStringLiteral("%1 avläsningar skickades inte.").arg(notSent));
     return lines.join(u'\n');
 }
 
-TDeliveryReport SendReadingsToKvarn(const std::vector<TReadingInfo*>& readings) {
+TDeliveryReport SendReadingsToKvarn(const std::vector<TReadingInfo*>& readings, const TDeliveryProgress& progress) {
     TDeliveryReport report;
-    for (TReadingInfo* info : readings) report.Readings.push_back(TransferReadingToKvarn(*info, rsApprovedAndSaved));
+    const int total = int(readings.size());
+    bool stop = false;
+    for (TReadingInfo* info : readings) {
+        if (stop) {
+            report.Readings.push_back({info->ReadingCode(), TDeliveryOutcome::NotSent, QString()});
+            continue;
+        }
+        report.Readings.push_back(TransferReadingToKvarn(*info, rsApprovedAndSaved));
+        stop = report.Readings.back().ServiceDown;
+        if (progress && !progress(int(report.Readings.size()), total)) stop = true;
+    }
     return report;
 }

@@ -9,12 +9,18 @@
 //      nothing;
 //   3. a delivery is opened, the reading saved (normal or counter change) and
 //      the delivery closed, even when the save failed;
-//   4. accepted: the status moves on to the new one. Refused, or a call
-//      failed: it moves back. When the service accepted it but the new
-//      status cannot be written, the reading keeps rsDeliveryUnconfirmed, so
-//      no later send delivers it again, and the result says so.
+//   4. accepted: the status moves on to the new one. Refused (the service
+//      answered no, or a SOAP fault), or failed before the save was sent
+//      (no connection, the delivery could not be opened, a bad address): it
+//      moves back. Once the save has been sent, any other failure (timeout,
+//      connection lost, an answer that cannot be read) leaves the reading at
+//      rsDeliveryUnconfirmed: Kvarn may have stored it, and a second send
+//      would deliver it twice. The same when the service accepted it but the
+//      new status cannot be written. No later send delivers such a reading;
+//      an administrator settles it (SettleUnconfirmedDelivery).
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TReadingInfo;
@@ -24,13 +30,17 @@ enum class TDeliveryOutcome {
     Refused,      // the service answered that it did not take it; status unchanged
     Failed,       // the service could not be reached or a call failed; status unchanged
     Skipped,      // not sent: locked by someone else, or its status changed meanwhile
-    Unconfirmed,  // Kvarn has it, but its new status could not be written
+    Unconfirmed,  // Kvarn has it or may have it: left at rsDeliveryUnconfirmed
+    NotSent,      // the batch stopped before it (cancelled, or the service stopped answering)
 };
 
 struct TReadingDelivery {
     int ReadingCode;
     TDeliveryOutcome Outcome;
     QString Message;  // for the user; empty when delivered
+    // The service did not answer (timeout, transport failure): sending the
+    // rest of a batch now would only wait for it again.
+    bool ServiceDown = false;
 };
 
 // Delivers one reading and gives it newStatusCode: 8 from status 7 (send to
@@ -51,6 +61,12 @@ struct TDeliveryReport {
     QString Message() const;
 };
 
+// Told after each reading how many are done; false stops the batch.
+using TDeliveryProgress = std::function<bool(int done, int total)>;
+
 // "Skicka till Kvarn": each reading in turn, to status 8. A reading that is
-// refused or fails keeps its status and the others go on.
-TDeliveryReport SendReadingsToKvarn(const std::vector<TReadingInfo*>& readings);
+// refused or fails keeps its status and the others go on, except when the
+// service stops answering (timeout, transport failure) or progress says stop:
+// the rest are then reported NotSent, untouched.
+TDeliveryReport SendReadingsToKvarn(const std::vector<TReadingInfo*>& readings,
+                                    const TDeliveryProgress& progress = {});

@@ -29,6 +29,8 @@ const std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass>& TZelTreeRecordR
 void TZelTreeRecordRootLokraAdmin::Configure() {
     TZelTreeRecordRoot::Configure();
     mExplicitDisplayName = QStringLiteral("LokraAdmin");
+    // Its view is the welcome dashboard (registered by RegisterReviewFrames).
+    SetFrameZelEditClass(QStringLiteral("TFrameZelEditWelcomeLokraAdmin"));
 }
 
 void TZelTreeRecordRootLokraAdmin::AddChildren() {

@@ -67,15 +67,17 @@ protected:
     }
 
     // How often the service stored a reading of each counter.
-    QMap<int, int> storedPerCounter() {
+    QMap<int, int> storedPerCounter() { return storedPerCounter(mSim); }
+    static QMap<int, int> storedPerCounter(TLokraMobileSimProcess& sim) {
         QMap<int, int> map;
-        for (const QJsonValue& r : mSim.State().value("readings").toArray()) ++map[r.toObject().value("counterCode").toInt()];
+        for (const QJsonValue& r : sim.State().value("readings").toArray()) ++map[r.toObject().value("counterCode").toInt()];
         return map;
     }
 
     // Every delivery the service opened was closed again.
-    void expectDeliveriesClosed() {
-        for (const QJsonValue& log : mSim.State().value("syncLogs").toArray())
+    void expectDeliveriesClosed() { expectDeliveriesClosed(mSim); }
+    static void expectDeliveriesClosed(TLokraMobileSimProcess& sim) {
+        for (const QJsonValue& log : sim.State().value("syncLogs").toArray())
             EXPECT_FALSE(log.toObject().value("open").toBool()) << log.toObject().value("syncLogCode").toInt();
     }
 
@@ -115,26 +117,66 @@ TEST_F(ReadingDeliveryTest, ARefusedReadingKeepsItsStatusAndIsReported) {
     expectDeliveriesClosed();
 }
 
-TEST_F(ReadingDeliveryTest, ConnectionDroppedOnTheSecondSaveLosesNothingAndSendingAgainDeliversOnce) {
-    const QList<int> codes = approvedReadings(320, 4);
-    mSim.Configure(QJsonObject{{"fail", QJsonArray{"drop:LokraSaveCounterReadingNormal:2"}}});
-    const TDeliveryReport first = send(codes);
+// The service fails on the first reading of three in each way the simulator
+// can: where the save may have reached Kvarn without a clear answer, the
+// reading stays unconfirmed; where it surely did not, it goes back. A service
+// that stops answering stops the batch. Nothing is ever stored twice.
+struct TFaultCase {
+    const char* Rule;
+    int FirstStatus;             // after the first send
+    bool RestSent;               // the batch went on after the failure
+};
 
-    EXPECT_EQ(outcomes(first).value(322), TDeliveryOutcome::Failed);
-    EXPECT_EQ(first.Count(TDeliveryOutcome::Delivered), 3) << "the others go on";
-    EXPECT_TRUE(first.Message().startsWith(QStringLiteral("Avläsning 322 kunde inte skickas till Kvarn: ")))
-        << first.Message().toStdString();
-    // Marked delivered exactly where the service stored it.
-    const QMap<int, int> stored = storedPerCounter();
-    for (int code : codes) EXPECT_EQ(ReviewRows().StatusOf(code) == 8, stored.contains(code)) << code;
-    expectDeliveriesClosed();
+TEST_F(ReadingDeliveryTest, EveryFaultLeavesEachReadingDeliveredAtMostOnce) {
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceTimeout"), 1);
+    const TFaultCase cases[] = {
+        {"fault:LokraSaveCounterReadingNormal:1", rsApproved, true},
+        {"drop:LokraSaveCounterReadingNormal:1", rsDeliveryUnconfirmed, false},
+        {"drop-after:LokraSaveCounterReadingNormal:1", rsDeliveryUnconfirmed, false},
+        {"stall:LokraSaveCounterReadingNormal:1", rsDeliveryUnconfirmed, false},
+        {"garbage:LokraSaveCounterReadingNormal:1", rsDeliveryUnconfirmed, true},
+        {"fault:LokraBeginSaveCounterReadings:1", rsApproved, true},
+        {"drop:LokraBeginSaveCounterReadings:1", rsApproved, false},
+    };
+    int base = 400;
+    for (const TFaultCase& c : cases) {
+        SCOPED_TRACE(c.Rule);
+        // A simulator of its own, so that the rule counts this case's calls.
+        TLokraMobileSimProcess sim;
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+        DropLokraWebService();
+        sim.Configure(QJsonObject{{"fail", QJsonArray{c.Rule}}});
+        const QList<int> codes = approvedReadings(base, 3);
+        const int first = codes[0];
+        const TDeliveryReport report = send(codes);
 
-    mSim.Configure(QJsonObject{{"fail", QJsonArray()}});
-    const TDeliveryReport second = send(codes);
-    EXPECT_EQ(second.Count(TDeliveryOutcome::Delivered), 1);
-    EXPECT_EQ(second.Count(TDeliveryOutcome::Skipped), 3) << "the delivered ones are not sent again";
-    EXPECT_EQ(storedPerCounter(), (QMap<int, int>{{321, 1}, {322, 1}, {323, 1}, {324, 1}}));
-    EXPECT_EQ(statuses(codes), (QMap<int, int>{{321, 8}, {322, 8}, {323, 8}, {324, 8}}));
+        EXPECT_EQ(ReviewRows().StatusOf(first), c.FirstStatus);
+        for (int code : codes.mid(1)) EXPECT_EQ(ReviewRows().StatusOf(code), c.RestSent ? 8 : 7) << code;
+        EXPECT_EQ(report.Count(TDeliveryOutcome::NotSent), c.RestSent ? 0 : 2);
+        EXPECT_EQ(report.Message().contains(QStringLiteral("Kvarn kan ha tagit emot den")),
+                  c.FirstStatus == rsDeliveryUnconfirmed)
+            << report.Message().toStdString();
+        expectDeliveriesClosed(sim);
+
+        DropLokraWebService();
+        sim.Configure(QJsonObject{{"fail", QJsonArray()}});
+        send(codes);
+        const QMap<int, int> stored = storedPerCounter(sim);
+        for (int code : codes) EXPECT_LE(stored.value(code), 1) << code;
+        EXPECT_EQ(ReviewRows().StatusOf(first), c.FirstStatus == rsApproved ? 8 : int(rsDeliveryUnconfirmed));
+        for (int code : codes.mid(1)) EXPECT_EQ(ReviewRows().StatusOf(code), 8) << code;
+        base += 10;
+    }
+}
+
+TEST_F(ReadingDeliveryTest, StoppedByProgressLeavesTheRestUntouched) {
+    const QList<int> codes = approvedReadings(480, 3);
+    const auto infos = TReadingInfoLoader::Load(codes);
+    std::vector<TReadingInfo*> pointers;
+    for (const auto& info : infos) pointers.push_back(info.get());
+    const TDeliveryReport report = SendReadingsToKvarn(pointers, [](int done, int) { return done < 1; });
+    EXPECT_EQ(statuses(codes), (QMap<int, int>{{481, 8}, {482, 7}, {483, 7}}));
+    EXPECT_EQ(report.Message(), QStringLiteral("2 avläsningar skickades inte."));
 }
 
 TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAgain) {
@@ -187,18 +229,19 @@ TEST_F(ReadingDeliveryTest, AnUnreachableServiceChangesNothing) {
     mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"),
                             QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
     const TDeliveryReport report = send(codes);
-    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 2);
+    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 1);
+    EXPECT_EQ(report.Count(TDeliveryOutcome::NotSent), 1) << "the batch stops at the first";
     EXPECT_EQ(statuses(codes), (QMap<int, int>{{351, 7}, {352, 7}}));
-    EXPECT_EQ(report.Message().count(u'\n'), 1) << "one line per reading: " << report.Message().toStdString();
+    EXPECT_TRUE(report.Message().endsWith(QStringLiteral("\n1 avläsning skickades inte."))) << report.Message().toStdString();
 }
 
 TEST_F(ReadingDeliveryTest, AServiceAddressThatIsNoURLIsReportedOnce) {
     const QList<int> codes = approvedReadings(370, 3);
     mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), QStringLiteral("http://[::1"));
     const TDeliveryReport report = send(codes);
-    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 3);
-    EXPECT_FALSE(report.Message().isEmpty());
-    EXPECT_FALSE(report.Message().contains(u'\n')) << report.Message().toStdString();
+    EXPECT_EQ(report.Count(TDeliveryOutcome::Failed), 1);
+    EXPECT_EQ(report.Count(TDeliveryOutcome::NotSent), 2);
+    EXPECT_EQ(report.Message().count(u'\n'), 1) << report.Message().toStdString();
     EXPECT_EQ(statuses(codes), (QMap<int, int>{{371, 7}, {372, 7}, {373, 7}}));
 }
 

@@ -1,0 +1,188 @@
+// The reading edit dialog on one reading with a stored reading and a month
+// value a year earlier: the figures it shows while the user types, the
+// values it refuses (nothing saved), and a reading changed elsewhere.
+#include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/Forms/FormEditReading.h"
+#include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
+#include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
+#include "LokraAdmin/Review/Forms/ReviewFrames.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
+#include "LokraAdmin/Review/ReadingInfo.h"
+#include "Zel/Core/ZelErrors.h"
+#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/ZelSettingsAccess.h"
+#include "tests/support/LokraMobileSimProcess.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
+
+// Reading 500 of counter 50 on 31 March 2024, 31 days after the stored 1000:
+// its monthly consumption is reading - 1000; March 2023 had 300.
+class FormEditReadingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ReviewRows().AddCounter({50});
+        ReviewRows().AddConsumptionPoint(50, 1, {50});
+        ReviewRows().AddStoredReading(50, at(2024, 2, 29), 1000);
+        ReviewRows().AddMonthValue(50, {2023, 3, 300});
+        ReviewRows().AddMonthValue(50, {2024, 1, 280});
+    }
+    void SetUp() override {
+        ReviewDatabases().Product().Execute(QStringLiteral("delete from Reading where ReadingCode=500"));
+        ReviewRows().AddReading({500, 50, rsNeedsApproval, at(2024, 3, 31), 1300});
+        mInfo.SetReadingCode(500);
+        mInfo.Load();
+    }
+    double storedReading() const {
+        return ReviewDatabases().Product().Value(QStringLiteral("select Reading from Reading where ReadingCode=500")).toDouble();
+    }
+
+    std::shared_ptr<TScriptedMessageBox> mBox = std::make_shared<TScriptedMessageBox>();
+    TZelMessageBoxOverride mBoxOverride{mBox};
+    TReadingInfo mInfo;
+};
+
+TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
+    struct TCase {
+        const char* Reading;
+        QDate Date;
+        QString Consumption;  // shown while typing
+        QString Refusal;      // on "Spara"; empty: saved
+    };
+    const QDate march31(2024, 3, 31);
+    const TCase cases[] = {
+        {"1330", march31, FormatNumber(330, 2), QString()},
+        {"1 330,5", march31, FormatNumber(330.5, 2), QString()},
+        {"1300.25", march31, FormatNumber(300.25, 2), QString()},
+        {"abc", march31, QString(), QStringLiteral("Avläsningen \"abc\" är inte ett tal.")},
+        {"", march31, QString(), QStringLiteral("Ange avläsningen.")},
+        {"-5", march31, FormatNumber(-1005, 2), QStringLiteral("Avläsningen kan inte vara negativ för denna mätare.")},
+        {"1330", QDate::currentDate().addDays(1), QString(), QStringLiteral("ligger i framtiden")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reading);
+        mBox->Shown.clear();
+        TFormEditReading form(mInfo);
+        EXPECT_EQ(form.ZelEditLastConsumption->text(), FormatNumber(300, 2));
+        form.EditNewReading->setText(QString::fromUtf8(c.Reading).replace(u' ', QLocale().groupSeparator()));
+        form.DateTimePickerReadingDate->setDate(c.Date);
+        if (c.Date == march31) {
+            EXPECT_EQ(form.CurrentConsumptionText(), c.Consumption);
+            if (!c.Consumption.isEmpty()) {
+                EXPECT_EQ(form.DiffText(), FormatDeviation((ParseReadingNumber(form.EditNewReading->text()) - 1000) / 300));
+            }
+        }
+        const double before = storedReading();
+        form.ButtonSave->click();
+        if (c.Refusal.isEmpty()) {
+            EXPECT_EQ(mBox->Shown, QStringList());
+            EXPECT_EQ(storedReading(), ParseReadingNumber(form.EditNewReading->text()));
+            EXPECT_EQ(ReviewRows().StatusOf(500), int(rsNeedsApproval)) << "saving keeps the status";
+        } else {
+            ASSERT_EQ(mBox->Shown.size(), 1);
+            EXPECT_TRUE(mBox->Shown.first().contains(c.Refusal)) << mBox->Shown.first().toStdString();
+            EXPECT_EQ(storedReading(), before) << "nothing saved";
+        }
+    }
+}
+TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
+    TLokraMobileSimProcess sim;
+    const auto settings = std::make_shared<TZelMemorySettings>();
+    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+    const TZelSettingsAccessOverride settingsOverride(settings);
+    DropLokraWebService();
+    {
+        TFormEditReading form(mInfo);
+        form.EditNewReading->setText(QStringLiteral("1330"));
+        form.ButtonSaveToKvarn->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    DropLokraWebService();
+    EXPECT_EQ(mBox->Shown, QStringList());
+    EXPECT_EQ(storedReading(), 1330);
+    EXPECT_EQ(ReviewRows().StatusOf(500), int(rsChangedAndSaved));
+    const QJsonArray stored = sim.State().value("readings").toArray();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).toObject().value("reading").toDouble(), 1330);
+}
+
+TEST_F(FormEditReadingTest, AReadingChangedElsewhereIsNotOverwritten) {
+    TFormEditReading form(mInfo);
+    ReviewDatabases().Product().Execute(QStringLiteral("update Reading set Reading=999 where ReadingCode=500"));
+    form.EditNewReading->setText(QStringLiteral("1330"));
+    form.ButtonSave->click();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().startsWith(QStringLiteral("Avläsningen har ändrats av någon annan")));
+    EXPECT_EQ(storedReading(), 999);
+}
+
+TEST_F(FormEditReadingTest, ALockedReadingIsNotOpened) {
+    ASSERT_EQ(ReviewDatabases().Product().Value(QStringLiteral("select GetReadingLock(500, 99)")), "1");
+    EXPECT_THROW(TFormEditReading{mInfo}, EZelError);
+    ReviewDatabases().Product().Value(QStringLiteral("select ReleaseReadingLock(500, 99)"));
+}
+
+TEST_F(FormEditReadingTest, ACounterChangeProposesTheMidpointAndKeepsWhatWasEntered) {
+    TFormEditReading form(mInfo);
+    EXPECT_FALSE(form.GroupBoxNewCounter->isVisibleTo(&form));
+    form.CheckBoxNewCounter->setChecked(true);
+    EXPECT_TRUE(form.GroupBoxNewCounter->isVisibleTo(&form));
+    EXPECT_EQ(form.DateTimePickerNewCounterStartDate->date(), QDate(2024, 3, 15));
+    form.EditNewCounterConstant->setText(QStringLiteral("10"));
+    form.CheckBoxNewCounter->setChecked(false);
+    form.CheckBoxNewCounter->setChecked(true);
+    EXPECT_EQ(form.EditNewCounterConstant->text(), QStringLiteral("10"));
+}
+
+TEST_F(FormEditReadingTest, TheChartShowsTheMonthsAndTheReading) {
+    TFormEditReading form(mInfo);
+    const TConsumptionHistory& history = form.Chart->History();
+    EXPECT_EQ(history.ReferenceMonth, QDate(2024, 3, 1));
+    EXPECT_EQ(history.Recent[21], 280) << "January 2024";
+    EXPECT_EQ(history.Recent[11], 300) << "March 2023";
+    EXPECT_EQ(history.YearBefore[23], 300) << "March 2023 beside March 2024";
+    EXPECT_EQ(history.Recent[23], -1);
+    EXPECT_EQ(history.ReadingConsumption, 300);
+    form.EditNewReading->setText(QStringLiteral("1450"));
+    EXPECT_EQ(form.Chart->History().ReadingConsumption, 450);
+}
+// The reading's tree node names the reading and shows it in its registered view.
+TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
+    const std::unique_ptr<TZelTreeRecord> record = TZelTreeRecordReading::Class().Create();
+    static_cast<TReading*>(record->ZelItem())->ReadingCode = 500;
+    EXPECT_EQ(record->GetImageIndex(), 116);
+    EXPECT_EQ(record->GetDisplayName(), QStringLiteral("%1 %2 %3 %4 %5")
+                                            .arg(mInfo.EstateName(), mInfo.EstateAddressName(),
+                                                 mInfo.ConsumptionPointName(), mInfo.CounterName(),
+                                                 mInfo.Counter().CounterNumber));
+
+    RegisterReviewFrames();
+    const TFrameZelEditClassInfo* frameClass = FindFrameZelEditClass(record->FrameZelEditClass());
+    ASSERT_NE(frameClass, nullptr);
+    std::unique_ptr<TFrameZelEdit> frame(frameClass->Create(nullptr));
+    auto* view = dynamic_cast<TFrameZelEditReading*>(frame.get());
+    ASSERT_NE(view, nullptr);
+    view->SetZelTreeRecord(record.get());
+    view->TransferFromRecord();
+    EXPECT_EQ(view->LabelStatus->text(), QStringLiteral("Behöver godkännande"));
+    EXPECT_EQ(view->ZelEditCurrentConsumption->text(), FormatNumber(300, 0));
+    EXPECT_EQ(view->ZelEditDiff->text(), FormatDeviation(1));
+    EXPECT_EQ(view->Chart->History().YearBefore[23], 300);
+}
+}  // namespace

@@ -1,0 +1,183 @@
+// The welcome dashboard on a small set of readings in the review databases:
+// which readings it lists, which commands a selection allows, and approve,
+// send (against the simulator) and settle carried out from it.
+#include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
+#include "LokraAdmin/Review/Forms/ReadingListModel.h"
+#include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/ZelSettingsAccess.h"
+#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
+#include "tests/support/LokraMobileSimProcess.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
+
+// One reading of every status that matters here; code = 100 + status, on counter 10 + status.
+class FrameWelcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReviewDatabases().Product().Execute(QStringLiteral("delete from Reading"));
+        for (int status : {1, 2, 3, 4, 5, 6, 7, 8, int(rsDeliveryUnconfirmed)})
+            ReviewRows().AddReading({100 + status, 10 + status, status, at(2024, 4, 20), 100.0 + status});
+        DropLokraWebService();
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), mSim.HostName());
+        mFrame.ReloadReadings();
+    }
+    void TearDown() override { DropLokraWebService(); }
+
+    QList<int> listed() const {
+        QList<int> codes;
+        for (int row = 0; row < mFrame.Model().rowCount(); ++row) codes << mFrame.Model().Row(row).ReadingCode;
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    }
+
+    std::shared_ptr<TZelMemorySettings> mSettings = std::make_shared<TZelMemorySettings>();
+    TZelSettingsAccessOverride mOverride{mSettings};
+    std::shared_ptr<TScriptedMessageBox> mBox = std::make_shared<TScriptedMessageBox>();
+    TZelMessageBoxOverride mBoxOverride{mBox};
+    TLokraMobileSimProcess mSim;
+    TFrameZelEditWelcomeLokraAdmin mFrame;
+};
+
+TEST_F(FrameWelcomeTest, ListsTheCheckedStatusesOnly) {
+    EXPECT_EQ(listed(), (QList<int>{102, 104, 106, 107, 100 + rsDeliveryUnconfirmed}));
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 0)"));
+    const int row = mFrame.Model().RowOfReading(100 + rsDeliveryUnconfirmed);
+    EXPECT_EQ(mFrame.Model().index(row, TReadingListModel::cStatus).data().toString(),
+              QStringLiteral("Leverans till Kvarn obekräftad"));
+
+    mFrame.ButtonStatusesNone->click();
+    EXPECT_EQ(listed().size(), 5) << "the buttons do not reload by themselves";
+    mFrame.ReloadReadings();
+    EXPECT_EQ(listed(), QList<int>());
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 0 Markerade: 0)"));
+}
+
+TEST_F(FrameWelcomeTest, TheSelectionDecidesWhichCommandsAreOffered) {
+    struct TCase {
+        QList<int> Selected;
+        bool Approve, Send, Settle;
+    };
+    const TCase cases[] = {
+        {{106}, true, false, false},
+        {{107}, false, true, false},
+        {{106, 107}, false, false, false},
+        {{102, 104, 106}, true, false, false},
+        {{100 + rsDeliveryUnconfirmed}, false, false, true},
+        {{107, 100 + rsDeliveryUnconfirmed}, false, false, false},
+        {{}, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        mFrame.SelectReadings(c.Selected);
+        SCOPED_TRACE(::testing::PrintToString(c.Selected));
+        EXPECT_EQ(mFrame.ActionReadingApprove->isEnabled(), c.Approve);
+        EXPECT_EQ(mFrame.ActionReadingSend->isEnabled(), c.Send);
+        EXPECT_EQ(mFrame.ActionReadingSettle->isEnabled(), c.Settle);
+        EXPECT_EQ(mFrame.ButtonReadingSend->isEnabled(), c.Send) << "the button follows its action";
+        EXPECT_EQ(mFrame.ActionReadingDelete->isEnabled(), !c.Selected.isEmpty());
+    }
+}
+
+TEST_F(FrameWelcomeTest, ApproveKeepsTheReadingSelectedAndSendDeliversTheApproved) {
+    mFrame.SelectReadings({106});
+    mFrame.ActionReadingApprove->trigger();
+    EXPECT_EQ(ReviewRows().StatusOf(106), int(rsApproved));
+    EXPECT_EQ(mFrame.SelectedReadingCodes(), QList<int>{106});
+
+    mFrame.ActionReadingSelectAllApproved->trigger();
+    QList<int> selected = mFrame.SelectedReadingCodes();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (QList<int>{106, 107}));
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 2)"));
+    mFrame.ActionReadingSend->trigger();
+    EXPECT_EQ(mBox->Shown, QStringList()) << "no error";
+    EXPECT_EQ(ReviewRows().StatusOf(106), int(rsApprovedAndSaved));
+    EXPECT_EQ(ReviewRows().StatusOf(107), int(rsApprovedAndSaved));
+    EXPECT_EQ(mSim.State().value("readings").toArray().size(), 2);
+    EXPECT_EQ(listed(), (QList<int>{102, 104, 100 + rsDeliveryUnconfirmed})) << "delivered ones leave the list";
+}
+
+TEST_F(FrameWelcomeTest, ADeadServiceStopsTheSendAndReportsTheRest) {
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"),
+                            QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+    DropLokraWebService();
+    ReviewDatabases().Product().Execute(QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
+    mFrame.ReloadReadings();
+    mFrame.ActionReadingSelectAllApproved->trigger();
+    mFrame.ActionReadingSend->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("2 avläsningar skickades inte."))) << mBox->Shown.first().toStdString();
+    for (int code : {102, 104, 107}) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
+}
+
+// The service stalls; while the send waits for it, events run: a remove
+// started then must not touch the reading whose lock the delivery holds.
+TEST_F(FrameWelcomeTest, NoReviewCommandRunsWhileASendWaits) {
+    mSettings->WriteSetting(QStringLiteral("LokraWebServiceTimeout"), 1);
+    mSim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal:1"}}});
+    mFrame.SelectReadings({107});
+    mBox->Answers = {mrYes, mrOk};
+    bool triggered = false;
+    QTimer::singleShot(300, &mFrame, [&] {
+        triggered = true;
+        mFrame.ActionReadingDelete->trigger();
+    });
+    mFrame.ActionReadingSend->trigger();
+    EXPECT_TRUE(triggered);
+    EXPECT_EQ(ReviewRows().StatusOf(107), int(rsDeliveryUnconfirmed)) << "left unconfirmed, not removed";
+    ASSERT_EQ(mBox->Shown.size(), 1) << mBox->Shown.join(u'|').toStdString();
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("Kvarn kan ha tagit emot den")));
+}
+
+TEST_F(FrameWelcomeTest, SettlingAnUnconfirmedDeliveryRecordsTheAnswer) {
+    struct TCase {
+        TZelModalResult Answer;
+        int Status;
+    };
+    for (const TCase& c : {TCase{mrCancel, rsDeliveryUnconfirmed}, TCase{mrNo, rsApproved}}) {
+        mBox->Answers = {c.Answer};
+        mFrame.SelectReadings({100 + rsDeliveryUnconfirmed});
+        mFrame.ActionReadingSettle->trigger();
+        EXPECT_EQ(ReviewRows().StatusOf(100 + rsDeliveryUnconfirmed), c.Status);
+    }
+    ASSERT_FALSE(mBox->Shown.isEmpty());
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("Ja: avläsningen markeras \"Godkänd och sparad\" och skickas inte igen.")))
+        << mBox->Shown.first().toStdString();
+}
+
+TEST_F(FrameWelcomeTest, RemoveOnlyOnYes) {
+    mFrame.SelectReadings({102, 104});
+    mBox->Answers = {mrNo};
+    mFrame.ActionReadingDelete->trigger();
+    EXPECT_EQ(ReviewRows().StatusOf(102), 2);
+    EXPECT_EQ(mBox->Shown.value(0), QStringLiteral("Är du säker på att du vill ta bort dessa 2 avläsningar?"));
+    mFrame.SelectReadings({102, 104});
+    mBox->Answers = {mrYes};
+    mFrame.ActionReadingDelete->trigger();
+    EXPECT_EQ(ReviewRows().StatusOf(102), int(rsRemoved));
+    EXPECT_EQ(ReviewRows().StatusOf(104), int(rsRemoved));
+}
+
+TEST_F(FrameWelcomeTest, SortingAndTheWarningLevelQueryNothing) {
+    ReviewDatabases().BackEnd().ResetStatements();
+    mFrame.ListViewReadings->sortByColumn(TReadingListModel::cStatus, Qt::DescendingOrder);
+    mFrame.ZelEditWarnLevel->setText(QStringLiteral("5"));
+    EXPECT_EQ(mFrame.Model().WarnLevel(), 5);
+    EXPECT_EQ(ReviewDatabases().BackEnd().Statements(), 0);
+}
+}  // namespace

@@ -1,0 +1,27 @@
+// A QApplication on the offscreen platform for the review's widget tests
+// (GoogleTest programs that also need the review databases).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class TWidgetApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zel-test";
+        static char* argv[] = {name, nullptr};
+        mApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { mApplication.reset(); }
+
+private:
+    std::unique_ptr<QApplication> mApplication;
+};
+
+[[maybe_unused]] ::testing::Environment* const kWidgetApplication =
+    ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
+}  // namespace
