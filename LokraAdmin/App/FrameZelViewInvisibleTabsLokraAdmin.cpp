@@ -1,0 +1,10 @@
+#include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
+
+#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+
+void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordRootLokraAdmin::Class(),
+                                  {QStringLiteral("TFrameZelEditWelcomeLokraAdmin")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(), {QStringLiteral("TFrameZelEditReading")});
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The program's views: the welcome dashboard for the root, a reading's
+// figures and chart for a reading node.
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+
+class TFrameZelViewInvisibleTabsLokraAdmin : public TFrameZelViewInvisibleTabs {
+    Q_OBJECT
+public:
+    using TFrameZelViewInvisibleTabs::TFrameZelViewInvisibleTabs;
+
+protected:
+    void AddDynamicViewGenerals() override;
+};
