@@ -16,7 +16,7 @@ LOKRA_PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql libpq-dev
   postgresql postgresql-contrib
   libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev unzip
   xvfb xauth
 )
 
