@@ -154,8 +154,7 @@ int TZelReportPrinter::LinesLeft() const {
 void TZelReportPrinter::printAt(const QString& text, double x, TZelAlignment anchor, bool appendTotalPages) {
     // Every page has the same geometry: the text keeps its x on the next page.
     if (!mInPageEvent && LinesLeft() < 1) NewPage();
-    const double baseline = mYPos - current().Metrics.descent() / kMeasureDpi;
-    page().Texts.push_back({QPointF(x, baseline), text, mFontIndex, anchor, appendTotalPages});
+    page().Texts.push_back({QPointF(x, mYPos), text, mFontIndex, anchor, appendTotalPages});
 }
 
 void TZelReportPrinter::Print(const QString& text) {

@@ -6,9 +6,9 @@
 // document on a PDF writer or a printer afterwards, when the total number of
 // pages is known (ZelReportPainter.h).
 //
-// YPos is the bottom of the current line; the text of a line stands on the
-// baseline its font's descent above it. Texts measure with the fonts of a
-// 1200 dpi device, the resolution of the PDF writer.
+// YPos is the baseline of the current line, which reaches one line height
+// up from there. Texts measure with the fonts of a 1200 dpi device, the
+// resolution of the PDF writer.
 #include "Zel/Report/ZelReportDocument.h"
 
 #include <QFontMetricsF>
