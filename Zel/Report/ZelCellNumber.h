@@ -1,8 +1,8 @@
 #pragma once
 // How the spreadsheet and CSV outputs tell numbers from texts: a text printed
 // into a report is a number when, without its blanks and no-break spaces, it
-// reads as one in the user's number format (an optional sign, digits and at
-// most one decimal separator). A text that stands for a code stays a text:
+// reads as one in the user's number format (an optional sign, digits in
+// groups of three or not, and at most one decimal separator). A text that stands for a code stays a text:
 // one with a leading zero ("0012") or with more than 15 significant digits (an
 // 18-digit consumption-point number), which a number cell would change.
 #include <QLocale>
@@ -26,4 +26,5 @@ public:
 private:
     QChar mDecimalPoint;
     QChar mMinus;
+    QChar mGroupSeparator;  // null when blank (blanks are left out anyway)
 };

@@ -11,6 +11,10 @@ std::unique_ptr<TZelReportKind> TZelReportKindClass::Create() const {
 
 TZelReportKind::~TZelReportKind() = default;
 
+QString TZelReportKind::ReportNameSub() const {
+    return mReportNameSub.isEmpty() ? mSubject.ReportNameSub : mReportNameSub;
+}
+
 QString TZelReportKind::ReportTypeName() const {
     if (mReportTypeName.isEmpty()) mReportTypeName = ReportName();
     return mReportTypeName;

@@ -61,8 +61,9 @@ public:
     // The title centred in the automatic page header.
     virtual QString ReportName() const { return mReportName; }
     virtual void SetReportName(const QString& name) { mReportName = name; }
-    // The subtitle printed under the header's title line.
-    virtual QString ReportNameSub() const { return mReportNameSub; }
+    // The subtitle printed under the header's title line: the kind's own,
+    // else the subject's (from the node's place in the tree).
+    virtual QString ReportNameSub() const;
     void SetReportNameSub(const QString& name) { mReportNameSub = name; }
     // The entry in the print dialog's list; the report name while none is set.
     virtual QString ReportTypeName() const;

@@ -60,6 +60,25 @@ TEST_F(ZelCellCasesTest, CSVFields) {
     }
 }
 
+// Another locale's separators: "," between groups of three, "." before the decimals.
+TEST_F(ZelCellCasesTest, NumbersInTheUsersFormat) {
+    const TZelCellNumberReader english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {{"5,526.0", true, 5526}, {"1,234,567", true, 1234567}, {"12.5", true, 12.5},
+                 {"1,2,3", false, 0},     {"12,34", false, 0},          {"1,234.5,6", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TZelCellNumber number;
+        EXPECT_EQ(english.Read(QString::fromLatin1(c.text), number), c.number);
+        if (c.number) {
+            EXPECT_EQ(number.Value, c.value);
+        }
+    }
+}
+
 TEST_F(ZelCellCasesTest, SpreadsheetCells) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("cells.xlsx"));
