@@ -1,5 +1,7 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 
+#include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
+
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -156,8 +158,9 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     UpdateStatusBarTexts();
     // The consumption-point type lists live in Kvarn (the alternate connection).
     LoadConsumptionLists();
-    // Next, with their parts: the report window and its mapper frames, and
-    // the search window on the tree.
+    // The print dialog with the product's report kinds behind the tree's print commands.
+    InstallLokraAdminReports();
+    // Next, with its part: the search window on the tree.
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Report/ZelReportDeviceRave.h"
 #include "Zel/Report/ZelReportExecutor.h"
-#include "Zel/Report/ZelReportTable.h"
+#include "tests/Zel/Report/NumberedRowsKind.h"
 #include "tests/Zel/Report/ReportFiles.h"
 #include "tests/support/QtPrinters.h"
 
@@ -17,43 +17,6 @@
 #include <numeric>
 
 namespace {
-// Numbered rows under a heading and a comment, in a compact table.
-class TNumberedRows : public TZelReportKind {
-    ZEL_REPORT_KIND_CLASS(TNumberedRows)
-public:
-    int Rows = 3;
-    bool Valid = true;
-
-    bool ValidReport() override { return Valid; }
-    void PrintReport() override {
-        TZelReportDevice& device = *ZelReportDevice();
-        device.NewLine();
-        device.AddHeader(QStringLiteral("Numrerade rader"), QStringLiteral("Arial"), 14, false, true, 1);
-        device.NewLine();
-        device.AddText(QStringLiteral("Kommentar; med semikolon"));
-        device.NewLine();
-        device.NewLine();
-        TZelReportTable table;
-        table.SetCompactTable(true);
-        table.SetIndexStringValues(0, 0, 3, QStringLiteral("Nr"));
-        table.SetIndexStringValues(0, 1, 3, QStringLiteral("Namn"));
-        table.SetIndexStringValues(0, 2, 3, QStringLiteral("Värde"));
-        for (int i = 0; i < Rows; ++i) {
-            table.SetIndexStringValues(i, 0, 0, QString::number(i + 1)).Alignment = TZelAlignment::Left;
-            table.SetIndexStringValues(i, 1, 0, QStringLiteral("Rad %1").arg(i + 1)).Alignment = TZelAlignment::Left;
-            table.SetIndexDoubleValues(i, 2, 0, (i + 1) * 1000.25).SetNumberOfDecimals(1);
-        }
-        WriteTable(table);
-        device.NewLine();
-    }
-
-protected:
-    void ConfigureReportKind() override {
-        mReportName = QStringLiteral("Provlista");
-        mReportNameSub = QStringLiteral("Avläsare, Rutt 1, ");
-    }
-};
-
 class ZelReportExecutorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,11 +29,7 @@ protected:
         InstallationParameters().CustomerName = QStringLiteral("Kunden AB");
     }
     QString file(const QString& name) const { return mFolder.filePath(name); }
-    std::unique_ptr<TNumberedRows> kind(int rows) {
-        auto k = std::unique_ptr<TNumberedRows>(static_cast<TNumberedRows*>(TNumberedRows::Class().Create().release()));
-        k->Rows = rows;
-        return k;
-    }
+    static std::unique_ptr<TNumberedRows> kind(int rows) { return TNumberedRows::Make(rows); }
     static TZelReportExecutor executor(TZelReportKind& k) {
         TZelReportExecutor e(k);
         e.SetReportDate(QDate(2024, 5, 17));
