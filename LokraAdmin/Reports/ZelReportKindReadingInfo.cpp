@@ -27,7 +27,7 @@ TReadingListSelection TZelReportKindReadingInfo::Selection() const {
 
 void TZelReportKindReadingInfo::PrintReport() { PrintRows(LoadReadingList(Selection())); }
 
-void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& rows) {
+void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingListRow> rows) {
     TZelReportDevice* device = ZelReportDevice();
     if (!device) return;
     device->NewLine();
@@ -36,6 +36,7 @@ void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& ro
     device->NewLine();
 
     TZelReportTable table;
+    table.ReserveLines(0, int(rows.size()));
     const QString titles[TReadingListRow::ColumnCount] = {
         QStringLiteral("Fastighet"), QStringLiteral("Adress"),      QStringLiteral("Förbrukningspunkt"),
         QStringLiteral("Räkneverk"), QStringLiteral("Avläst"),      QStringLiteral("Synkat"),
@@ -44,14 +45,15 @@ void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& ro
     for (int c = 0; c < TReadingListRow::ColumnCount; ++c) table.SetIndexStringValues(0, c, 3, titles[c]);
     const bool whole = CurrentIsXLS();
     int line = 0;
-    for (const TReadingListRow& row : rows) {
+    for (TReadingListRow& row : rows) {
         for (int c = 0; c < TReadingListRow::ColumnCount; ++c) {
             if (c == TReadingListRow::ColumnConsumption || c == TReadingListRow::ColumnPrevious) {
                 const double value = c == TReadingListRow::ColumnConsumption ? row.Consumption : row.Previous;
                 table.SetIndexDoubleValues(line, c, 0, value).SetNumberOfDecimals(1);
                 continue;
             }
-            TZelReportTableItem& cell = table.SetIndexStringValues(line, c, 0, whole ? row.Texts[c] : cut(row.Texts[c]));
+            TZelReportTableItem& cell = whole ? table.SetIndexStringValues(line, c, 0, std::move(row.Texts[c]))
+                                              : table.SetIndexStringValues(line, c, 0, cut(row.Texts[c]));
             if (c != TReadingListRow::ColumnDeviation) cell.Alignment = TZelAlignment::Left;
         }
         ++line;

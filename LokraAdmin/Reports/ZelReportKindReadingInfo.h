@@ -13,8 +13,8 @@ class TZelReportKindReadingInfo : public TZelReportKind {
     ZEL_REPORT_KIND_CLASS(TZelReportKindReadingInfo)
 public:
     void PrintReport() override;
-    // Prints rows already read (the benchmark's way in; PrintReport reads them first).
-    void PrintRows(const std::vector<TReadingListRow>& rows);
+    // Prints rows already read, taking their texts (PrintReport reads them first).
+    void PrintRows(std::vector<TReadingListRow> rows);
 
     TReadingListSelection Selection() const;
 

@@ -33,6 +33,8 @@ bool TZelCellNumberReader::Read(QStringView text, TZelCellNumber& number) const 
     int groupDigits = 0;
     char* out = number.Text;
     constexpr int room = int(sizeof number.Text) - 1;
+    // Most texts begin with a letter: no number.
+    if (!text.isEmpty() && text.front().isLetter()) return false;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (isBlank(c)) continue;

@@ -12,7 +12,7 @@ struct TZelCellNumber {
     double Value = 0;
     // The number as the CSV file writes it: a "-" for a negative one, the
     // digits, and "." where the decimal separator stands.
-    char Text[48] = {};
+    char Text[48];  // not cleared: Read fills what Length says
     int Length = 0;
 };
 

@@ -2,80 +2,101 @@
 
 #include <QSaveFile>
 
-namespace {
-bool needsQuotes(QStringView text) {
-    for (const QChar c : text)
-        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') return true;
-    return false;
-}
+#include <algorithm>
 
+namespace {
 bool looksLikeFormula(QStringView text) {
     if (text.isEmpty()) return false;
     const char16_t c = text.front().unicode();
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
-// UTF-8 straight into the file's bytes (a per-field QByteArray would cost an allocation each).
-void appendUtf8(QByteArray& out, QStringView text, bool doubleQuotes) {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out += char(c);
-            if (doubleQuotes && c == u'"') out += '"';
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            // A lone surrogate has no character: the replacement character stands for it.
-            const char16_t v = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
-            out += char(0xE0 | (v >> 12));
-            out += char(0x80 | ((v >> 6) & 0x3F));
-            out += char(0x80 | (v & 0x3F));
-        }
+// Room for n more bytes at the end of out, which grows by doubling; the
+// caller writes through the pointer and cuts out back to what it wrote.
+char* room(QByteArray& out, qsizetype n) {
+    const qsizetype start = out.size();
+    if (out.capacity() < start + n) out.reserve(std::max(start + n, 2 * out.capacity()));
+    out.resize(start + n);
+    return out.data() + start;
+}
+
+// ";", a quote, CR or LF: all at or below ";", where few letters are.
+bool special(char16_t c) { return c <= u';' && (c == u';' || c == u'"' || c == u'\r' || c == u'\n'); }
+
+// A text field in UTF-8 straight into the file's bytes after its separator
+// (a QByteArray per field would cost an allocation each). A field with ";",
+// a quote, CR or LF is quoted, its quotes doubled.
+void appendTextField(QByteArray& out, QStringEncoder& utf8, bool separator, QStringView text, bool formula) {
+    bool quoted = false;
+    qsizetype quotes = 0;
+    for (const QChar c : text) {
+        if (!special(c.unicode())) continue;
+        quoted = true;
+        if (c == u'"') ++quotes;
     }
+    // The separator, two quotes, the apostrophe, the text and its doubled quotes.
+    char* p = room(out, 4 + utf8.requiredSpace(text.size()) + quotes);
+    if (separator) *p++ = ';';
+    if (quoted) *p++ = '"';
+    if (formula) *p++ = '\'';
+    if (quotes == 0) {
+        p = utf8.appendToBuffer(p, text);
+    } else {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'"') continue;
+            p = utf8.appendToBuffer(p, text.sliced(from, i + 1 - from));
+            *p++ = '"';
+            from = i + 1;
+        }
+        p = utf8.appendToBuffer(p, text.sliced(from));
+    }
+    if (quoted) *p++ = '"';
+    out.resize(p - out.constData());
+}
+
+void appendByte(QByteArray& out, char c) {
+    *room(out, 1) = c;
 }
 }  // namespace
 
-TZelRaveTextCSV::TZelRaveTextCSV() { mData = QByteArray("\xEF\xBB\xBF"); }
+TZelRaveTextCSV::TZelRaveTextCSV() : mData("\xEF\xBB\xBF"), mDecimalPoint(mNumbers.DecimalPoint()) {
+    mData.reserve(1 << 16);
+}
 
-void TZelRaveTextCSV::appendField(QStringView text) {
+void TZelRaveTextCSV::appendField(QStringView text, bool separator) {
     TZelCellNumber number;
-    if (mNumbers.Read(text, number)) {
-        const QChar decimalPoint = mNumbers.DecimalPoint();
-        for (int i = 0; i < number.Length; ++i) {
-            if (number.Text[i] == '.') appendUtf8(mData, QStringView(&decimalPoint, 1), false);
-            else mData += number.Text[i];
-        }
+    if (!mNumbers.Read(text, number)) {
+        appendTextField(mData, mUtf8, separator, text, looksLikeFormula(text));
         return;
     }
-    const bool quoted = needsQuotes(text);
-    if (quoted) mData += '"';
-    if (looksLikeFormula(text)) mData += '\'';
-    appendUtf8(mData, text, quoted);
-    if (quoted) mData += '"';
+    // The number's digits as they are, the user's decimal separator for its ".".
+    char* p = room(mData, number.Length + 8);
+    if (separator) *p++ = ';';
+    for (int i = 0; i < number.Length; ++i) {
+        if (number.Text[i] != '.') {
+            *p++ = number.Text[i];
+            continue;
+        }
+        p = mUtf8.appendToBuffer(p, QStringView(&mDecimalPoint, 1));
+    }
+    mData.resize(p - mData.constData());
 }
 
 void TZelRaveTextCSV::WriteCell(const QString& text, const TZelFont&, const QColor&) {
-    if (!mFirstField) mData += ';';
+    appendField(text, !mFirstField);
     mFirstField = false;
-    appendField(text);
 }
 
 void TZelRaveTextCSV::EndRow() {
-    mData += "\r\n";
+    appendByte(mData, '\r');
+    appendByte(mData, '\n');
     mFirstField = true;
 }
 
 QByteArray TZelRaveTextCSV::Field(const QString& text) {
     TZelRaveTextCSV csv;
-    csv.appendField(text);
+    csv.appendField(text, false);
     return csv.mData.mid(3);
 }
 

@@ -13,6 +13,7 @@
 #include "Zel/Report/ZelReportDeviceCells.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 
 class TZelRaveTextCSV : public TZelReportDeviceCells {
 public:
@@ -32,9 +33,11 @@ protected:
     void EndRow() override;
 
 private:
-    void appendField(QStringView text);
+    void appendField(QStringView text, bool separator);
 
     TZelCellNumberReader mNumbers;
     QByteArray mData;
+    QChar mDecimalPoint;
+    QStringEncoder mUtf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     bool mFirstField = true;
 };

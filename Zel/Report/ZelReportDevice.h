@@ -15,9 +15,10 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
-enum class TZelAlignment { Left, Right, Center };
+enum class TZelAlignment : std::uint8_t { Left, Right, Center };
 
 // The fill of a table's title row: sky blue (166, 202, 240) moved 60 per
 // cent of the way to white, (219, 233, 249).

@@ -17,10 +17,10 @@ QString ZelReportNumberText(double value, int decimals) {
     return QLocale().toString(value, 'f', decimals);
 }
 
-TZelReportTableItem TZelReportTableItem::String(const QString& value) {
+TZelReportTableItem TZelReportTableItem::String(QString value) {
     TZelReportTableItem item;
     item.mKind = TKind::String;
-    item.mString = value;
+    item.mString = std::move(value);
     return item;
 }
 
@@ -42,7 +42,7 @@ TZelReportTable::TZelReportTable() { Clear(); }
 TZelReportTable::~TZelReportTable() = default;
 
 void TZelReportTable::Clear() {
-    for (auto& region : mValues) region.clear();
+    for (auto& region : mValues) region = TRegion();
     mMaxColumns.fill(-1);
     mMinColumns.fill(INT_MAX);
     mSkipEmptyValueColumns = true;
@@ -54,60 +54,79 @@ TZelReportTableItem* TZelReportTable::cellAt(int line, int column, int region) {
 
 const TZelReportTableItem* TZelReportTable::cellAt(int line, int column, int region) const {
     if (region < 0 || region >= kRegions || line < 0 || column < 0) return nullptr;
-    const auto& lines = mValues[std::size_t(region)];
-    if (line >= int(lines.size())) return nullptr;
-    const TLine& cells = lines[std::size_t(line)];
-    if (column >= int(cells.size()) || !cells[std::size_t(column)]) return nullptr;
-    return &*cells[std::size_t(column)];
+    const TZelReportTableItem* cell = mValues[std::size_t(region)].At(line, column);
+    return cell && cell->Kind() != TZelReportTableItem::TKind::None ? cell : nullptr;
+}
+
+TZelReportTableItem& TZelReportTable::TRegion::Place(int line, int column) {
+    if (column >= Stride) {
+        // Wider lines: the places move to the new stride (at most once per
+        // new column, mostly while the table has a line or two).
+        const int wider = column + 1;
+        std::vector<TZelReportTableItem> moved;
+        moved.reserve(std::size_t(std::max(Lines, ReservedLines)) * std::size_t(wider));
+        moved.resize(std::size_t(Lines) * std::size_t(wider));
+        for (int l = 0; l < Lines; ++l)
+            for (int c = 0; c < Stride; ++c)
+                moved[std::size_t(l * wider + c)] = std::move(Places[std::size_t(l * Stride + c)]);
+        Places = std::move(moved);
+        Stride = wider;
+    }
+    if (line >= Lines) {
+        Lines = line + 1;
+        Places.resize(std::size_t(Lines) * std::size_t(Stride));
+    }
+    return Places[std::size_t(line * Stride + column)];
+}
+
+void TZelReportTable::ReserveLines(int region, int lines) {
+    if (region >= 0 && region < kRegions) mValues[std::size_t(region)].ReservedLines = lines;
+}
+
+TZelReportTableItem& TZelReportTable::place(int line, int column, int region) {
+    if (region < 0 || region >= kRegions || line < 0 || column < 0)
+        throw EZelInternalError(QStringLiteral("Internt fel: ogiltig plats i TZelReportTable"));
+    const auto r = std::size_t(region);
+    mMaxColumns[r] = std::max(mMaxColumns[r], column);
+    mMinColumns[r] = std::min(mMinColumns[r], column);
+    return mValues[r].Place(line, column);
 }
 
 TZelReportTableItem& TZelReportTable::SetIndexValues(int line, int column, int region,
                                                      const TZelReportTableItem& cell) {
-    if (region < 0 || region >= kRegions || line < 0 || column < 0)
-        throw EZelInternalError(QStringLiteral("Internt fel: ogiltig plats i TZelReportTable"));
-    const auto r = std::size_t(region);
-    auto& lines = mValues[r];
-    if (int(lines.size()) < line + 1) lines.resize(std::size_t(line) + 1);
-    TLine& cells = lines[std::size_t(line)];
-    if (int(cells.size()) < column + 1) {
-        cells.resize(std::size_t(column) + 1);
-        mMaxColumns[r] = std::max(mMaxColumns[r], column);
-    }
-    mMinColumns[r] = std::min(mMinColumns[r], column);
-    cells[std::size_t(column)] = cell;
-    return *cells[std::size_t(column)];
+    TZelReportTableItem& slot = place(line, column, region);
+    slot = cell;
+    return slot;
 }
 
 const TZelReportTableItem* TZelReportTable::GetIndexValues(int line, int column, int region) const {
     return cellAt(line, column, region);
 }
 
-TZelReportTableItem& TZelReportTable::SetIndexStringValues(int line, int column, int region, const QString& text) {
-    if (TZelReportTableItem* cell = cellAt(line, column, region)) {
-        if (cell->Kind() != TZelReportTableItem::TKind::String) throw EZelInternalError(kWrongKind);
-        cell->SetString(text);
-        return *cell;
-    }
-    return SetIndexValues(line, column, region, TZelReportTableItem::String(text));
+TZelReportTableItem& TZelReportTable::SetIndexStringValues(int line, int column, int region, QString text) {
+    TZelReportTableItem& cell = place(line, column, region);
+    if (cell.Kind() == TZelReportTableItem::TKind::None) return cell = TZelReportTableItem::String(std::move(text));
+    if (cell.Kind() != TZelReportTableItem::TKind::String) throw EZelInternalError(kWrongKind);
+    cell.SetString(std::move(text));
+    return cell;
 }
 
 TZelReportTableItem& TZelReportTable::SetIndexDoubleValues(int line, int column, int region, double value) {
-    if (TZelReportTableItem* cell = cellAt(line, column, region)) {
-        if (cell->Kind() != TZelReportTableItem::TKind::DoubleWithIndication) throw EZelInternalError(kWrongKind);
-        cell->SetDouble(value);
-        return *cell;
-    }
-    return SetIndexValues(line, column, region, TZelReportTableItem::Double(value, mDefaultNumberOfDecimals));
+    TZelReportTableItem& cell = place(line, column, region);
+    if (cell.Kind() == TZelReportTableItem::TKind::None)
+        return cell = TZelReportTableItem::Double(value, mDefaultNumberOfDecimals);
+    if (cell.Kind() != TZelReportTableItem::TKind::DoubleWithIndication) throw EZelInternalError(kWrongKind);
+    cell.SetDouble(value);
+    return cell;
 }
 
 TZelReportTableItem& TZelReportTable::SetIndexIndicationValues(int line, int column, int region, bool indication) {
-    if (TZelReportTableItem* cell = cellAt(line, column, region)) {
-        if (cell->Kind() != TZelReportTableItem::TKind::DoubleWithIndication) throw EZelInternalError(kWrongKind);
-        cell->SetIndication(indication);
-        return *cell;
-    }
-    return SetIndexValues(line, column, region,
-                          TZelReportTableItem::Double(-1, mDefaultNumberOfDecimals, indication));
+    TZelReportTableItem& cell = place(line, column, region);
+    if (cell.Kind() == TZelReportTableItem::TKind::None)
+        return cell = TZelReportTableItem::Double(-1, mDefaultNumberOfDecimals, indication);
+    if (cell.Kind() != TZelReportTableItem::TKind::DoubleWithIndication) throw EZelInternalError(kWrongKind);
+    cell.SetIndication(indication);
+    return cell;
 }
 
 QString TZelReportTable::GetIndexStringValues(int line, int column, int region) const {
@@ -138,7 +157,7 @@ void TZelReportTable::SetTableName(const QString& name) {
 
 int TZelReportTable::lineCount(std::initializer_list<int> regions) const {
     int count = 0;
-    for (int r : regions) count = std::max(count, int(mValues[std::size_t(r)].size()));
+    for (int r : regions) count = std::max(count, mValues[std::size_t(r)].Lines);
     return count;
 }
 
@@ -159,10 +178,8 @@ void TZelReportTable::chooseNumberOfDecimals() {
     if (largest == 0) return;
     const int decimals = std::max(0, 2 - static_cast<int>(std::trunc(std::log10(largest))));
     for (int region : {0, 4})
-        for (auto& line : mValues[std::size_t(region)])
-            for (auto& cell : line)
-                if (cell && cell->Kind() == TZelReportTableItem::TKind::DoubleWithIndication)
-                    cell->SetNumberOfDecimals(decimals);
+        for (auto& cell : mValues[std::size_t(region)].Places)
+            if (cell.Kind() == TZelReportTableItem::TKind::DoubleWithIndication) cell.SetNumberOfDecimals(decimals);
 }
 
 void TZelReportTable::writeCell(const TZelReportTableItem* cell, bool bold) {
@@ -170,14 +187,22 @@ void TZelReportTable::writeCell(const TZelReportTableItem* cell, bool bold) {
     device.SetNextTableAlignment(cell ? cell->Alignment : TZelAlignment::Right);
     device.SetNextTableColumnBold(cell && bold);
     device.SetNextTableColumnItalic(false);
-    const bool indication = cell && cell->Kind() == TZelReportTableItem::TKind::DoubleWithIndication &&
-                            cell->Indication();
-    device.AddTableColumnWithIndication(cell ? cell->AsString() : QString(), indication);
+    if (!cell)
+        device.AddTableColumnWithIndication(QString(), false);
+    else if (cell->Kind() == TZelReportTableItem::TKind::String)
+        device.AddTableColumnWithIndication(cell->StringValue(), false);
+    else
+        device.AddTableColumnWithIndication(cell->AsString(), cell->Indication());
 }
 
 void TZelReportTable::writeLine(int line, std::initializer_list<TSpan> spans, bool bold) {
-    for (const TSpan& span : spans)
-        for (int c = span.From; c <= span.To; ++c) writeCell(cellAt(line, c, span.Region), bold);
+    for (const TSpan& span : spans) {
+        const TRegion& region = mValues[std::size_t(span.Region)];
+        for (int c = std::max(span.From, 0); c <= span.To; ++c) {
+            const TZelReportTableItem* cell = region.At(line, c);
+            writeCell(cell && cell->Kind() != TZelReportTableItem::TKind::None ? cell : nullptr, bold);
+        }
+    }
     ReportDevice()->AddTableRow();
 }
 

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <climits>
-#include <optional>
 #include <vector>
 
 // Base of printable content blocks: they write themselves to ReportDevice.
@@ -29,24 +28,25 @@ private:
 };
 
 // One cell: a text, or a number (-1 for none, printed empty) with its
-// decimals and an indication flag that prints the cell in italics.
+// decimals and an indication flag that prints the cell in italics. A place
+// without a cell holds one of the kind None. (A table keeps a place for every
+// column of every line: cells are kept small.)
 class TZelReportTableItem {
 public:
-    enum class TKind { String, DoubleWithIndication };
+    enum class TKind : std::uint8_t { None, String, DoubleWithIndication };
 
-    static TZelReportTableItem String(const QString& value);
+    static TZelReportTableItem String(QString value);
     static TZelReportTableItem Double(double value, int numberOfDecimals, bool indication = false);
 
-    TKind Kind() const { return mKind; }
+    // Boldness comes from the region (titles and totals), italics from the indication.
     TZelAlignment Alignment = TZelAlignment::Right;
-    bool Bold = false;  // kept, but the region decides what prints bold
-    bool Italic = false;
 
+    TKind Kind() const { return mKind; }
     const QString& StringValue() const { return mString; }
     double DoubleValue() const { return mDouble; }
     int NumberOfDecimals() const { return mNumberOfDecimals; }
     bool Indication() const { return mIndication; }
-    void SetString(const QString& value) { mString = value; }
+    void SetString(QString value) { mString = std::move(value); }
     void SetDouble(double value) { mDouble = value; }
     void SetNumberOfDecimals(int decimals) { mNumberOfDecimals = decimals; }
     void SetIndication(bool indication) { mIndication = indication; }
@@ -55,10 +55,10 @@ public:
     QString AsString() const;
 
 private:
-    TKind mKind = TKind::String;
     QString mString;
     double mDouble = -1;
     int mNumberOfDecimals = 0;
+    TKind mKind = TKind::None;
     bool mIndication = false;
 };
 
@@ -78,7 +78,7 @@ public:
     // an indication (a new number cell takes DefaultNumberOfDecimals; an
     // indication without a number gets -1). A cell of the other kind at the
     // place is an internal error.
-    TZelReportTableItem& SetIndexStringValues(int line, int column, int region, const QString& text);
+    TZelReportTableItem& SetIndexStringValues(int line, int column, int region, QString text);
     TZelReportTableItem& SetIndexDoubleValues(int line, int column, int region, double value);
     TZelReportTableItem& SetIndexIndicationValues(int line, int column, int region, bool indication);
     QString GetIndexStringValues(int line, int column, int region) const;  // empty without a cell
@@ -88,6 +88,9 @@ public:
     const TZelReportTableItem* GetIndexValues(int line, int column, int region) const;
     TZelReportTableItem& SetIndexValues(int line, int column, int region, const TZelReportTableItem& cell);
 
+    // Room for this many lines in a region, made at once as its first line is
+    // known (a table of ten thousand lines then grows without copying itself).
+    void ReserveLines(int region, int lines);
     // Every cell gone, the column bounds reset, SkipEmtpyValueColumns on.
     void Clear() override;
     // Writes the table to ReportDevice; nothing without one.
@@ -111,8 +114,22 @@ public:
     void SetFitToPageWidth(bool fit) { mFitToPageWidth = fit; }
 
 private:
-    using TLine = std::vector<std::optional<TZelReportTableItem>>;
+    // The places of one region line after line, Stride places a line, in one
+    // allocation; None where no cell is stored.
+    struct TRegion {
+        std::vector<TZelReportTableItem> Places;
+        int Stride = 0;
+        int Lines = 0;
+        int ReservedLines = 0;
 
+        const TZelReportTableItem* At(int line, int column) const {
+            return line < Lines && column < Stride ? &Places[std::size_t(line * Stride + column)] : nullptr;
+        }
+        TZelReportTableItem& Place(int line, int column);  // made when missing
+    };
+
+    // The place, made when missing (the column bounds follow it).
+    TZelReportTableItem& place(int line, int column, int region);
     TZelReportTableItem* cellAt(int line, int column, int region);
     const TZelReportTableItem* cellAt(int line, int column, int region) const;
     int lineCount(std::initializer_list<int> regions) const;
@@ -126,7 +143,7 @@ private:
     void writeCell(const TZelReportTableItem* cell, bool bold);
     int bodyStart(int region) const;
 
-    std::array<std::vector<TLine>, kRegions> mValues;
+    std::array<TRegion, kRegions> mValues;
     std::array<int, kRegions> mMaxColumns{};
     std::array<int, kRegions> mMinColumns{};
     bool mSkipEmptyValueColumns = true;
