@@ -12,23 +12,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kMarginWidth = 23;  // the panels left and right of the frames
 
-// Empties the dialog when an opening ends, however it ends.
-class TOpening {
-public:
-    explicit TOpening(std::function<void()> close) : mClose(std::move(close)) {}
-    ~TOpening() { mClose(); }
-    TOpening(const TOpening&) = delete;
-    TOpening& operator=(const TOpening&) = delete;
-
-private:
-    std::function<void()> mClose;
-};
 }  // namespace
 
 TFormZelEditReport::TFormZelEditReport(QWidget* parent) : QDialog(parent) {
@@ -98,7 +88,8 @@ bool TFormZelEditReport::PrintOrPreviewZelTreeRecord(const TZelReportKindMapper&
 }
 
 bool TFormZelEditReport::printOrPreview(bool preview) {
-    const TOpening opening([this] {
+    // Emptied when the opening ends, however it ends.
+    const auto opening = qScopeGuard([this] {
         clearReportKinds();
         mZelReportKindMapper = nullptr;
         mSubject = {};
