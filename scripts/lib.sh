@@ -15,8 +15,8 @@ LOKRA_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   unixodbc unixodbc-dev odbc-postgresql libpq-dev
   postgresql postgresql-contrib
-  libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev fonts-liberation2
+  libgtest-dev libgmock-dev libbenchmark-dev unzip poppler-utils
   xvfb xauth
   dbus-daemon
 )

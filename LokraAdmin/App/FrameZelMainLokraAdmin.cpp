@@ -5,6 +5,7 @@
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
+#include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
@@ -185,8 +186,9 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     UpdateStatusBarTexts();
     // The consumption-point type lists live in Kvarn (the alternate connection).
     LoadConsumptionLists();
-    // Next, with their parts: the report window and its mapper frames, and
-    // the search window on the tree.
+    // The print dialog with the product's report kinds behind the tree's print commands.
+    InstallLokraAdminReports();
+    // Next, with its part: the search window on the tree.
     return true;
 }
 

@@ -1,0 +1,18 @@
+#include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
+
+#include "LokraAdmin/Reports/Forms/FrameZelEditReportKindReadingInfo.h"
+#include "LokraAdmin/Reports/Forms/FrameZelEditReportKindRoute.h"
+#include "Zel/Report/Forms/FormZelEditReport.h"
+
+TZelReportKindMapperFramesLokraAdmin::TZelReportKindMapperFramesLokraAdmin() {
+    RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameZelEditReportKindRoute>(TZelReportKindRoute::Class()));
+    RegisterFrameClass(
+        FrameZelEditReportKindClassOf<TFrameZelEditReportKindReadingInfo>(TZelReportKindReadingInfo::Class()));
+}
+
+void InstallLokraAdminReports() {
+    SetZelReportKindMapperFramesClass([] { return std::make_unique<TZelReportKindMapperFramesLokraAdmin>(); });
+    SetPrintOrPreviewMethod([](const TZelReportKindMapper& mapper, const TZelReportSubject& subject, bool preview) {
+        return FormZelEditReport().PrintOrPreviewZelTreeRecord(mapper, subject, preview);
+    });
+}

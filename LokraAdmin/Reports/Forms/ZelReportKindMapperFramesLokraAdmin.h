@@ -1,0 +1,13 @@
+#pragma once
+// The product's report-kind frames: the route report, then the reading list.
+// The start-up names this class (InstallLokraAdminReports).
+#include "Zel/Report/Forms/ZelReportKindMapperFrames.h"
+
+class TZelReportKindMapperFramesLokraAdmin : public TZelReportKindMapperFrames {
+public:
+    TZelReportKindMapperFramesLokraAdmin();
+};
+
+// Names the product's frames for the print dialog and points the tree's
+// print and preview commands at the dialog.
+void InstallLokraAdminReports();

@@ -1,0 +1,14 @@
+#pragma once
+// The rows the report tests print, written with SQL into the review
+// databases: one estate with two addresses (one with a 36-character name),
+// 60 consumption points of the type "El (kWh)", the odd ones at the long
+// address, with a counter each (point 3 belongs to no estate), a stored
+// reading for most counters, month values for the even points, 60 readings in the statuses 2, 4, 6, 7 and 8 in turn, the
+// route 1 "Centrum" (points 90 … 1 in walking order, 61 … 90 unknown to the
+// back office) under the counter reader "Avläsarna AB" and the empty route 2.
+#include "tests/support/ReviewTestDatabases.h"
+
+void WriteReportsTestData(const TReviewTestDatabases& databases);
+
+constexpr int kRouteCentrum = 1;
+constexpr int kEmptyRoute = 2;
