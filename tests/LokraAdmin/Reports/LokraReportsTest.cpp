@@ -153,10 +153,12 @@ TEST_F(LokraReportsTest, LokraReportProgram) {
     {
         QSettings settings(ini, QSettings::IniFormat);
         settings.beginGroup(QStringLiteral("Installation"));
-        settings.setValue(QStringLiteral("DatabaseLogin"), TTestDatabase::Login());
-        settings.setValue(QStringLiteral("DatabasePassword"), TTestDatabase::Password());
-        settings.setValue(QStringLiteral("KvarnLogin"), TTestDatabase::Login());
-        settings.setValue(QStringLiteral("KvarnPassword"), TTestDatabase::Password());
+        // The installation's own logins, as the test roles have them.
+        const TInstallationParameters& logins = InstallationParameters();
+        settings.setValue(QStringLiteral("DatabaseLogin"), logins.DatabaseLogin);
+        settings.setValue(QStringLiteral("DatabasePassword"), logins.DatabasePassword);
+        settings.setValue(QStringLiteral("KvarnLogin"), logins.KvarnLogin);
+        settings.setValue(QStringLiteral("KvarnPassword"), logins.KvarnPassword);
         settings.setValue(QStringLiteral("CustomerName"), kCustomer);
     }
     QString errors;  // of the last run
