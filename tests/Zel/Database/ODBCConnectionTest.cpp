@@ -1,6 +1,6 @@
 // Connecting: session options, a missing data source, the alternate
 // connection's transactions and data sources registered by the program.
-#include "ODBCTestDatabase.h"
+#include "BackEndTestDatabase.h"
 
 #include "Zel/Database/ZelODBCDataSource.h"
 

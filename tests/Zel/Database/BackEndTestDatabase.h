@@ -1,6 +1,7 @@
 #pragma once
-// The test database of the ODBC back-end tests and a fixture that runs each
-// test on both ODBC back ends, with the errors going into a test log.
+// The test database of the back-end tests and a fixture that runs each test
+// on the calling thread's back end of one kind, connected to that database,
+// with the errors going into a test log.
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Core/ZelErrors.h"
 #include "tests/support/QtPrinters.h"
@@ -12,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-inline const char* ODBCTestSetupSql = R"SQL(
+inline const char* BackEndTestSetupSql = R"SQL(
 create function EchoInteger(p int, out o int, out wasNull int) language sql as 'select p, (p is null)::int';
 create function EchoBoolean(p int, out o int, out wasNull int) language sql as 'select p, (p is null)::int';
 create function EchoDouble(p double precision, out o double precision, out wasNull int)
@@ -42,28 +43,63 @@ create function ListThings(pFromID int) returns table(ThingID int, Name text)
 create table Note(NoteID serial primary key, Text text);
 )SQL";
 
-class ODBCTest : public ::testing::TestWithParam<TZelDatabaseConnectionType> {
+// The back ends, each reached its own way.
+enum class TBackEndKind { Streaming, Prefetch, Libpq };
+
+inline std::string BackEndName(const ::testing::TestParamInfo<TBackEndKind>& info) {
+    switch (info.param) {
+    case TBackEndKind::Streaming: return "Streaming";
+    case TBackEndKind::Prefetch: return "Prefetch";
+    case TBackEndKind::Libpq: return "Libpq";
+    }
+    return "Unknown";
+}
+
+// The data source of the libpq back end for a test database: "server:database",
+// the server as host and port.
+inline QString LibpqDataSource(const TTestDatabase& database) {
+    return TTestDatabase::Server().replace(u':', u',') + u':' + database.Name();
+}
+
+class BackEndTest : public ::testing::TestWithParam<TBackEndKind> {
 protected:
-    static void SetUpTestSuite() { db = std::make_unique<TTestDatabase>("odbc", ODBCTestSetupSql); }
+    static void SetUpTestSuite() { db = std::make_unique<TTestDatabase>("backend", BackEndTestSetupSql); }
     static void TearDownTestSuite() { db.reset(); }
 
     void SetUp() override {
-        backEnd.emplace(*db, GetParam());
-        ASSERT_TRUE(backEnd->Connected()) << log.Lines.join('\n').toStdString();
+        ASSERT_TRUE(Connect()) << log.Lines.join('\n').toStdString();
         SetZelLogErrors(&log);
     }
     void TearDown() override { backEnd.reset(); }
 
-    bool Streaming() const { return GetParam() == ctODBC; }
+    // Creates this thread's back end of the test's kind and connects it to the test database.
+    bool Connect() {
+        switch (GetParam()) {
+        case TBackEndKind::Streaming: backEnd.emplace(*db, ctODBC); return backEnd->Connected();
+        case TBackEndKind::Prefetch: backEnd.emplace(*db, ctODBCPrefetch); return backEnd->Connected();
+        case TBackEndKind::Libpq:
+            backEnd.emplace(ctADO);
+            SetZelLogErrors(&log);
+            return MakeDatabaseConnection(LibpqDataSource(*db), TTestDatabase::Login(), TTestDatabase::Password());
+        }
+        return false;
+    }
+
+    bool Streaming() const { return GetParam() == TBackEndKind::Streaming; }
 
     static inline std::unique_ptr<TTestDatabase> db;
     TTestLog log;
     std::optional<TTestBackEnd> backEnd;
 };
 
-inline std::string BackEndName(const ::testing::TestParamInfo<TZelDatabaseConnectionType>& info) {
-    return info.param == ctODBC ? "Streaming" : "Prefetch";
-}
+// The ODBC back ends' own behaviour (their texts, data sources, buffers).
+using ODBCTest = BackEndTest;
 
 #define INSTANTIATE_ODBC_TEST(fixture)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture, ::testing::Values(ctODBCPrefetch, ctODBC), BackEndName)
+    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                          \
+                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming), BackEndName)
+
+// What every back end does alike.
+#define INSTANTIATE_BACK_END_TEST(fixture)                                                               \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                          \
+                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming), BackEndName)
