@@ -1,6 +1,7 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include "Zel/Database/ZelDatabaseBackEnds.h"
+#include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 
 namespace {
@@ -134,7 +135,7 @@ bool GetSQLBoolean(const QString& sql) {
     return firstValue<bool>(sql, false, [](IZelDatabaseField& f) { return f.AsBoolean(); });
 }
 QByteArray GetSQLBlob(const QString& sql) {
-    return firstValue<QByteArray>(sql + QStringLiteral(" --BLOB"), QByteArray(),
+    return firstValue<QByteArray>(sql + u' ' + BlobMarker, QByteArray(),
                                   [](IZelDatabaseField& f) { return f.AsBlobAnsiString(); });
 }
 

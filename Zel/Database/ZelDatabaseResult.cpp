@@ -2,9 +2,34 @@
 
 #include "Zel/Core/ZelErrors.h"
 
+#include <bit>
+
+void TZelDatabaseResultSet::Cell(int row, int field, TZelFieldValue& value) const {
+    const TCell& c = cell(row, field);
+    value.Kind = mKinds[std::size_t(field - 1)];
+    value.IsNull = c.isNull;
+    switch (value.Kind) {
+    case TZelColumnKind::Text:
+        value.Text = c.length == 0 ? QByteArrayView() : QByteArrayView(mData.data() + c.payload, c.length);
+        break;
+    case TZelColumnKind::Double: value.Double = std::bit_cast<double>(c.payload); break;
+    case TZelColumnKind::Integer:
+    case TZelColumnKind::DateTime: value.Integer = c.payload; break;
+    }
+}
+
+void TZelDatabaseResultSet::Reserve(int rows, qsizetype bytes) {
+    mCells.reserve(mCells.size() + std::size_t(rows) * std::size_t(std::max(mNumberOfFields, 0)));
+    if (bytes > 0) mData.reserve(mData.size() + std::size_t(bytes));
+}
+
 void TZelDatabaseResultSet::AddRow() {
     mCells.resize(mCells.size() + std::size_t(std::max(mNumberOfFields, 0)));
     ++mNumberOfRows;
+}
+
+void TZelDatabaseResultSet::AddRowDouble(int fieldIndex, double value) {
+    lastRowCell(fieldIndex).payload = std::bit_cast<std::int64_t>(value);
 }
 
 void TZelDatabaseResultSet::widen(int numberOfFields) {
@@ -14,6 +39,7 @@ void TZelDatabaseResultSet::widen(int numberOfFields) {
             cells[std::size_t(row) * std::size_t(numberOfFields) + std::size_t(field - 1)] = cell(row, field);
     mCells = std::move(cells);
     mNumberOfFields = numberOfFields;
+    mKinds.resize(std::size_t(numberOfFields), TZelColumnKind::Text);
 }
 
 TZelDatabaseResultSet::TCell& TZelDatabaseResultSet::lastRowCell(int fieldIndex) {
@@ -31,14 +57,14 @@ void TZelDatabaseResultSet::AddRowValue(int fieldIndex, const QString& text) {
 
 void TZelDatabaseResultSet::AddRowValueAnsiString(int fieldIndex, QByteArrayView bytes) {
     TCell& target = lastRowCell(fieldIndex);
-    target.offset = qsizetype(mData.size());
-    target.length = bytes.size();
+    target.payload = std::int64_t(mData.size());
+    target.length = std::int32_t(bytes.size());
     mData.insert(mData.end(), bytes.begin(), bytes.end());
 }
 
 QByteArrayView TZelDatabaseResultSet::RowValue(int row, int fieldIndex) const {
     const TCell& value = cell(row, fieldIndex);
-    return value.length == 0 ? QByteArrayView() : QByteArrayView(mData.data() + value.offset, value.length);
+    return value.length == 0 ? QByteArrayView() : QByteArrayView(mData.data() + value.payload, value.length);
 }
 
 void TZelDatabaseResultSet::AddTransferField(bool isNull, const QByteArray& value, TPackVersion packVersion) {

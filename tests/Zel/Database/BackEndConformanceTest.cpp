@@ -1,7 +1,8 @@
 // What every back end does alike, whatever way it reaches the server: how
 // each kind of value reads, which values travel as NULL and come back as the
 // NULL markers, out-parameters, rows and their counts, long values, the blob
-// marker and failing statements.
+// marker, failing statements, column descriptions and the alternate
+// connection's transactions.
 #include "BackEndTestDatabase.h"
 
 #include "Zel/Database/ZelSQLWait.h"
@@ -40,6 +41,14 @@ void expectRead(const TRead<T>& expected, Read read, const char* expression, con
 
 const QDateTime kChanged = ZelDateTime(2024, 5, 17, 13, 45, 1, 123);
 }  // namespace
+
+TEST_P(BackEndConformance, SessionOptions) {
+    EXPECT_EQ(GetSQLText("show DateStyle"), "ISO, YMD");
+    EXPECT_EQ(GetSQLText("show client_encoding"), "UTF8");
+    EXPECT_EQ(GetSQLText("show standard_conforming_strings"), "on");
+    EXPECT_EQ(GetSQLText("select 'a\\b'"), "a\\b") << "QuotedSQLText needs literal backslashes";
+    EXPECT_EQ(GetSQLText("show transform_null_equals"), Streaming() ? "off" : "on");
+}
 
 TEST_P(BackEndConformance, ValuesReadAlike) {
     const TThrows throws;
@@ -323,6 +332,50 @@ TEST_P(BackEndConformance, FailuresReturnFalseOrSucceedSilently) {
     }
     EXPECT_TRUE(log.Lines.isEmpty()) << "hidden errors are not reported";
     EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the connection goes on after failures";
+}
+
+TEST_P(BackEndConformance, ColumnDescriptions) {
+    TZelQuery query;
+    query.NeedDatabaseFieldInfo = true;
+    ASSERT_TRUE(query.ExecuteSQL(
+        "select 1::int as Nummer, count(*) as Antal, 2.5::float8 as Tal, 'a'::varchar(20) as Kort, 'b'::text as Lang, "
+        "localtimestamp::timestamp(3) as Tid, 'c'::char(3) as Tecken, gen_random_uuid() as Guid"));
+    struct Case {
+        QString name;
+        TZelDataType type;
+    } cases[] = {{"nummer", dtInteger}, {"antal", dtInteger}, {"tal", dtDouble},  {"kort", dtString},
+                 {"lang", dtString},    {"tid", dtDateTime},  {"tecken", dtChar}, {"guid", dtOther}};
+    for (int column = 1; column <= 8; ++column) {
+        IZelDatabaseFieldInfoPtr info = query.DatabaseFieldInfo(column);
+        ASSERT_TRUE(info) << column;
+        EXPECT_EQ(info->Name(), cases[column - 1].name);
+        EXPECT_EQ(info->DataType(), cases[column - 1].type) << cases[column - 1].name.toStdString();
+    }
+    EXPECT_EQ(query.DatabaseFieldInfo(4)->Size(), 20);
+}
+
+TEST_P(BackEndConformance, AlternateConnectionTransactions) {
+    ASSERT_TRUE(MakeAlternateDatabaseConnection(DataSource(), TTestDatabase::Login(), TTestDatabase::Password()));
+    ASSERT_TRUE(SetAlternateConnectionAutoCommit(false));
+    const auto notes = [] { return GetSQLInteger("select count(*) from Note where Text like 'alternativ%'"); };
+    {
+        TZelAlternateConnection alternate;
+        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 1')"));
+        EXPECT_EQ(notes(), 1) << "seen inside the transaction";
+    }
+    EXPECT_EQ(notes(), 0) << "not seen on the standard connection before commit";
+    ASSERT_TRUE(RollbackAlternateConnection());
+    {
+        TZelAlternateConnection alternate;
+        EXPECT_EQ(notes(), 0) << "rollback undid the insert";
+        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 2')"));
+    }
+    ASSERT_TRUE(CommitAlternateConnection());
+    EXPECT_EQ(notes(), 1) << "commit kept the insert";
+    ASSERT_TRUE(SetAlternateConnectionAutoCommit(true));
+    CloseAlternateDatabaseConnection();
+    EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the standard connection is selected again";
+    db->Execute("delete from Note");
 }
 
 INSTANTIATE_BACK_END_TEST(BackEndConformance);

@@ -61,35 +61,47 @@ inline QString LibpqDataSource(const TTestDatabase& database) {
     return TTestDatabase::Server().replace(u':', u',') + u':' + database.Name();
 }
 
+// The calling thread's back end of a kind, connected to a test database
+// (Connected tells), with its errors in log; closed and freed at the end.
+class TKindBackEnd {
+public:
+    TKindBackEnd(const TTestDatabase& database, TBackEndKind kind, TTestLog& log) {
+        switch (kind) {
+        case TBackEndKind::Streaming: mBackEnd.emplace(ctODBC); break;
+        case TBackEndKind::Prefetch: mBackEnd.emplace(ctODBCPrefetch); break;
+        case TBackEndKind::Libpq: mBackEnd.emplace(ctADO); break;
+        }
+        SetZelLogErrors(&log);
+        mConnected = MakeDatabaseConnection(DataSource(database, kind), TTestDatabase::Login(), TTestDatabase::Password());
+    }
+    bool Connected() const { return mConnected; }
+    // What the kind's back end connects to for the database.
+    static QString DataSource(const TTestDatabase& database, TBackEndKind kind) {
+        return kind == TBackEndKind::Libpq ? LibpqDataSource(database) : database.DSN();
+    }
+
+private:
+    std::optional<TTestBackEnd> mBackEnd;
+    bool mConnected = false;
+};
+
 class BackEndTest : public ::testing::TestWithParam<TBackEndKind> {
 protected:
     static void SetUpTestSuite() { db = std::make_unique<TTestDatabase>("backend", BackEndTestSetupSql); }
     static void TearDownTestSuite() { db.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(Connect()) << log.Lines.join('\n').toStdString();
-        SetZelLogErrors(&log);
+        backEnd.emplace(*db, GetParam(), log);
+        ASSERT_TRUE(backEnd->Connected()) << log.Lines.join('\n').toStdString();
     }
     void TearDown() override { backEnd.reset(); }
 
-    // Creates this thread's back end of the test's kind and connects it to the test database.
-    bool Connect() {
-        switch (GetParam()) {
-        case TBackEndKind::Streaming: backEnd.emplace(*db, ctODBC); return backEnd->Connected();
-        case TBackEndKind::Prefetch: backEnd.emplace(*db, ctODBCPrefetch); return backEnd->Connected();
-        case TBackEndKind::Libpq:
-            backEnd.emplace(ctADO);
-            SetZelLogErrors(&log);
-            return MakeDatabaseConnection(LibpqDataSource(*db), TTestDatabase::Login(), TTestDatabase::Password());
-        }
-        return false;
-    }
-
     bool Streaming() const { return GetParam() == TBackEndKind::Streaming; }
+    QString DataSource() const { return TKindBackEnd::DataSource(*db, GetParam()); }
 
     static inline std::unique_ptr<TTestDatabase> db;
     TTestLog log;
-    std::optional<TTestBackEnd> backEnd;
+    std::optional<TKindBackEnd> backEnd;
 };
 
 // The ODBC back ends' own behaviour (their texts, data sources, buffers).
@@ -102,4 +114,6 @@ using ODBCTest = BackEndTest;
 // What every back end does alike.
 #define INSTANTIATE_BACK_END_TEST(fixture)                                                               \
     INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                          \
-                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming), BackEndName)
+                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming,         \
+                                               TBackEndKind::Libpq),                                    \
+                             BackEndName)

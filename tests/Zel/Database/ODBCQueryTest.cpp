@@ -41,26 +41,6 @@ TEST_P(ODBCQuery, LongValuesComeBackWhole) {
     EXPECT_EQ(seen, 1500);
 }
 
-TEST_P(ODBCQuery, ColumnDescriptions) {
-    TZelQuery query;
-    query.NeedDatabaseFieldInfo = true;
-    ASSERT_TRUE(query.ExecuteSQL(
-        "select 1::int as Nummer, count(*) as Antal, 2.5::float8 as Tal, 'a'::varchar(20) as Kort, 'b'::text as Lang, "
-        "localtimestamp::timestamp(3) as Tid, 'c'::char(3) as Tecken, gen_random_uuid() as Guid"));
-    struct Case {
-        QString name;
-        TZelDataType type;
-    } cases[] = {{"nummer", dtInteger}, {"antal", dtInteger}, {"tal", dtDouble},  {"kort", dtString},
-                 {"lang", dtString},    {"tid", dtDateTime},  {"tecken", dtChar}, {"guid", dtOther}};
-    for (int column = 1; column <= 8; ++column) {
-        IZelDatabaseFieldInfoPtr info = query.DatabaseFieldInfo(column);
-        ASSERT_TRUE(info) << column;
-        EXPECT_EQ(info->Name(), cases[column - 1].name);
-        EXPECT_EQ(info->DataType(), cases[column - 1].type) << cases[column - 1].name.toStdString();
-    }
-    EXPECT_EQ(query.DatabaseFieldInfo(4)->Size(), 20);
-}
-
 TEST_P(ODBCQuery, FailingStatementIsReported) {
     TZelQuery query;
     EXPECT_FALSE(query.ExecuteSQL("select 1/0"));
