@@ -87,8 +87,15 @@ void appendDigits(QByteArray& text, std::int64_t value, int count) {
 }
 }  // namespace
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, worked
+// out directly: a QDate per fetched timestamp costs more than the rest of it.
 std::int64_t DatabaseMicroseconds(int year, int month, int day, int hour, int minute, int second, int microsecond) {
-    const std::int64_t days = QDate(year, month, day).toJulianDay() - julianDay1970;
+    const std::int64_t y = year - (month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const std::int64_t days = era * 146097 + dayOfEra - 719468;
     return days * microsecondsPerDay + ((hour * 60LL + minute) * 60LL + second) * 1000000LL + microsecond;
 }
 

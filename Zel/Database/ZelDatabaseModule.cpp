@@ -4,6 +4,8 @@
 #include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 
+#include <utility>
+
 namespace {
 thread_local std::shared_ptr<TZelDatabase> tCurrentDatabase;
 
@@ -38,6 +40,13 @@ void FreeZelDatabase() {
 }
 
 bool ZelDatabaseCreated() { return tCurrentDatabase != nullptr; }
+
+std::shared_ptr<TZelDatabase> CurrentZelDatabaseShared() { return tCurrentDatabase; }
+
+TZelDatabaseScope::TZelDatabaseScope(std::shared_ptr<TZelDatabase> backEnd)
+    : mPrevious(std::exchange(tCurrentDatabase, std::move(backEnd))) {}
+
+TZelDatabaseScope::~TZelDatabaseScope() { tCurrentDatabase = std::move(mPrevious); }
 
 bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     return forwardBool([&](TZelDatabase& d) { return d.MakeDatabaseConnection(dsn, login, password); });

@@ -15,7 +15,7 @@ struct TZelDatabaseResultValue {
     int RowIndex = 0;
 };
 
-class TZelDatabaseFieldPrefetch : public TZelDatabaseValueField {
+class TZelDatabaseFieldPrefetch final : public TZelDatabaseValueField {
 public:
     TZelDatabaseFieldPrefetch(int columnNumber, const TZelDatabaseResultValue& resultValue)
         : mColumnNumber(columnNumber), mResultValue(resultValue) {}

@@ -188,27 +188,48 @@ bool TZelPGResultRows::prepare(PGconn* conn, QString& error) {
     return true;
 }
 
+// A NULL reads as length 0, which no value of a fixed-size binary type has:
+// the length alone tells NULL there, and a text of some length is no NULL.
 void TZelPGResultRows::Cell(int row, int field, TZelFieldValue& value) const {
     PGresult* result = mResult.get();
     const int column = field - 1;
+    const int length = PQgetlength(result, row, column);
     const TDecode decode = mDecode[std::size_t(column)];
-    value.IsNull = PQgetisnull(result, row, column);
-    const char* data = PQgetvalue(result, row, column);
+    const auto fixed = [&](TZelColumnKind kind) {
+        value.Kind = kind;
+        value.IsNull = length == 0;
+        return value.IsNull ? nullptr : PQgetvalue(result, row, column);
+    };
     switch (decode) {
     case TDecode::Bytes:
         value.Kind = TZelColumnKind::Text;
-        value.Text = QByteArrayView(data, PQgetlength(result, row, column));
+        value.IsNull = length == 0 && PQgetisnull(result, row, column);
+        value.Text = QByteArrayView(PQgetvalue(result, row, column), length);
         return;
-    case TDecode::Int2: value.Kind = TZelColumnKind::Integer; value.Integer = value.IsNull ? 0 : bigEndian<qint16>(data); return;
-    case TDecode::Int4: value.Kind = TZelColumnKind::Integer; value.Integer = value.IsNull ? 0 : bigEndian<qint32>(data); return;
-    case TDecode::Int8: value.Kind = TZelColumnKind::Integer; value.Integer = value.IsNull ? 0 : bigEndian<qint64>(data); return;
-    case TDecode::UInt4: value.Kind = TZelColumnKind::Integer; value.Integer = value.IsNull ? 0 : bigEndian<quint32>(data); return;
-    case TDecode::Bool: value.Kind = TZelColumnKind::Integer; value.Integer = !value.IsNull && data[0] != 0; return;
-    case TDecode::BoolText: value.Kind = TZelColumnKind::Integer; value.Integer = !value.IsNull && data[0] == 't'; return;
-    case TDecode::Float8: value.Kind = TZelColumnKind::Double; value.Double = value.IsNull ? 0 : binaryDouble(data); return;
+    case TDecode::Int2:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = bigEndian<qint16>(data);
+        return;
+    case TDecode::Int4:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = bigEndian<qint32>(data);
+        return;
+    case TDecode::Int8:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = bigEndian<qint64>(data);
+        return;
+    case TDecode::UInt4:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = bigEndian<quint32>(data);
+        return;
+    case TDecode::Bool:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = data[0] != 0;
+        return;
+    case TDecode::BoolText:
+        if (const char* data = fixed(TZelColumnKind::Integer)) value.Integer = data[0] == 't';
+        return;
+    case TDecode::Float8:
+        if (const char* data = fixed(TZelColumnKind::Double)) value.Double = binaryDouble(data);
+        return;
     case TDecode::Timestamp: {
-        value.Kind = TZelColumnKind::DateTime;
-        if (value.IsNull) return;
+        const char* data = fixed(TZelColumnKind::DateTime);
+        if (!data) return;
         const auto microseconds = bigEndian<qint64>(data);
         if (microseconds == std::numeric_limits<qint64>::max() || microseconds == std::numeric_limits<qint64>::min()) {
             value.Kind = TZelColumnKind::Text;
@@ -221,6 +242,7 @@ void TZelPGResultRows::Cell(int row, int field, TZelFieldValue& value) const {
     case TDecode::Converted: {
         const TConverted& converted = mConverted[std::size_t(column)];
         value.Kind = converted.Kind;
+        value.IsNull = length == 0 && PQgetisnull(result, row, column);
         if (converted.Kind == TZelColumnKind::Text)
             value.Text = converted.Texts[std::size_t(row)];
         else
