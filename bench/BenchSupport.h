@@ -10,8 +10,10 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 // The best of `runs` runs of work, in milliseconds.
 inline double BestOf(int runs, const std::function<void()>& work) {
@@ -22,6 +24,32 @@ inline double BestOf(int runs, const std::function<void()>& work) {
         work();
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
+    return best;
+}
+
+// A side's best wall-clock time and best CPU time of this process (which
+// leaves out the server's work and waiting for a busy machine), in milliseconds.
+struct TTiming {
+    double Wall = 1e300;
+    double Cpu = 1e300;
+};
+
+inline double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs each side once per round, the sides in turn, so that all meet the
+// same load of the machine, and keeps each side's best.
+inline std::vector<TTiming> BestInTurns(int rounds, const std::vector<std::function<void()>>& sides) {
+    std::vector<TTiming> best(sides.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const double cpu = ProcessCpuMilliseconds();
+            best[i].Wall = std::min(best[i].Wall, BestOf(1, sides[i]));
+            best[i].Cpu = std::min(best[i].Cpu, ProcessCpuMilliseconds() - cpu);
+        }
     return best;
 }
 

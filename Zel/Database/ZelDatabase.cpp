@@ -1,5 +1,6 @@
 #include "Zel/Database/ZelDatabase.h"
 
+#include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Core/ZelMessages.h"
 
 QString TZelDatabaseField::AsBooleanString() {
@@ -27,7 +28,18 @@ bool TZelDatabase::Init() {
                                 TZelSwitchKind::UseNullDoubles})
         mSwitches[std::size_t(kind)].Current = true;
     mSwitches[std::size_t(TZelSwitchKind::MultipleStatements)].Current = false;
+    SetDatabaseShowErrors(true);
     return true;
+}
+
+void TZelDatabase::Finish() {
+    SetDatabaseErrorLog(nullptr);
+    SetDatabaseShowErrors(true);
+}
+
+void TZelDatabase::SetZelLogErrors(IZelLog* log) {
+    mZelLogErrors = log;
+    SetDatabaseErrorLog(log);
 }
 
 bool TZelDatabase::ExecuteSQL(const QString& sqlClause) {
@@ -42,7 +54,9 @@ IZelDatabaseProcedurePtr TZelDatabase::CreateNewProcedure(bool) {
 }
 
 void TZelDatabase::switchChanged(TZelSwitchKind kind) {
-    if (kind == TZelSwitchKind::ShowSQLErrors) ShowSQLErrorsChanged();
+    if (kind != TZelSwitchKind::ShowSQLErrors) return;
+    SetDatabaseShowErrors(CurrentShowSQLErrors());
+    ShowSQLErrorsChanged();
 }
 
 void TZelDatabase::ChangeSwitch(TZelSwitchKind kind, bool value) {

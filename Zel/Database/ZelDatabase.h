@@ -191,8 +191,9 @@ struct TZelTransactionState {
 // and the transaction state of each connection.
 class TZelDatabase : public IZelDatabase {
 public:
+    // Both also put the thread's error reporting (ZelDatabaseErrorLog.h) in its start state.
     bool Init() override;
-    void Finish() override {}
+    void Finish() override;
     bool MakeDatabaseConnection(const QString&, const QString&, const QString&) override { return false; }
     void CloseDatabaseConnection() override {}
     bool MakeAlternateDatabaseConnection(const QString&, const QString&, const QString&) override { return false; }
@@ -207,7 +208,8 @@ public:
     bool ExecuteSQL(const QString& sqlClause) override;
     IZelDatabaseQueryPtr CreateNewQuery(bool needResultSet) override;
     IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
-    void SetZelLogErrors(IZelLog* log) override { mZelLogErrors = log; }
+    // Also where the thread's database errors go from now on.
+    void SetZelLogErrors(IZelLog* log) override;
 
     void HideSQLErrors() final;
     void ShowSQLErrors() final;

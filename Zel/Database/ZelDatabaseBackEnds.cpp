@@ -1,5 +1,6 @@
 #include "Zel/Database/ZelDatabaseBackEnds.h"
 
+#include "Zel/Database/ZelDatabaseADO.h"
 #include "Zel/Database/ZelDatabaseODBCPrefetch.h"
 #include "Zel/Database/ZelDatabaseODBCStreaming.h"
 
@@ -7,6 +8,7 @@ std::shared_ptr<TZelDatabase> CreateZelDatabaseBackEnd(TZelDatabaseConnectionTyp
     switch (connectionType) {
     case ctODBC: return std::make_shared<TZelDatabaseODBC>();
     case ctODBCPrefetch: return std::make_shared<TZelDatabaseODBCPrefetch>();
+    case ctADO: return std::make_shared<TZelDatabaseADO>();
     case ctADONET:  // no such back end
     default: return nullptr;
     }

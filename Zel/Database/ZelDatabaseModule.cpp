@@ -1,7 +1,10 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include "Zel/Database/ZelDatabaseBackEnds.h"
+#include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+
+#include <utility>
 
 namespace {
 thread_local std::shared_ptr<TZelDatabase> tCurrentDatabase;
@@ -37,6 +40,13 @@ void FreeZelDatabase() {
 }
 
 bool ZelDatabaseCreated() { return tCurrentDatabase != nullptr; }
+
+std::shared_ptr<TZelDatabase> CurrentZelDatabaseShared() { return tCurrentDatabase; }
+
+TZelDatabaseScope::TZelDatabaseScope(std::shared_ptr<TZelDatabase> backEnd)
+    : mPrevious(std::exchange(tCurrentDatabase, std::move(backEnd))) {}
+
+TZelDatabaseScope::~TZelDatabaseScope() { tCurrentDatabase = std::move(mPrevious); }
 
 bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     return forwardBool([&](TZelDatabase& d) { return d.MakeDatabaseConnection(dsn, login, password); });
@@ -134,7 +144,7 @@ bool GetSQLBoolean(const QString& sql) {
     return firstValue<bool>(sql, false, [](IZelDatabaseField& f) { return f.AsBoolean(); });
 }
 QByteArray GetSQLBlob(const QString& sql) {
-    return firstValue<QByteArray>(sql + QStringLiteral(" --BLOB"), QByteArray(),
+    return firstValue<QByteArray>(sql + u' ' + BlobMarker, QByteArray(),
                                   [](IZelDatabaseField& f) { return f.AsBlobAnsiString(); });
 }
 

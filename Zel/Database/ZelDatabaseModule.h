@@ -27,6 +27,22 @@ bool CreateZelDatabase(TZelDatabaseConnectionType connectionType);
 bool UseZelDatabase(std::shared_ptr<TZelDatabase> backEnd);
 void FreeZelDatabase();
 bool ZelDatabaseCreated();
+// The calling thread's back end, shared (null when none).
+std::shared_ptr<TZelDatabase> CurrentZelDatabaseShared();
+
+// Makes a back end the calling thread's one as it is (no Init) for the
+// guard's life, then puts back the one before: a server that keeps a back
+// end per client runs each client's work on its own.
+class TZelDatabaseScope {
+public:
+    explicit TZelDatabaseScope(std::shared_ptr<TZelDatabase> backEnd);
+    ~TZelDatabaseScope();
+    TZelDatabaseScope(const TZelDatabaseScope&) = delete;
+    TZelDatabaseScope& operator=(const TZelDatabaseScope&) = delete;
+
+private:
+    std::shared_ptr<TZelDatabase> mPrevious;
+};
 
 // The data-source names the start-up chose, else the default, else the program's name.
 QString GetDSN(const QString& defaultDSN = QString());

@@ -1,13 +1,11 @@
 #include "Zel/Database/ZelDatabaseODBC.h"
 
+#include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Core/ZelErrors.h"
 
 #include <vector>
 
 namespace {
-thread_local IZelLog* tErrorLog = nullptr;
-thread_local bool tShowErrors = true;
-
 // A value in a connection string: braced when it could end or open an attribute.
 QString connectionValue(const QString& value) {
     if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && !value.contains(u'=') &&
@@ -40,19 +38,10 @@ bool diagnosticRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT numb
 }
 }  // namespace
 
-void SetODBCErrorLog(IZelLog* log) { tErrorLog = log; }
-void SetODBCShowErrors(bool on) { tShowErrors = on; }
-
-void ReportODBCError(const QString& text) {
-    if (!tShowErrors) return;
-    if (tErrorLog)
-        tErrorLog->LogText(true, QStringLiteral("ZelDatabaseODBC error: ") + text);
-    else
-        LogWindow(true)->LogText(true, text);
-}
+void ReportODBCError(const QString& text) { ReportDatabaseError(QStringLiteral("ZelDatabaseODBC error: "), text); }
 
 void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql) {
-    if (!tShowErrors) return;
+    if (!DatabaseErrorsShown()) return;
     ReportODBCError(QStringLiteral("SQL=\"%1\"").arg(sql));
     const SQLSMALLINT handleType = stmt != SQL_NULL_HANDLE ? SQL_HANDLE_STMT : SQL_HANDLE_DBC;
     const SQLHANDLE handle = stmt != SQL_NULL_HANDLE ? stmt : conn;

@@ -1,7 +1,6 @@
 #pragma once
 // What both ODBC back ends share: connecting to a data source, allocating
-// statements, and reporting errors and diagnostics. The error log and the
-// show-errors switch belong to the calling thread.
+// statements, and reporting errors and diagnostics (ZelDatabaseErrorLog.h).
 #include "Zel/Database/ZelODBCHandle.h"
 #include "Zel/Core/ZelLog.h"
 
@@ -23,8 +22,6 @@ inline QString ODBCStatementText(const QString& sql) {
     return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql;
 }
 
-void SetODBCErrorLog(IZelLog* log);
-void SetODBCShowErrors(bool on);
 // "ZelDatabaseODBC error: " + text into the thread's error log, or the text as an
 // error line of the log window when no log is set; nothing while errors are hidden.
 void ReportODBCError(const QString& text);

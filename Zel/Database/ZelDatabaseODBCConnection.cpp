@@ -2,34 +2,10 @@
 
 #include "Zel/Database/ZelDatabaseODBC.h"
 
-QString PostgreSQLSessionOptions(bool nullEqualsIsNull) {
-    return QStringLiteral(
-               "set datestyle to 'ISO, YMD';set client_encoding to 'UTF8';"
-               "set standard_conforming_strings to on;set transform_null_equals to ") +
-           (nullEqualsIsNull ? QStringLiteral("on") : QStringLiteral("off"));
-}
-
 TZelDatabaseODBCConnection::~TZelDatabaseODBCConnection() {
     mAlternateConn.Free();
     mStandardConn.Free();
     mEnv.Free();
-}
-
-bool TZelDatabaseODBCConnection::Init() {
-    SetODBCShowErrors(true);
-    return TZelDatabase::Init();
-}
-
-void TZelDatabaseODBCConnection::Finish() {
-    SetODBCErrorLog(nullptr);
-    SetODBCShowErrors(true);
-}
-
-void TZelDatabaseODBCConnection::ShowSQLErrorsChanged() { SetODBCShowErrors(CurrentShowSQLErrors()); }
-
-void TZelDatabaseODBCConnection::SetZelLogErrors(IZelLog* log) {
-    TZelDatabase::SetZelLogErrors(log);
-    SetODBCErrorLog(log);
 }
 
 bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor) {

@@ -3,6 +3,7 @@
 // standard and the alternate connection and which of them new statements use.
 #include "Zel/Database/ZelDatabase.h"
 #include "Zel/Database/ZelODBCHandle.h"
+#include "Zel/Database/ZelPostgreSQLSession.h"
 
 #include <memory>
 
@@ -11,8 +12,6 @@ class TZelDatabaseODBCConnection : public TZelDatabase,
 public:
     ~TZelDatabaseODBCConnection() override;
 
-    bool Init() override;
-    void Finish() override;
     // Connects the standard connection and sets its session options.
     bool MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) override;
     // Closes the standard connection, and the alternate one with it (they share the environment).
@@ -28,7 +27,6 @@ public:
     // Autocommit is on again afterwards; a failed commit is rolled back first,
     // since turning autocommit on would commit what is left.
     bool EndTransaction(bool alternate, bool commit) override;
-    void SetZelLogErrors(IZelLog* log) override;
     // A statement on conn failed: fails the transaction open on that connection.
     void NoteFailedStatement(SQLHDBC conn);
 
@@ -37,7 +35,6 @@ public:
     SQLHDBC GetStandardConn() const { return mStandardConn.Get(); }
 
 protected:
-    void ShowSQLErrorsChanged() override;
     // The session statements run on every new connection.
     virtual QString ConnectionOptions() const = 0;
     // Runs statement on conn without a result; reports and returns false on failure.
@@ -54,7 +51,3 @@ private:
     TZelODBCHandle mAlternateConn{SQL_HANDLE_DBC};
     bool mAlternateSelected = false;
 };
-
-// Session options of a PostgreSQL connection: ISO dates, UTF-8 text, literal
-// backslashes in quoted texts. nullEqualsIsNull makes "x = NULL" mean "x is null".
-QString PostgreSQLSessionOptions(bool nullEqualsIsNull);

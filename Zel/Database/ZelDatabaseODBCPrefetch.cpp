@@ -4,7 +4,7 @@
 
 void TZelDatabaseODBCPrefetch::Finish() {
     TZelODBCColumnBuffers::ForThread().Release();
-    TZelDatabaseODBCConnection::Finish();
+    TZelDatabase::Finish();
 }
 
 QString TZelDatabaseODBCPrefetch::ConnectionOptions() const { return PostgreSQLSessionOptions(true); }

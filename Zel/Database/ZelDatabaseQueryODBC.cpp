@@ -8,11 +8,8 @@
 #include "Zel/Database/ZelSQLWait.h"
 #include "Zel/Core/ZelErrors.h"
 
-QByteArrayView TZelDatabaseFieldODBC::LoadValue(bool& isNull) {
-    if (mQuery.EoF()) {
-        isNull = true;
-        return {};
-    }
+void TZelDatabaseFieldODBC::LoadValue(TZelFieldValue& value) {
+    if (mQuery.EoF()) return;
     if (mLoadedFetch != mQuery.FetchNumber()) {
         if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), mBinary ? SQL_C_BINARY : SQL_C_CHAR,
                                         mValue, mLoadedNull))) {
@@ -22,8 +19,8 @@ QByteArrayView TZelDatabaseFieldODBC::LoadValue(bool& isNull) {
         }
         mLoadedFetch = mQuery.FetchNumber();
     }
-    isNull = mLoadedNull;
-    return isNull ? QByteArrayView() : QByteArrayView(mValue);
+    value.IsNull = mLoadedNull;
+    if (!mLoadedNull) value.Text = QByteArrayView(mValue);
 }
 
 TZelDatabaseQueryODBC::TZelDatabaseQueryODBC(const std::shared_ptr<IZelDatabaseODBCInternal>& connection,

@@ -1,7 +1,7 @@
 #pragma once
 // Queries and procedure calls of the streaming ODBC back end: the statement
 // stays open and rows are fetched one at a time.
-#include "Zel/Database/ZelDatabaseTextField.h"
+#include "Zel/Database/ZelDatabaseValueField.h"
 #include "Zel/Database/ZelODBCHandle.h"
 
 #include <memory>
@@ -25,13 +25,13 @@ class TZelDatabaseQueryODBC;
 
 // A column of the current row, read whole on first access after each move;
 // binary columns as raw bytes, every other column as text.
-class TZelDatabaseFieldODBC : public TZelDatabaseTextField {
+class TZelDatabaseFieldODBC : public TZelDatabaseValueField {
 public:
     TZelDatabaseFieldODBC(TZelDatabaseQueryODBC& query, int columnNumber, bool binary)
         : mQuery(query), mColumnNumber(columnNumber), mBinary(binary) {}
 
 protected:
-    QByteArrayView LoadValue(bool& isNull) override;
+    void LoadValue(TZelFieldValue& value) override;
 
 private:
     TZelDatabaseQueryODBC& mQuery;

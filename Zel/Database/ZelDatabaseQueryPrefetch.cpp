@@ -6,10 +6,9 @@ namespace {
 const QString noResultText = QStringLiteral("Internt fel: DatabaseField anropas trots att ingen mZelDatabaseResult finns");
 }
 
-QByteArrayView TZelDatabaseFieldPrefetch::LoadValue(bool& isNull) {
-    const TZelDatabaseResultSet& rows = *mResultValue.Result->ResultSet;
-    isNull = mResultValue.RowIndex >= rows.NumberOfRows() || rows.RowNull(mResultValue.RowIndex, mColumnNumber);
-    return isNull ? QByteArrayView() : rows.RowValue(mResultValue.RowIndex, mColumnNumber);
+void TZelDatabaseFieldPrefetch::LoadValue(TZelFieldValue& value) {
+    const TZelDatabaseRows& rows = *mResultValue.Result->ResultSet;
+    if (mResultValue.RowIndex < rows.NumberOfRows()) rows.Cell(mResultValue.RowIndex, mColumnNumber, value);
 }
 
 TZelDatabaseResult& TZelDatabaseQueryPrefetch::NewResult() {
@@ -26,15 +25,15 @@ void TZelDatabaseQueryPrefetch::AddFieldInfo(const QString& name, TZelDataType d
     mFieldInfos.push_back(std::make_shared<TZelDatabaseFieldInfoPrefetch>(columnNumber, name, dataType, size));
 }
 
+QString TZelDatabaseQueryPrefetch::TooManyFieldsText(int numberOfFields) {
+    return QStringLiteral("För många kolumner i resultatet: %1 (högst %2)").arg(numberOfFields).arg(MaxNumberOfFields);
+}
+
 void TZelDatabaseQueryPrefetch::ClearFields() { mFields.clear(); }
 
 void TZelDatabaseQueryPrefetch::Fetch() {
     if (mFields.empty() && mResult && mResult->ResultSet) {
-        TZelDatabaseResultSet& rows = *mResult->ResultSet;
-        if (NeedUnPackTransferValue) {
-            rows.UnPackTransferValue(PackVersion);
-            NeedUnPackTransferValue = false;
-        }
+        const TZelDatabaseRows& rows = *mResult->ResultSet;
         for (int column = 1; column <= rows.NumberOfFields(); ++column)
             mFields.push_back(std::make_unique<TZelDatabaseFieldPrefetch>(column, mResultValue));
     }

@@ -1,10 +1,10 @@
 #pragma once
 // A query whose whole result is in memory (TZelDatabaseResult): EoF, Next and
 // the fields are served from there. The prefetch ODBC back end fills it from
-// the driver; the web-service and native back ends fill it their own way.
+// the driver; the web-service and libpq back ends hold it their own way.
 #include "Zel/Database/ZelDatabase.h"
 #include "Zel/Database/ZelDatabaseResult.h"
-#include "Zel/Database/ZelDatabaseTextField.h"
+#include "Zel/Database/ZelDatabaseValueField.h"
 
 #include <memory>
 #include <vector>
@@ -15,13 +15,13 @@ struct TZelDatabaseResultValue {
     int RowIndex = 0;
 };
 
-class TZelDatabaseFieldPrefetch : public TZelDatabaseTextField {
+class TZelDatabaseFieldPrefetch final : public TZelDatabaseValueField {
 public:
     TZelDatabaseFieldPrefetch(int columnNumber, const TZelDatabaseResultValue& resultValue)
         : mColumnNumber(columnNumber), mResultValue(resultValue) {}
 
 protected:
-    QByteArrayView LoadValue(bool& isNull) override;
+    void LoadValue(TZelFieldValue& value) override;
 
 private:
     int mColumnNumber;
@@ -37,6 +37,13 @@ public:
 private:
     int mColumnNumber;
 };
+
+// A statement that ends with the blob marker reads the first column of each
+// row as raw bytes of any length; the marker is the program's own and is
+// not sent to the server.
+inline const QString BlobMarker = QStringLiteral("--BLOB");
+inline bool IsBlobStatement(const QString& sql) { return sql.endsWith(BlobMarker); }
+inline QString WithoutBlobMarker(const QString& sql) { return IsBlobStatement(sql) ? sql.chopped(BlobMarker.size()) : sql; }
 
 class TZelDatabaseQueryPrefetch : public TZelDatabaseQuery {
 public:
@@ -54,15 +61,13 @@ public:
     IZelDatabaseFieldPtr DatabaseField(int fieldNumber) override;
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
 
-    // Set by back ends whose results arrive as packed text.
-    bool NeedUnPackTransferValue = false;
-    TPackVersion PackVersion = PackVersion3;
-
 protected:
     // Drops the fields and the old result and starts a new one (not yet OK).
     TZelDatabaseResult& NewResult();
     TZelDatabaseResult* Result() { return mResult.get(); }
     void AddFieldInfo(const QString& name, TZelDataType dataType, int size);
+    // The report of a result wider than MaxNumberOfFields.
+    static QString TooManyFieldsText(int numberOfFields);
     bool NeedResultSet() const { return mNeedResultSet; }
 
 private:

@@ -7,14 +7,6 @@
 
 #include <QThread>
 
-namespace {
-const QString blobMarker = QStringLiteral("--BLOB");
-
-// The blob marker is the program's own: the server does not get it.
-QString serverText(const QString& sqlClause) {
-    return ODBCStatementText(sqlClause.endsWith(blobMarker) ? sqlClause.chopped(blobMarker.size()) : sqlClause);
-}
-}  // namespace
 
 bool TZelDatabaseQueryPrefetchODBC::AllocateStatement() {
     const auto connection = mConnection.lock();
@@ -40,17 +32,12 @@ bool TZelDatabaseQueryPrefetchODBC::BuildResultSet(TZelDatabaseResult& result, S
         return false;
     }
     if (numberOfColumns > MaxNumberOfFields) {
-        ReportODBCError(QStringLiteral("För många kolumner i resultatet: %1 (högst %2)")
-                            .arg(numberOfColumns)
-                            .arg(MaxNumberOfFields));
+        ReportODBCError(TooManyFieldsText(numberOfColumns));
         return false;
     }
-    result.ResultSet = std::make_unique<TZelDatabaseResultSet>(numberOfColumns);
-    if (numberOfColumns == 0) return true;
-    if (!FetchODBCResultSet(mStmt.Get(), mConn, sql, numberOfColumns, *result.ResultSet)) {
-        result.ResultSet.reset();
-        return false;
-    }
+    auto rows = std::make_unique<TZelDatabaseResultSet>(numberOfColumns);
+    if (numberOfColumns > 0 && !FetchODBCResultSet(mStmt.Get(), mConn, sql, numberOfColumns, *rows)) return false;
+    result.ResultSet = std::move(rows);
     if (mNeedDatabaseFieldInfo)
         DescribeODBCColumns(mStmt.Get(), numberOfColumns, [this](const QString& name, TZelDataType type, int size) {
             AddFieldInfo(name, type, size);
@@ -75,13 +62,13 @@ bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
         return false;
     }
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
-    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(serverText(sqlClause)), SQL_NTS);
+    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(ODBCStatementText(WithoutBlobMarker(sqlClause))), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
         ReportODBCDiagnostics(mStmt.Get(), mConn, sqlClause);
-    } else if (sqlClause.endsWith(blobMarker)) {
-        result.ResultSet = std::make_unique<TZelDatabaseResultSet>(1);
-        result.ResultOK = rc == SQL_NO_DATA || FetchODBCBlobResultSet(mStmt.Get(), mConn, sqlClause, *result.ResultSet);
-        if (!result.ResultOK) result.ResultSet.reset();
+    } else if (IsBlobStatement(sqlClause)) {
+        auto rows = std::make_unique<TZelDatabaseResultSet>(1);
+        result.ResultOK = rc == SQL_NO_DATA || FetchODBCBlobResultSet(mStmt.Get(), mConn, sqlClause, *rows);
+        if (result.ResultOK) result.ResultSet = std::move(rows);
     } else {
         result.ResultOK = !NeedResultSet() || BuildResultSet(result, rc, sqlClause);
     }

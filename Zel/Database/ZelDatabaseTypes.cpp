@@ -1,5 +1,7 @@
 #include "Zel/Database/ZelDatabaseTypes.h"
 
+#include "Zel/Core/ZelErrors.h"
+
 bool TZelDatabaseParamArray::ContainsOutParameters() const {
     for (bool out : ParamOuts)
         if (out) return true;
@@ -40,5 +42,26 @@ void SetParamToNull(void* variable, TZelDataType type) {
     case dtDateTime: *static_cast<QDateTime*>(variable) = NullDate(); break;
     case dtBlob: static_cast<QByteArray*>(variable)->clear(); break;
     default: break;
+    }
+}
+
+void CheckParamArray(const TZelDatabaseParamArray& params, std::size_t maxParameters, const QString& tooManyText) {
+    if (params.Params.size() != params.ParamTypes.size() || params.Params.size() != params.ParamOuts.size())
+        throw EZelInternalError(QStringLiteral("Felaktigt antal parametrar"));
+    if (params.Params.size() > maxParameters) throw EZelInternalError(tooManyText);
+}
+
+bool ParamIsNull(const void* variable, TZelDataType type, bool useNullIntegers, bool useNullDoubles) {
+    switch (type) {
+    case dtInteger: return useNullIntegers && *static_cast<const std::int32_t*>(variable) == noValue;
+    case dtDouble: return useNullDoubles && *static_cast<const double*>(variable) == noValueDouble;
+    case dtCurrency: return useNullDoubles && *static_cast<const TZelCurrency*>(variable) == noValueCurrency;
+    case dtGUID: return static_cast<const QUuid*>(variable)->isNull();
+    case dtDateTime: {
+        static const QDateTime minusOne = ZelDateTime(1899, 12, 29);  // the date-time value -1.0
+        const QDateTime& value = *static_cast<const QDateTime*>(variable);
+        return IsNullDate(value) || value == minusOne;
+    }
+    default: return false;
     }
 }

@@ -61,3 +61,12 @@ public:
 // its type's NULL value (after a call that returned NULL for it).
 void SetParamToZero(void* variable, TZelDataType type);
 void SetParamToNull(void* variable, TZelDataType type);
+// Whether an in-parameter travels as SQL NULL: -1 integers and -1.0 doubles
+// (and currencies) while their switch is on, NullDate and the date-time
+// -1.0, the zero GUID; texts, raw bytes and Booleans never.
+bool ParamIsNull(const void* variable, TZelDataType type, bool useNullIntegers, bool useNullDoubles);
+
+// Refuses a parameter array a back end cannot bind: the internal error
+// "Felaktigt antal parametrar" when the three arrays differ in length,
+// tooManyText when there are more than maxParameters parameters.
+void CheckParamArray(const TZelDatabaseParamArray& params, std::size_t maxParameters, const QString& tooManyText);

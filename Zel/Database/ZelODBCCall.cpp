@@ -14,19 +14,12 @@ template <class T>
 T& variable(void* address) {
     return *static_cast<T*>(address);
 }
-
-bool isNullDateParameter(const QDateTime& value) {
-    static const QDateTime minusOne = ZelDateTime(1899, 12, 29);  // the date-time value -1.0
-    return IsNullDate(value) || value == minusOne;
-}
 }  // namespace
 
 TZelODBCCall::TZelODBCCall(TZelDatabaseParamArray& params, const TZelODBCCallRules& rules, bool useNullIntegers,
                            bool useNullDoubles)
     : mParams(params), mRules(rules), mUseNullIntegers(useNullIntegers), mUseNullDoubles(useNullDoubles) {
-    if (params.Params.size() != params.ParamTypes.size() || params.Params.size() != params.ParamOuts.size())
-        throw EZelInternalError(QStringLiteral("Felaktigt antal parametrar"));
-    if (params.Params.size() > rules.MaxNumberOfParameters) throw EZelInternalError(rules.TooManyParametersText);
+    CheckParamArray(params, rules.MaxNumberOfParameters, rules.TooManyParametersText);
     mSlots.resize(params.Params.size());
 }
 
@@ -44,13 +37,14 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
         const bool out = mParams.ParamOuts[i];
         const TZelDataType type = mParams.ParamTypes[i];
         if (out) SetParamToZero(address, type);
+        const bool null = !out && ParamIsNull(address, type, mUseNullIntegers, mUseNullDoubles);
         const SQLSMALLINT io = out ? SQL_PARAM_OUTPUT : SQL_PARAM_INPUT;
         const auto number = SQLUSMALLINT(i + 1);
         SQLRETURN rc = SQL_ERROR;
         switch (type) {
         case dtInteger:
             slot.integer = variable<std::int32_t>(address);
-            slot.indicator = !out && slot.integer == noValue && mUseNullIntegers ? SQL_NULL_DATA : 0;
+            slot.indicator = null ? SQL_NULL_DATA : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_SLONG, SQL_INTEGER, 4, 0, &slot.integer, 0,
                                   &slot.indicator);
             break;
@@ -61,14 +55,14 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
             break;
         case dtDouble:
             slot.number = variable<double>(address);
-            slot.indicator = !out && slot.number == noValueDouble && mUseNullDoubles ? SQL_NULL_DATA : 0;
+            slot.indicator = null ? SQL_NULL_DATA : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_DOUBLE, SQL_DOUBLE, 8, 0, &slot.number, 0,
                                   &slot.indicator);
             break;
         case dtCurrency: {
             const TZelCurrency value = variable<TZelCurrency>(address);
             slot.number = double(value) / 10000.0;
-            slot.indicator = !out && value == noValueCurrency && mUseNullDoubles ? SQL_NULL_DATA : 0;
+            slot.indicator = null ? SQL_NULL_DATA : 0;
             // A decimal to the server, so that a numeric parameter takes it.
             rc = SQLBindParameter(stmt, number, io, SQL_C_DOUBLE, SQL_DECIMAL, 19, 4, &slot.number, 0,
                                   &slot.indicator);
@@ -93,13 +87,13 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
             slot.guid.Data2 = value.data2;
             slot.guid.Data3 = value.data3;
             std::copy(std::begin(value.data4), std::end(value.data4), std::begin(slot.guid.Data4));
-            slot.indicator = !out && value.isNull() ? SQL_NULL_DATA : 0;
+            slot.indicator = null ? SQL_NULL_DATA : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_GUID, SQL_GUID, 16, 0, &slot.guid, 0, &slot.indicator);
             break;
         }
         case dtDateTime: {
             const QDateTime value = variable<QDateTime>(address);
-            if (!out && isNullDateParameter(value)) {
+            if (null) {
                 slot.indicator = SQL_NULL_DATA;
             } else if (value.isValid()) {
                 const QDate date = value.date();

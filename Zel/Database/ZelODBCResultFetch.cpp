@@ -1,5 +1,6 @@
 #include "Zel/Database/ZelODBCResultFetch.h"
 
+#include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseODBC.h"
 #include "Zel/Database/ZelODBCColumnBuffers.h"
 #include "Zel/Database/ZelODBCGetData.h"
@@ -19,7 +20,7 @@ private:
 
 // A value that did not fit its buffer: position on its row and read it whole.
 bool readLongCell(SQLHSTMT stmt, SQLHDBC conn, const QString& sql, int column, SQLULEN row,
-                  TZelDatabaseResultSet& rows, TZelODBCColumnBuffers& buffers) {
+                  TZelDatabaseResultSet::TNewRow& values, TZelODBCColumnBuffers& buffers) {
     QByteArray value;
     bool isNull = false;
     SQLRETURN rc = SQLSetPos(stmt, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
@@ -30,9 +31,9 @@ bool readLongCell(SQLHSTMT stmt, SQLHDBC conn, const QString& sql, int column, S
         return false;
     }
     if (isNull)
-        rows.AddRowNull(column, true);
+        values.SetNull(column);
     else
-        rows.AddRowValueAnsiString(column, value);
+        values.SetText(column, value);
     buffers.Widen(column, SQLLEN(value.size()));
     return true;
 }
@@ -47,8 +48,15 @@ void ReportODBCFetchError(SQLRETURN rc, SQLHSTMT stmt, SQLHDBC conn, const QStri
 bool FetchODBCResultSet(SQLHSTMT stmt, SQLHDBC conn, const QString& sql, int numberOfColumns,
                         TZelDatabaseResultSet& rows) {
     TZelODBCColumnBuffers& buffers = TZelODBCColumnBuffers::ForThread();
+    std::vector<TZelColumnKind> kinds(std::size_t(numberOfColumns), TZelColumnKind::Text);
+    for (int column = 1; column <= numberOfColumns; ++column) {
+        SQLLEN sqlType = 0;
+        if (SQL_SUCCEEDED(SQLColAttribute(stmt, SQLUSMALLINT(column), SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &sqlType)))
+            kinds[std::size_t(column - 1)] = ODBCColumnKind(sqlType);
+        rows.SetColumnKind(column, kinds[std::size_t(column - 1)]);
+    }
     TBoundColumns bound(stmt);
-    if (!SQL_SUCCEEDED(buffers.Bind(stmt, numberOfColumns))) {
+    if (!SQL_SUCCEEDED(buffers.Bind(stmt, kinds))) {
         ReportODBCDiagnostics(stmt, conn, sql);
         return false;
     }
@@ -63,14 +71,28 @@ bool FetchODBCResultSet(SQLHSTMT stmt, SQLHDBC conn, const QString& sql, int num
         }
         const SQLULEN fetched = buffers.RowsFetched();
         for (SQLULEN row = 0; row < fetched; ++row) {
-            rows.AddRow();
+            TZelDatabaseResultSet::TNewRow values = rows.AddNewRow();
             for (int column = 1; column <= numberOfColumns; ++column) {
-                if (buffers.Indicator(column, row) == SQL_NULL_DATA)
-                    rows.AddRowNull(column, true);
-                else if (buffers.Fits(column, row))
-                    rows.AddRowValueAnsiString(column, buffers.Value(column, row));
-                else if (!readLongCell(stmt, conn, sql, column, row, rows, buffers))
-                    return false;
+                if (buffers.Indicator(column, row) == SQL_NULL_DATA) {
+                    values.SetNull(column);
+                    continue;
+                }
+                switch (kinds[std::size_t(column - 1)]) {
+                case TZelColumnKind::Integer: values.SetInteger(column, buffers.Typed<SQLBIGINT>(column, row)); break;
+                case TZelColumnKind::Double: values.SetDouble(column, buffers.Typed<SQLDOUBLE>(column, row)); break;
+                case TZelColumnKind::DateTime: {
+                    const auto t = buffers.Typed<SQL_TIMESTAMP_STRUCT>(column, row);
+                    values.SetDateTime(column, DatabaseMicroseconds(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                                                    int(t.fraction / 1000)));
+                    break;
+                }
+                case TZelColumnKind::Text:
+                    if (buffers.Fits(column, row))
+                        values.SetText(column, buffers.Value(column, row));
+                    else if (!readLongCell(stmt, conn, sql, column, row, values, buffers))
+                        return false;
+                    break;
+                }
             }
         }
     }

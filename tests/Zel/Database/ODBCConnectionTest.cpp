@@ -1,6 +1,6 @@
-// Connecting: session options, a missing data source, the alternate
-// connection's transactions and data sources registered by the program.
-#include "ODBCTestDatabase.h"
+// Connecting through ODBC: a missing data source, a wrong password, data
+// sources registered by the program, and reconnecting.
+#include "BackEndTestDatabase.h"
 
 #include "Zel/Database/ZelODBCDataSource.h"
 
@@ -26,14 +26,6 @@ private:
 };
 }  // namespace
 
-TEST_P(ODBCConnection, SessionOptions) {
-    EXPECT_EQ(GetSQLText("show DateStyle"), "ISO, YMD");
-    EXPECT_EQ(GetSQLText("show client_encoding"), "UTF8");
-    EXPECT_EQ(GetSQLText("show standard_conforming_strings"), "on");
-    EXPECT_EQ(GetSQLText("select 'a\\b'"), "a\\b") << "QuotedSQLText needs literal backslashes";
-    EXPECT_EQ(GetSQLText("show transform_null_equals"), Streaming() ? "off" : "on");
-}
-
 TEST_P(ODBCConnection, MissingDataSourceReportsAndFails) {
     EXPECT_FALSE(MakeDatabaseConnection("NoSuchDataSource", TTestDatabase::Login(), TTestDatabase::Password()));
     EXPECT_TRUE(log.Contains("ZelDatabaseODBC error: Kan inte ansluta till datakällan"));
@@ -45,30 +37,6 @@ TEST_P(ODBCConnection, WrongPasswordReportsAndFails) {
     EXPECT_FALSE(MakeDatabaseConnection(db->DSN(), TTestDatabase::Login(), "fel"));
     EXPECT_TRUE(log.Contains("Kan inte ansluta till datakällan")) << log.Lines.join('\n').toStdString();
     EXPECT_FALSE(log.Contains("fel;")) << "no connection string in the report";
-}
-
-TEST_P(ODBCConnection, AlternateConnectionTransactions) {
-    ASSERT_TRUE(MakeAlternateDatabaseConnection(db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
-    ASSERT_TRUE(SetAlternateConnectionAutoCommit(false));
-    const auto notes = [] { return GetSQLInteger("select count(*) from Note where Text like 'alternativ%'"); };
-    {
-        TZelAlternateConnection alternate;
-        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 1')"));
-        EXPECT_EQ(notes(), 1) << "seen inside the transaction";
-    }
-    EXPECT_EQ(notes(), 0) << "not seen on the standard connection before commit";
-    ASSERT_TRUE(RollbackAlternateConnection());
-    {
-        TZelAlternateConnection alternate;
-        EXPECT_EQ(notes(), 0) << "rollback undid the insert";
-        ASSERT_TRUE(ExecuteSQL("insert into Note(Text) values ('alternativ 2')"));
-    }
-    ASSERT_TRUE(CommitAlternateConnection());
-    EXPECT_EQ(notes(), 1) << "commit kept the insert";
-    ASSERT_TRUE(SetAlternateConnectionAutoCommit(true));
-    CloseAlternateDatabaseConnection();
-    EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the standard connection is selected again";
-    db->Execute("delete from Note");
 }
 
 TEST_P(ODBCConnection, RegisteredUserDataSourceConnects) {

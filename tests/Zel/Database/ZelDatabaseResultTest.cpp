@@ -1,3 +1,4 @@
+#include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseResult.h"
 #include "Zel/Database/ZelSQLStatementKind.h"
 #include "Zel/Core/ZelErrors.h"
@@ -5,6 +6,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 const char nullMarker = TransferNullMarker;
@@ -106,4 +109,60 @@ TEST(StatementKind, OnlyReadingStatementsRunAgain) {
         {"{call GetNextReadingCode( ?)}", false},
     };
     for (const Case& c : cases) EXPECT_EQ(SQLStatementIsReadOnly(QString::fromUtf8(c.sql)), c.readOnly) << c.sql;
+}
+
+TEST(DatabaseFormat, TypedValuesReadAsTheServersText) {
+    struct Case {
+        QDateTime date;
+        int microseconds;
+        QByteArray text;
+    } cases[] = {
+        {ZelDateTime(2024, 5, 17, 13, 45, 1, 123), 123000, "2024-05-17 13:45:01.123"},
+        {ZelDateTime(2024, 2, 29, 0, 0), 0, "2024-02-29 00:00:00"},
+        {ZelDateTime(1970, 1, 1), 5, "1970-01-01 00:00:00.000005"},
+        {ZelDateTime(1899, 12, 30), 0, "1899-12-30 00:00:00"},
+        {ZelDateTime(1600, 3, 1, 23, 59, 59), 999999, "1600-03-01 23:59:59.999999"},
+        {NullDate(), 0, "2100-12-31 00:00:00"},
+    };
+    for (const Case& c : cases) {
+        const QDate d = c.date.date();
+        const QTime t = c.date.time();
+        TZelFieldValue value;
+        value.Kind = TZelColumnKind::DateTime;
+        value.Integer = DatabaseMicroseconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), c.microseconds);
+        EXPECT_EQ(DatabaseValueText(value), c.text);
+        EXPECT_EQ(DatabaseMicrosecondsToDateTime(value.Integer), c.date.addMSecs(c.microseconds / 1000 - t.msec()))
+            << c.text.toStdString();
+    }
+    const struct {
+        TZelColumnKind kind;
+        std::int64_t integer;
+        double number;
+        QByteArray text;
+    } typed[] = {{TZelColumnKind::Integer, -2147483649LL, 0, "-2147483649"},
+                 {TZelColumnKind::Double, 0, 0.1, "0.1"},
+                 {TZelColumnKind::Double, 0, 2.5e-7, "2.5e-07"},
+                 {TZelColumnKind::Double, 0, 1e300 * 1e300, "Infinity"}};
+    for (const auto& c : typed) {
+        TZelFieldValue value;
+        value.Kind = c.kind;
+        value.Integer = c.integer;
+        value.Double = c.number;
+        EXPECT_EQ(DatabaseValueText(value), c.text);
+    }
+}
+
+TEST(DatabaseFormat, CurrencyTextsAreExact) {
+    const struct {
+        TZelCurrency value;
+        QByteArray text;
+    } cases[] = {{12345678912345, "1234567891.2345"}, {-1, "-0.0001"}, {-10000, "-1.0000"}, {0, "0.0000"},
+                 {std::numeric_limits<TZelCurrency>::max(), "922337203685477.5807"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DatabaseCurrencyText(c.value), c.text);
+        EXPECT_EQ(DatabaseTextToCurrency(c.text), c.value) << c.text.toStdString();
+    }
+    EXPECT_EQ(DatabaseTextToCurrency("12.5"), 125000);
+    EXPECT_EQ(DatabaseTextToCurrency("abc"), std::nullopt);
+    EXPECT_EQ(DatabaseTextToCurrency("99999999999999999999"), std::nullopt);
 }

@@ -1,14 +1,11 @@
-#include "Zel/Database/ZelTransaction.h"
-#include "Zel/Core/ZelErrors.h"
-#include "tests/support/TestDatabase.h"
-#include "tests/support/TestLog.h"
+#include "BackEndTestDatabase.h"
 
-#include <gtest/gtest.h>
+#include "Zel/Database/ZelTransaction.h"
 
 #include <functional>
 
 namespace {
-class ZelTransactionTest : public ::testing::TestWithParam<TZelDatabaseConnectionType> {
+class ZelTransactionTest : public ::testing::TestWithParam<TBackEndKind> {
 protected:
     static void SetUpTestSuite() {
         db = std::make_unique<TTestDatabase>(
@@ -25,7 +22,8 @@ protected:
 };
 
 TEST_P(ZelTransactionTest, CommitKeepsAndLeavingRollsBack) {
-    TTestBackEnd backEnd(*db, GetParam());
+    TTestLog log;
+    TKindBackEnd backEnd(*db, GetParam(), log);
     ASSERT_TRUE(backEnd.Connected());
     {
         TZelTransaction transaction;
@@ -47,7 +45,8 @@ TEST_P(ZelTransactionTest, CommitKeepsAndLeavingRollsBack) {
 }
 
 TEST_P(ZelTransactionTest, InnerGuardJoinsAndItsFailureUndoesAll) {
-    TTestBackEnd backEnd(*db, GetParam());
+    TTestLog log;
+    TKindBackEnd backEnd(*db, GetParam(), log);
     {
         TZelTransaction outer;
         ExecuteSQL("insert into t values (1)");
@@ -77,10 +76,9 @@ TEST_P(ZelTransactionTest, InnerGuardJoinsAndItsFailureUndoesAll) {
 // The server keeps the rest of a transaction after a failed statement; the
 // transaction must still not commit.
 TEST_P(ZelTransactionTest, FailedStatementFailsTheWholeTransaction) {
-    TTestBackEnd backEnd(*db, GetParam());
-    ASSERT_TRUE(backEnd.Connected());
     TTestLog log;
-    SetZelLogErrors(&log);
+    TKindBackEnd backEnd(*db, GetParam(), log);
+    ASSERT_TRUE(backEnd.Connected());
     const auto callFails = [](bool disableErrors) {
         TZelDatabaseParamArray none;
         return CallStoredProcedure(disableErrors, "Fails", none);
@@ -136,11 +134,11 @@ TEST_P(ZelTransactionTest, FailedStatementFailsTheWholeTransaction) {
 // A guard on the alternate connection inside one on the standard connection:
 // two transactions, each kept or undone on its own.
 TEST_P(ZelTransactionTest, EachGuardBelongsToItsConnection) {
-    TTestBackEnd backEnd(*db, GetParam());
-    ASSERT_TRUE(backEnd.Connected());
-    ASSERT_TRUE(MakeAlternateDatabaseConnection(db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
     TTestLog log;
-    SetZelLogErrors(&log);
+    TKindBackEnd backEnd(*db, GetParam(), log);
+    ASSERT_TRUE(backEnd.Connected());
+    ASSERT_TRUE(MakeAlternateDatabaseConnection(TKindBackEnd::DataSource(*db, GetParam()), TTestDatabase::Login(),
+                                                TTestDatabase::Password()));
     // Each part inserts its row, then fails (a duplicate key) when told to.
     const auto work = [](const char* table, bool fail) {
         ExecuteSQL(QStringLiteral("insert into %1 values (1)").arg(QLatin1String(table)));
@@ -183,5 +181,7 @@ TEST_P(ZelTransactionTest, EachGuardBelongsToItsConnection) {
     CloseAlternateDatabaseConnection();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBackEnds, ZelTransactionTest, ::testing::Values(ctODBCPrefetch, ctODBC));
+INSTANTIATE_TEST_SUITE_P(BackEnds, ZelTransactionTest,
+                         ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming, TBackEndKind::Libpq),
+                         BackEndName);
 }  // namespace
