@@ -142,6 +142,13 @@ TEST_F(LokraReportsTest, ReadingListSelection) {
     selection.SortDescending = true;
     rows = LoadReadingList(selection);
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].Consumption, rows[i].Consumption);
+    // "Endast mina användare": reading 9 has status 8, outside the filter.
+    selection = TReadingListSelection::Default();
+    selection.OnlyUsersOfHomeNode = 77;
+    rows = LoadReadingList(selection);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ReadingCode, 1);
+    EXPECT_EQ(rows[1].ReadingCode, 6);
     selection.StatusCodes.clear();
     EXPECT_TRUE(LoadReadingList(selection).empty());
 }

@@ -30,5 +30,9 @@ void WriteReportsTestData(const TReviewTestDatabases& databases) {
         "insert into ZelRoute(ZelRouteCode,OrganizationCode,DefaultRoute,Name,Comment) "
         "values (1,5,0,'Centrum','Morgonrundan; börja vid skolan'),(2,5,0,'Tom rutt','Inga punkter');"
         "insert into ZelRouteItem(ZelRouteCode,RouteItemCode,SequenceNumber) "
-        "select 1,n,10*(91-n) from generate_series(1,90) n"));
+        "select 1,n,10*(91-n) from generate_series(1,90) n;"
+        "insert into ZelUser(ZelUserID,LoginName,HomeNodeCode) values (901,'handdator1',77),(902,'handdator2',78);"
+        "insert into SyncLog(SyncLogCode,SyncTypeCode,StartTime,UserID) "
+        "values (1,1,'2024-04-21 08:00',901),(2,1,'2024-04-21 08:00',902);"
+        "insert into SyncLogReading(SyncLogCode,ReadingCode) values (1,1),(1,6),(1,9),(2,2)"));
 }

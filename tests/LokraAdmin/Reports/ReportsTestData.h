@@ -5,7 +5,9 @@
 // address, with a counter each (point 3 belongs to no estate), a stored
 // reading for most counters, month values for the even points, 60 readings in the statuses 2, 4, 6, 7 and 8 in turn, the
 // route 1 "Centrum" (points 90 … 1 in walking order, 61 … 90 unknown to the
-// back office) under the counter reader "Avläsarna AB" and the empty route 2.
+// back office) under the counter reader "Avläsarna AB" and the empty route 2;
+// readings 1, 6 and 9 synchronised by a device whose home node is 77,
+// reading 2 by one whose home node is 78.
 #include "tests/support/ReviewTestDatabases.h"
 
 void WriteReportsTestData(const TReviewTestDatabases& databases);
