@@ -190,9 +190,8 @@ void callThroughLibpq(PGconn* conn, TSink& sink) {
 class TBackEnds {
 public:
     explicit TBackEnds(const TTestDatabase& db) {
-        const QString libpqSource = TTestDatabase::Server().replace(u':', u',') + u':' + db.Name();
         add(ctODBCPrefetch, db.DSN());
-        add(ctADO, libpqSource);
+        add(ctADO, LibpqDataSource(db));
     }
     ~TBackEnds() {
         for (auto& [type, backEnd] : mBackEnds) {

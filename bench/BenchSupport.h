@@ -52,6 +52,11 @@ inline std::vector<TTiming> BestInTurns(int rounds, const std::vector<std::funct
     return best;
 }
 
+// What the libpq back end connects to for a test database: "host,port:database".
+inline QString LibpqDataSource(const TTestDatabase& db) {
+    return TTestDatabase::Server().replace(u':', u',') + u':' + db.Name();
+}
+
 class TLibpq {
 public:
     explicit TLibpq(const TTestDatabase& db) {

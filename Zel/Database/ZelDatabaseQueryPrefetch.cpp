@@ -66,10 +66,14 @@ int TZelDatabaseQueryPrefetch::NumberOfFields() {
 }
 
 IZelDatabaseFieldPtr TZelDatabaseQueryPrefetch::DatabaseField(int fieldNumber) {
+    return shareField(&TZelDatabaseQueryPrefetch::DatabaseFieldRef(fieldNumber));
+}
+
+IZelDatabaseField& TZelDatabaseQueryPrefetch::DatabaseFieldRef(int fieldNumber) {
     if (!mResult) throw EZelInternalError(noResultText);
     if (fieldNumber < 1 || fieldNumber > int(mFields.size()))
         throw EZelInternalError(QStringLiteral("Internt fel: fält %1 finns inte i resultatet").arg(fieldNumber));
-    return shareField(mFields[std::size_t(fieldNumber - 1)].get());
+    return *mFields[std::size_t(fieldNumber - 1)];
 }
 
 IZelDatabaseFieldInfoPtr TZelDatabaseQueryPrefetch::DatabaseFieldInfo(int fieldNumber) {

@@ -59,6 +59,7 @@ public:
     int Count() override;
     int NumberOfFields() override;
     IZelDatabaseFieldPtr DatabaseField(int fieldNumber) override;
+    IZelDatabaseField& DatabaseFieldRef(int fieldNumber) override;
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
 
 protected:
