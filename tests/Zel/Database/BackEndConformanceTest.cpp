@@ -163,7 +163,8 @@ TEST_P(BackEndConformance, ParametersAndTheirNullMarkers) {
     }
 }
 
-TEST_P(BackEndConformance, GuidAndRawBytesParameters) {
+TEST_P(BackEndConformance, GuidParameters) {
+    if (WebService()) GTEST_SKIP() << "the web service has no form for GUID parameters";
     const QUuid guid = QUuid::fromString(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"));
     for (const QUuid& in : {guid, NullGUID()}) {
         QUuid value = in, out;
@@ -174,6 +175,9 @@ TEST_P(BackEndConformance, GuidAndRawBytesParameters) {
         EXPECT_EQ(out, in);
         EXPECT_EQ(wasNull, in.isNull() ? 1 : 0) << "the zero GUID travels as NULL";
     }
+}
+
+TEST_P(BackEndConformance, RawBytesParameters) {
     QByteArray blob(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < blob.size(); ++i) blob[i] = char((i * 7919) % 251);
     std::int32_t blobID = 0, bytes = 0;
@@ -335,6 +339,7 @@ TEST_P(BackEndConformance, FailuresReturnFalseOrSucceedSilently) {
 }
 
 TEST_P(BackEndConformance, ColumnDescriptions) {
+    if (WebService()) GTEST_SKIP() << "the web service sends no column descriptions";
     TZelQuery query;
     query.NeedDatabaseFieldInfo = true;
     ASSERT_TRUE(query.ExecuteSQL(
@@ -355,6 +360,7 @@ TEST_P(BackEndConformance, ColumnDescriptions) {
 }
 
 TEST_P(BackEndConformance, AlternateConnectionTransactions) {
+    if (WebService()) GTEST_SKIP() << "the web service has no transactions";
     ASSERT_TRUE(MakeAlternateDatabaseConnection(DataSource(), TTestDatabase::Login(), TTestDatabase::Password()));
     ASSERT_TRUE(SetAlternateConnectionAutoCommit(false));
     const auto notes = [] { return GetSQLInteger("select count(*) from Note where Text like 'alternativ%'"); };
