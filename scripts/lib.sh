@@ -18,6 +18,7 @@ LOKRA_PACKAGES=(
   libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  openssl
 )
 
 as_root() {

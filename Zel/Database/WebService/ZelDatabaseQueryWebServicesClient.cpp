@@ -31,33 +31,48 @@ TZelDatabaseQueryWebServicesClient::TZelDatabaseQueryWebServicesClient(
 
 template <class R, class Call>
 std::optional<R> TZelDatabaseQueryWebServicesClient::CallWithReconnect(Call call) {
+    const auto first = mConnection.lock();
+    if (!first) return std::nullopt;
+    const quint64 number = first->NextRequestNumber();
+    bool mayHaveRun = false;  // an attempt may have reached the service: never run it on a new session
+    bool resent = false;      // sent once more on its session, with its number
     for (;;) {
         const auto connection = mConnection.lock();
         if (!connection) return std::nullopt;
         TZelDatabaseWebServicesSoap* service = connection->GetZelDatabaseWebServices();
         const TZelDatabaseSessionID session = connection->GetZelDatabaseSessionID();
-        if (!service || session == 0) {
-            reportError(QStringLiteral("Ingen förbindelse med databasservern"));
-            return std::nullopt;
-        }
         QString reason;
-        bool again = false;  // the request certainly did not run: it may be made again
-        try {
+        if (!service || session == 0) {
+            if (!connection->SessionLost()) {
+                reportError(QStringLiteral("Ingen förbindelse med databasservern"));
+                return std::nullopt;
+            }
+            reason = QStringLiteral("ingen session");  // an earlier reconnect failed
+        } else try {
+            service->SetRequestNumber(number);
             std::optional<R> answer = call(*service, ZelSessionPrefix(session));
             if (answer) return answer;
             reason = QStringLiteral("Database call failed");
+            mayHaveRun = true;
         } catch (const EZelSoapError& e) {
             if (refusedRequest(e)) {
                 reportError(e.Message());
                 return std::nullopt;
             }
             reason = e.Message();
-            again = e.NotDelivered() || e.Kind() == EZelSoapError::TKind::Fault;  // a session the service no longer has
+            // No connection, or a session the service no longer has: nothing ran.
+            if (!e.NotDelivered() && e.Kind() != EZelSoapError::TKind::Fault) {
+                mayHaveRun = true;
+                if (!resent) {
+                    resent = true;
+                    continue;
+                }
+            }
         }
         ShowMessageDialog(Format(QStringLiteral("Har tappat förbindelsen med databasservern (%s). Försöker koppla upp igen!"),
                                  reason));
         const bool reconnected = connection->ReConnect();
-        if (!again || (!reconnected && connection->ReConnectRefused())) return std::nullopt;
+        if (mayHaveRun || (!reconnected && connection->ReConnectRefused())) return std::nullopt;
     }
 }
 

@@ -5,9 +5,12 @@
 // sees "Har tappat förbindelsen med databasservern (…). Försöker koppla upp
 // igen!" once per failed attempt and the sessions are opened anew. A call
 // that certainly never reached the service (no connection, or a session the
-// service no longer has) is made again; one cut off on the way may have run
-// there, so it is reported as failed, never as done. A call the service
-// refused for another reason is reported and fails.
+// service no longer has) is made again. One whose answer was lost on the way
+// is sent once more at once with its number, which the service answers from
+// what it did (a connection it had closed, a network blip); when that fails
+// too the call may have run, so it is reported as failed, never as done and
+// never run on a new session. A call the service refused for another reason
+// is reported and fails.
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 

@@ -23,9 +23,14 @@ void TZelDatabaseWebServicesSoap::SetSessionKey(const QByteArray& key) {
     mClient.SetRequestHeader(QByteArray(ZelSessionKeyHeader), key);
 }
 
+void TZelDatabaseWebServicesSoap::SetRequestNumber(quint64 number) {
+    mClient.SetRequestHeader(QByteArray(ZelRequestNumberHeader), number == 0 ? QByteArray() : QByteArray::number(number));
+}
+
 QString TZelDatabaseWebServicesSoap::Connect(int version, const QString& userName, TZelDatabaseSessionID& sessionID,
                                              QByteArray& sessionKey) {
     SetSessionKey(QByteArray());
+    SetRequestNumber(0);
     return mClient.Call(QStringLiteral("Connect"),
                         {TZelSoapValue::Int(QStringLiteral("version"), version),
                          TZelSoapValue::String(QStringLiteral("userName"), userName),

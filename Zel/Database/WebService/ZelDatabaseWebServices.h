@@ -19,6 +19,10 @@ QString ZelDatabaseWebServicesNamespace();
 // The service's path unless configured otherwise (without the leading "/").
 QString ZelDatabaseWebServicesDefaultPath();
 inline constexpr char ZelSessionKeyHeader[] = "Zel-Session-Key";
+// A statement's number, the same when the client sends it again: the gateway
+// answers a repeated number with the answer it gave (it does not run the
+// statement twice), so a request whose answer was lost may be sent again.
+inline constexpr char ZelRequestNumberHeader[] = "Zel-Request";
 // The fault codes of the gateway: the session is unknown, ended or not the
 // sender's (nothing was done; a new session may do it), and the login was refused.
 inline const QString ZelSessionFaultCode = QStringLiteral("soap:Client.Session");
@@ -39,6 +43,8 @@ public:
     const TZelSoapClient& Client() const { return mClient; }
     // The key of the session the next requests name.
     void SetSessionKey(const QByteArray& key);
+    // The number of the next statement (0: none).
+    void SetRequestNumber(quint64 number);
 
     // "OK" on success, with the new session's number and key.
     QString Connect(int version, const QString& userName, TZelDatabaseSessionID& sessionID, QByteArray& sessionKey);

@@ -24,8 +24,12 @@ public:
     virtual TZelDatabaseWebServicesSoap* GetZelDatabaseWebServices() = 0;
     // The selected session; 0 when it is not open.
     virtual TZelDatabaseSessionID GetZelDatabaseSessionID() = 0;
+    // The selected connection was made and its session is gone (a reconnect failed): the next reconnect may bring it back.
+    virtual bool SessionLost() = 0;
     virtual TZelDatabase& GetZelDatabase() = 0;
     virtual TPackVersion GetPackVersion() = 0;
+    // A number for the next statement, sent again with each of its repetitions.
+    virtual quint64 NextRequestNumber() = 0;
     // Opens the sessions anew (never raises); false when that failed.
     virtual bool ReConnect() = 0;
     // The last ReConnect failed because the service refused the login, not
@@ -60,8 +64,10 @@ public:
 
     TZelDatabaseWebServicesSoap* GetZelDatabaseWebServices() override;
     TZelDatabaseSessionID GetZelDatabaseSessionID() override { return selected().ID; }
+    bool SessionLost() override { return selected().ID == 0 && !selected().DSN.isEmpty(); }
     TZelDatabase& GetZelDatabase() override { return *this; }
     TPackVersion GetPackVersion() override { return mPackVersion; }
+    quint64 NextRequestNumber() override { return ++mRequestNumber; }
     bool ReConnect() override;
     bool ReConnectRefused() override { return mReConnectRefused; }
 
@@ -87,6 +93,7 @@ private:
     TPackVersion mPackVersion = PackVersion3;
     bool mCurrentConnectionIsAlternate = false;
     bool mReConnectRefused = false;
+    quint64 mRequestNumber = 0;
 };
 
 // Makes the back end of the switch "webservices"; the program calls it once at start.

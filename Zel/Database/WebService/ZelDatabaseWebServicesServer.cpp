@@ -68,6 +68,10 @@ struct TZelDatabaseWebServicesServer::TSession {
     QString User;
     std::shared_ptr<TZelDatabase> Database;  // connected, or none
     QElapsedTimer LastUsed;
+    // The last numbered statement and its answer, kept to be given again
+    // (none when it was too large to keep).
+    quint64 LastRequest = 0;
+    std::optional<TZelSoapValue> LastAnswer;
 };
 
 // A statement or call named by a prefixed text, and the null switches it asks for.
@@ -110,6 +114,18 @@ private:
 };
 }  // namespace
 
+namespace {
+// The session number of a prefixed text ("[I][D]<number>S..."); 0 for none.
+TZelDatabaseSessionID sessionOf(const QString& prefixed) {
+    qsizetype i = 0;
+    while (i < prefixed.size() && i < 2 && (prefixed[i] == u'I' || prefixed[i] == u'D')) ++i;
+    const qsizetype digits = i;
+    while (i < prefixed.size() && prefixed[i].isDigit() && i - digits < 10) ++i;
+    if (i == digits || i >= prefixed.size() || prefixed[i] != u'S') return 0;
+    return prefixed.mid(digits, i - digits).toInt();
+}
+}  // namespace
+
 TZelDatabaseWebServicesServer::TZelDatabaseWebServicesServer(TZelDatabaseGatewayOptions options,
                                                              TZelLoginCheck checkLogin)
     : mOptions(std::move(options)), mCheckLogin(std::move(checkLogin)) {}
@@ -118,7 +134,8 @@ TZelDatabaseWebServicesServer::~TZelDatabaseWebServicesServer() {
     while (!mSessions.empty()) endSession(mSessions.begin()->first);
 }
 
-TZelSoapValue TZelDatabaseWebServicesServer::Handle(const TZelSoapValue& request, const QByteArray& sessionKey) {
+TZelSoapValue TZelDatabaseWebServicesServer::Handle(const TZelSoapValue& request, const QByteArray& sessionKey,
+                                                    quint64 requestNumber) {
     if (request.NamespaceUri() != ZelDatabaseWebServicesNamespace())
         throw clientFault(QStringLiteral("Namnrymden %1 hör inte till IZelDatabaseWebServices").arg(request.NamespaceUri()));
     const QString operation = request.Name();
@@ -146,30 +163,9 @@ TZelSoapValue TZelDatabaseWebServicesServer::Handle(const TZelSoapValue& request
             }
             return response(operation);
         }
-        if (operation == u"ExecuteSQL") {
-            TCall c = call(argument(request, "sqlClause").ToString(), sessionKey);
-            return response(operation,
-                            {executeSQL(c, argument(request, "needResultSet").ToBool()).ToSoap(SoapResultName(operation))});
-        }
-        if (operation == u"CallStoredProcedureNoParams") {
-            TCall c = call(argument(request, "name").ToString(), sessionKey);
-            return response(operation, {callProcedure(c, argument(request, "disableErrors").ToBool(), nullptr,
-                                                      argument(request, "needResultSet").ToBool())
-                                            .ToSoap(SoapResultName(operation))});
-        }
-        if (operation == u"CallStoredProcedure") {
-            TCall c = call(argument(request, "name").ToString(), sessionKey);
-            TZelDatabaseRemotableParamArray params =
-                TZelDatabaseRemotableParamArray::FromSoap(argument(request, "ZelDatabaseRemotableParamArray"));
-            const TZelDatabaseRemotableResult result = callProcedure(c, argument(request, "disableErrors").ToBool(), &params,
-                                                                     argument(request, "needResultSet").ToBool());
-            return response(operation, {result.ToSoap(SoapResultName(operation)),
-                                        params.ToSoap(QStringLiteral("ZelDatabaseRemotableParamArray"))});
-        }
-        if (operation == u"CallStoredProcedureNoResultSet") {
-            const QByteArray answer = callProcedureNoResultSet(argument(request, "transferValue").ToString(), sessionKey);
-            return response(operation, {TZelSoapValue::String(SoapResultName(operation), TransferText(answer))});
-        }
+        if (operation == u"ExecuteSQL" || operation == u"CallStoredProcedureNoParams" ||
+            operation == u"CallStoredProcedure" || operation == u"CallStoredProcedureNoResultSet")
+            return statement(operation, request, sessionKey, requestNumber);
     } catch (const EZelSoapError& e) {
         if (e.Kind() == TKind::Fault) throw;
         throw clientFault(e.Message());  // a malformed argument
@@ -177,6 +173,51 @@ TZelSoapValue TZelDatabaseWebServicesServer::Handle(const TZelSoapValue& request
         throw clientFault(e.Message());  // refused by the database layer: an impossible parameter array, ...
     }
     throw clientFault(QStringLiteral("Operationen %1 finns inte i IZelDatabaseWebServices").arg(operation));
+}
+
+TZelSoapValue TZelDatabaseWebServicesServer::statement(const QString& operation, const TZelSoapValue& request,
+                                                       const QByteArray& key, quint64 requestNumber) {
+    const bool encoded = operation == u"CallStoredProcedureNoResultSet";
+    const QString named = argument(request, encoded ? "transferValue" : operation == u"ExecuteSQL" ? "sqlClause" : "name").ToString();
+    TSession& s = session(sessionOf(named), key);
+    if (requestNumber != 0 && requestNumber == s.LastRequest) {
+        if (s.LastAnswer) return *s.LastAnswer;
+        throw fault(QStringLiteral("soap:Server"), QStringLiteral("Svaret på anropet gick förlorat och är för stort för att sparas"));
+    }
+    TZelSoapValue answer;
+    if (encoded) {
+        answer = response(operation, {TZelSoapValue::String(SoapResultName(operation),
+                                                            TransferText(callProcedureNoResultSet(named, key)))});
+    } else {
+        TCall c = call(named, key);
+        if (operation == u"ExecuteSQL") {
+            answer = response(operation,
+                              {executeSQL(c, argument(request, "needResultSet").ToBool()).ToSoap(SoapResultName(operation))});
+        } else if (operation == u"CallStoredProcedureNoParams") {
+            answer = response(operation, {callProcedure(c, argument(request, "disableErrors").ToBool(), nullptr,
+                                                        argument(request, "needResultSet").ToBool())
+                                              .ToSoap(SoapResultName(operation))});
+        } else {
+            TZelDatabaseRemotableParamArray params =
+                TZelDatabaseRemotableParamArray::FromSoap(argument(request, "ZelDatabaseRemotableParamArray"));
+            const TZelDatabaseRemotableResult result = callProcedure(c, argument(request, "disableErrors").ToBool(), &params,
+                                                                     argument(request, "needResultSet").ToBool());
+            answer = response(operation, {result.ToSoap(SoapResultName(operation)),
+                                          params.ToSoap(QStringLiteral("ZelDatabaseRemotableParamArray"))});
+        }
+    }
+    if (requestNumber != 0) {
+        s.LastRequest = requestNumber;
+        constexpr qsizetype kept = 4 * 1024 * 1024;  // characters of a packed result kept for a repeated request
+        const TZelSoapValue* result = answer.FindMember(SoapResultName(operation));
+        const TZelSoapValue* rows = result ? result->FindMember(QStringLiteral("ResultSet")) : nullptr;
+        const TZelSoapValue* text = rows ? rows->FindMember(QStringLiteral("TransferValue")) : nullptr;
+        if (text && text->Text().size() > kept)
+            s.LastAnswer.reset();
+        else
+            s.LastAnswer = answer;
+    }
+    return answer;
 }
 
 TZelSoapValue TZelDatabaseWebServicesServer::connect(const TZelSoapValue& request) {
@@ -223,6 +264,7 @@ TZelDatabaseWebServicesServer::TSession& TZelDatabaseWebServicesServer::session(
     found->second->LastUsed.start();
     return *found->second;
 }
+
 
 TZelDatabaseWebServicesServer::TCall TZelDatabaseWebServicesServer::call(const QString& prefixed, const QByteArray& key) {
     qsizetype i = 0;

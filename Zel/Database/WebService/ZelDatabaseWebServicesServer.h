@@ -41,9 +41,10 @@ public:
     TZelDatabaseWebServicesServer& operator=(const TZelDatabaseWebServicesServer&) = delete;
 
     // The response to one request (the body element of its envelope) that
-    // carried sessionKey. A refused request raises EZelSoapError of kind
-    // Fault with the fault to answer.
-    TZelSoapValue Handle(const TZelSoapValue& request, const QByteArray& sessionKey);
+    // carried sessionKey and requestNumber (ZelRequestNumberHeader; 0 for
+    // none). A refused request raises EZelSoapError of kind Fault with the
+    // fault to answer.
+    TZelSoapValue Handle(const TZelSoapValue& request, const QByteArray& sessionKey, quint64 requestNumber = 0);
     // Ends the sessions idle for longer than the timeout.
     void EndIdleSessions();
     int NumberOfSessions() const { return int(mSessions.size()); }
@@ -53,6 +54,9 @@ private:
     struct TCall;
 
     TZelSoapValue connect(const TZelSoapValue& request);
+    // A statement operation: the answer to a repeated request number again, else run.
+    TZelSoapValue statement(const QString& operation, const TZelSoapValue& request, const QByteArray& key,
+                            quint64 requestNumber);
     TSession& session(TZelDatabaseSessionID id, const QByteArray& key);
     // The session a prefixed text names ("[I][D]<number>S..."), with the rest of the text.
     TCall call(const QString& prefixed, const QByteArray& key);

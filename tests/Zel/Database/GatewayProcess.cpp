@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -36,6 +37,10 @@ void TGatewayProcess::Kill() {
     if (mProcess.state() == QProcess::NotRunning) return;
     mProcess.kill();
     mProcess.waitForFinished(10000);
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
 }
 
 void TGatewayProcess::Start() {

@@ -17,10 +17,12 @@ public:
     quint16 Port() const { return mPort; }
     // The service's address.
     QString Url() const;
-    // Kills the process at once, as a crash would.
+    // Kills the process at once, as a crash would, and lets this process's
+    // connections to it notice (as a program's event loop does between commands).
     void Kill();
     // Starts it again on the same port.
     void Start();
+    bool Running() const { return mProcess.state() == QProcess::Running; }
 
 private:
     const TTestDatabase& mDatabase;

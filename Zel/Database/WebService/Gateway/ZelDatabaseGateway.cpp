@@ -88,7 +88,8 @@ bool TZelDatabaseGateway::handleRequest(const QHttpServerRequest& request, QTcpS
         const TZelSoapMessage message = ReadSoapEnvelope(request.body());
         if (message.IsFault) throw EZelSoapError(EZelSoapError::TKind::Fault, QStringLiteral("En fråga är inget fel"),
                                                  QStringLiteral("soap:Client"), QStringLiteral("En fråga är inget fel"));
-        const TZelSoapValue answer = mService.Handle(message.Body, header(request, ZelSessionKeyHeader));
+        const TZelSoapValue answer = mService.Handle(message.Body, header(request, ZelSessionKeyHeader),
+                                                     header(request, ZelRequestNumberHeader).toULongLong());
         responder.write(WriteSoapEnvelope(ZelDatabaseWebServicesNamespace(), answer), kXml);
     } catch (const EZelSoapError& e) {
         const bool fault = e.Kind() == EZelSoapError::TKind::Fault;
