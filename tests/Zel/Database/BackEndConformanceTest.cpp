@@ -263,20 +263,7 @@ TEST_P(BackEndConformance, RowsOfAProcedure) {
 TEST_P(BackEndConformance, RowsAndCounts) {
     for (int rows : {0, 1, 999, 1000, 1001, 2500}) {
         SCOPED_TRACE(rows);
-        auto query = OpenQueryFormat("select g, 'rad ' || g from generate_series(1, %d) g order by g", rows);
-        ASSERT_EQ(query->Count(), rows);
-        ASSERT_EQ(query->NumberOfFields(), 2) << "fields also without rows";
-        IZelDatabaseFieldPtr number = query->DatabaseField(1);  // kept across Next
-        IZelDatabaseFieldPtr text = query->DatabaseField(2);
-        int seen = 0;
-        for (query->First(); !query->EoF(); query->Next()) {
-            ++seen;
-            if (number->AsInteger() != seen || text->AsString() != QStringLiteral("rad %1").arg(seen)) {
-                ADD_FAILURE() << "row " << seen;
-                break;
-            }
-        }
-        EXPECT_EQ(seen, rows);
+        ExpectNumberedRows(rows);
     }
 }
 

@@ -149,6 +149,25 @@ protected:
     std::optional<TKindBackEnd> backEnd;
 };
 
+// Walks the rows of "select g, 'rad ' || g from generate_series(1, rows)",
+// with the field objects kept across Next, and checks each.
+inline void ExpectNumberedRows(int rows) {
+    auto query = OpenQueryFormat("select g, 'rad ' || g from generate_series(1, %d) g order by g", rows);
+    ASSERT_EQ(query->Count(), rows);
+    ASSERT_EQ(query->NumberOfFields(), 2) << "fields also without rows";
+    IZelDatabaseFieldPtr number = query->DatabaseField(1);
+    IZelDatabaseFieldPtr text = query->DatabaseField(2);
+    int seen = 0;
+    for (query->First(); !query->EoF(); query->Next()) {
+        ++seen;
+        if (number->AsInteger() != seen || text->AsString() != QStringLiteral("rad %1").arg(seen)) {
+            ADD_FAILURE() << "row " << seen << " of " << rows;
+            return;
+        }
+    }
+    EXPECT_EQ(seen, rows);
+}
+
 // The ODBC back ends' own behaviour (their texts, data sources, buffers).
 using ODBCTest = BackEndTest;
 
