@@ -2,7 +2,7 @@
 
 #include "Zel/Database/WebService/ZelDatabaseQueryWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseBackEnds.h"
-#include "Zel/Database/ZelDatabaseErrorLog.h"
+#include "Zel/Services/ZelWsdl.h"
 
 #include <QLoggingCategory>
 
@@ -19,10 +19,19 @@ QString ZelDatabaseWebServicesEndpoint(const TZelRemoteDatabaseLogin& login) {
     return protocol + QStringLiteral("://") + host + port + u'/' + path;
 }
 
+namespace {
+// The address to call: a WSDL location stands for the address it gives the service's port.
+QString serviceAddress(const QString& endpoint) {
+    if (!endpoint.contains(QStringLiteral("wsdl"))) return endpoint;
+    return FetchWsdlServiceAddress(endpoint, QStringLiteral("IZelDatabaseWebServicesservice"),
+                                   QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout);
+}
+}  // namespace
+
 bool TZelDatabaseWebServicesClient::Init() {
     if (!TZelDatabase::Init()) return false;
     mRemote = ZelDatabaseSelection().RemoteDatabase;
-    mService = std::make_unique<TZelDatabaseWebServicesSoap>(ZelDatabaseWebServicesEndpoint(mRemote));
+    mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
     return openSession(mStandard);
 }
 
@@ -123,7 +132,7 @@ bool TZelDatabaseWebServicesClient::ReConnect() {
     endSession(mAlternate);
     endSession(mStandard);
     try {
-        mService = std::make_unique<TZelDatabaseWebServicesSoap>(ZelDatabaseWebServicesEndpoint(mRemote));
+        mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
         if (!openSession(mStandard) || !connectDatabase(mStandard)) return false;
         // The alternate connection comes back too, else its statements would
         // name a session the server no longer has, for ever.

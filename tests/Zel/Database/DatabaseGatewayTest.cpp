@@ -212,6 +212,17 @@ TEST_F(WebServiceClient, AStatementCutOffIsReportedAsFailed) {
     EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the back end goes on with the gateway that came back";
 }
 
+TEST_F(DatabaseGateway, AServiceDescriptionLeadsToTheService) {
+    TTestLog log;
+    RegisterZelDatabaseWebServices();
+    SetZelDatabaseSelection(
+        WebServiceSelection(QStringLiteral("http://127.0.0.1:%1/wsdl/IZelDatabaseWebServices").arg(gateway->Port())));
+    TTestBackEnd backEnd(ctWebServices);
+    SetZelDatabaseSelection(TZelDatabaseSelection());
+    ASSERT_TRUE(MakeDatabaseConnection(db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
+    EXPECT_EQ(GetSQLInteger("select 42"), 42);
+}
+
 TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
     TTestDatabase db("gateway_tls", BackEndTestSetupSql);
     AddRemoteUser(db, RemoteUser, RemotePassword);

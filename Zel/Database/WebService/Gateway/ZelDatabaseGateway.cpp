@@ -2,6 +2,7 @@
 
 #include "Zel/Services/ZelHttpRequestLimit.h"
 #include "Zel/Services/ZelSoapEnvelope.h"
+#include "Zel/Services/ZelWsdl.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
@@ -60,6 +61,7 @@ quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, c
         auto* https = new TZelHttpsListener(this);
         https->setSslConfiguration(configuration);
         listener = https;
+        mTls = true;
     } else if (!address.isLoopback()) {
         // Sessions carry passwords and keys: in plain text they stay on this machine.
         error = QStringLiteral("Utan TLS (certifikat och nyckel) lyssnar gatewayen bara på loopback-adresser");
@@ -78,7 +80,20 @@ quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, c
 
 bool TZelDatabaseGateway::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     TZelHttpRequestLimit::RequestRead(socket);
-    if (request.url().path() != mServicePath) return false;
+    const QUrl url = request.url();
+    if (request.method() == QHttpServerRequest::Method::Get &&
+        (url.path().contains(QStringLiteral("wsdl"), Qt::CaseInsensitive) ||
+         url.query().contains(QStringLiteral("wsdl"), Qt::CaseInsensitive))) {
+        const QByteArray host = header(request, QByteArrayLiteral("Host"));
+        const QString address = (mTls ? QStringLiteral("https://") : QStringLiteral("http://")) +
+                                QString::fromLatin1(host.isEmpty() ? url.authority().toLatin1() : host) + mServicePath;
+        makeResponder(request, socket)
+            .write(WriteWsdl(ZelDatabaseWebServicesNamespace(), QStringLiteral("IZelDatabaseWebServicesservice"),
+                             QStringLiteral("IZelDatabaseWebServicesPort"), address),
+                   kXml);
+        return true;
+    }
+    if (url.path() != mServicePath) return false;
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Post) {
         responder.write(TStatus::MethodNotAllowed);

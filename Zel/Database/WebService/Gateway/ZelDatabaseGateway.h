@@ -1,7 +1,8 @@
 #pragma once
 // The database gateway's HTTP side: SOAP requests POSTed to the service path
-// are answered by the web-service server (ZelDatabaseWebServicesServer.h);
-// anything else is refused. A request larger than the SOAP layer reads is
+// are answered by the web-service server (ZelDatabaseWebServicesServer.h); a
+// GET of an address with "wsdl" in it is answered with a service description
+// that names the service path; anything else is refused. A request larger than the SOAP layer reads is
 // refused with 413 before it is read (ZelHttpRequestLimit.h). Served with
 // TLS when given a certificate and its key; plain HTTP only on a loopback
 // address, where nothing leaves the machine.
@@ -27,5 +28,6 @@ protected:
 private:
     TZelDatabaseWebServicesServer& mService;
     QString mServicePath;
+    bool mTls = false;
     QTimer mIdleCheck;
 };
