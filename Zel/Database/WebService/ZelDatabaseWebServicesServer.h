@@ -9,7 +9,7 @@
 // and nothing is done. Each session runs its statements on a database
 // connection of its own, to one of the data sources the gateway serves, and
 // ends when it is finished, when its client is idle too long, or with the
-// server. Only the described operations are answered; a malformed request
+// server. Only the operations of the interface are answered; a malformed request
 // is refused with a fault.
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
 #include "Zel/Database/ZelDatabaseModule.h"
