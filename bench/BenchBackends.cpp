@@ -5,14 +5,21 @@
 //   - the prefetch ODBC back end against the ODBC driver alone (block fetch
 //     into typed buffers, nothing stored or converted); aim: at most 1.15;
 //   - the libpq back end against raw libpq with binary results; aim: at most 1.1;
+//   - the web-service back end through lokra-db-gateway on loopback against
+//     the libpq back end (no aim yet);
 //   - 10,000 procedure calls of each back end against raw libpq.
 // Each side runs in turn, several times, and its best time counts; the CPU
 // time of this process is printed beside, as the client's own share while
 // the machine is busy with other work.
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseODBC.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 #include "bench/BenchSupport.h"
+#include "tests/Zel/Database/GatewayProcess.h"
 #include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
 
 #include <QtEndian>
 
@@ -39,7 +46,11 @@ insert into Reading
 analyze Reading;
 create function GetReadingValue(pReadingID int, out Value double precision, out Status int, out Comment text)
   language sql stable as 'select Value, Status, Comment from Reading where ReadingID = pReadingID';
+create table ZelUser(ZelUserID int primary key, LoginName varchar(100), DisableLogin int, PasswordType int,
+                     Password varchar(100));
 )SQL";
+
+const QString remoteUser = QStringLiteral("bench"), remotePassword = QStringLiteral("benchlösen");
 
 const QString readingsSelect = QStringLiteral("select * from Reading order by ReadingID");
 
@@ -189,10 +200,16 @@ void callThroughLibpq(PGconn* conn, TSink& sink) {
 // The back ends, each the calling thread's back end in turn.
 class TBackEnds {
 public:
-    explicit TBackEnds(const TTestDatabase& db) {
-        const QString libpqSource = TTestDatabase::Server().replace(u':', u',') + u':' + db.Name();
+    TBackEnds(const TTestDatabase& db, const TGatewayProcess& gateway) {
         add(ctODBCPrefetch, db.DSN());
-        add(ctADO, libpqSource);
+        add(ctADO, LibpqDataSource(db));
+        RegisterZelDatabaseWebServices();
+        TZelDatabaseSelection selection;
+        selection.RemoteDatabase.Url = gateway.Url();
+        selection.RemoteDatabase.User = remoteUser;
+        selection.RemoteDatabase.Password = remotePassword;
+        SetZelDatabaseSelection(selection);
+        add(ctWebServices, db.DSN());
     }
     ~TBackEnds() {
         for (auto& [type, backEnd] : mBackEnds) {
@@ -217,13 +234,16 @@ private:
 std::vector<TTiming> bestInTurns(const std::vector<std::function<void()>>& sides) { return BestInTurns(runs, sides); }
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
     try {
         TTestDatabase db(QStringLiteral("bench"), QString::fromUtf8(setupSql));
-        TBackEnds backEnds(db);
+        AddRemoteUser(db, remoteUser, remotePassword);
+        TGatewayProcess gateway(db);
+        TBackEnds backEnds(db, gateway);
         TLibpq libpq(db);
         TDriverOnly driver(db);
-        TSink sinks[4];
+        TSink sinks[5];  // one per side of each comparison; all read the same rows as often
 
         // Each pair takes turns on its own, so that neither side inherits the other pair's memory.
         const std::vector<TTiming> odbc = bestInTurns({
@@ -242,10 +262,21 @@ int main() {
             },
             [&] { fetchThroughLibpq(libpq.Conn(), sinks[2]); },
         });
+        const std::vector<TTiming> remote = bestInTurns({
+            [&] {
+                TZelDatabaseScope use(backEnds[ctWebServices]);
+                fetchThroughBackEnd(sinks[3]);
+            },
+            [&] {
+                TZelDatabaseScope use(backEnds[ctADO]);
+                fetchThroughBackEnd(sinks[4]);
+            },
+        });
         std::printf("fetching %d rows x 8 typed columns:\n", fetchRows);
         print("prefetch ODBC back end against the driver alone", odbc[0], "driver", odbc[1], " (aim: at most 1.15)");
         print("libpq back end against raw binary libpq", native[0], "libpq", native[1], " (aim: at most 1.1)");
         print("(prefetch ODBC back end against raw binary libpq)", odbc[0], "libpq", native[1], "");
+        print("web service via the gateway against libpq back end", remote[0], "libpq back end", remote[1], "");
 
         const std::vector<TTiming> call = bestInTurns({
             [&] {
@@ -261,7 +292,8 @@ int main() {
         std::printf("%d procedure calls:\n", calls);
         print("prefetch ODBC back end against raw libpq", call[0], "libpq", call[2], "");
         print("libpq back end against raw libpq", call[1], "libpq", call[2], "");
-        if (sinks[0].characters != sinks[2].characters || sinks[1].characters != sinks[2].characters)
+        if (sinks[0].characters != sinks[2].characters || sinks[1].characters != sinks[2].characters ||
+            sinks[3].characters != sinks[4].characters)
             std::printf("note: the sides read different texts\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-backends: %s\n", e.what());

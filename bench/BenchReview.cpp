@@ -5,10 +5,12 @@
 //   - the batch loader for every reading;
 //   - the batch loader's statements alone through the program's back end
 //     (what the loader costs before it builds a record);
-//   - TReadingInfo::Load one reading at a time, for 1,000 readings.
+//   - TReadingInfo::Load one reading at a time, for 1,000 readings;
+//   - the batch loader on the libpq back end (aim: at most 1.3).
 // Needs the private server (scripts/dev-db start; eval "$(scripts/dev-db env)").
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
+#include "Zel/Database/ZelDatabaseBackEnds.h"
 #include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "bench/BenchSupport.h"
 #include "tests/support/ReviewDemoData.h"
@@ -159,6 +161,29 @@ int main(int argc, char* argv[]) {
         print("batch loader, all readings", batch, batchRaw);
         print("the batch loader's statements through the back end alone", batchBackEnd, batchRaw);
         print("Load one by one, 1000 readings", single, singleRaw);
+
+        // The same loader on the libpq back end, for a while this thread's back end.
+        const std::shared_ptr<TZelDatabase> native = CreateZelDatabaseBackEnd(ctADO);
+        native->Init();
+        {
+            TZelDatabaseScope use(native);
+            if (!MakeDatabaseConnection(LibpqDataSource(databases.Product()), TTestDatabase::Login(), TTestDatabase::Password()) ||
+                !MakeAlternateDatabaseConnection(LibpqDataSource(databases.Kvarn()), TTestDatabase::Login(),
+                                                 TTestDatabase::Password()))
+                throw std::runtime_error("the libpq back end cannot connect");
+            const std::vector<TTiming> timings = BestInTurns(runs, {
+                [&] { loaded = TReadingInfoLoader::Load(all); },
+                [&] {
+                    loaded.clear();
+                    batchStatements(raw, all);
+                },
+            });
+            loaded.clear();
+            print("batch loader on the libpq back end (aim: at most 1.3)", timings[0].Wall, timings[1].Wall);
+            CloseAlternateDatabaseConnection();
+            CloseDatabaseConnection();
+        }
+        native->Finish();
         FreeConsumptionLists();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-review: %s\n", e.what());

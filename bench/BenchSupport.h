@@ -53,6 +53,11 @@ inline std::vector<TTiming> BestInTurns(int rounds, const std::vector<std::funct
     return best;
 }
 
+// What the libpq back end connects to for a test database: "host,port:database".
+inline QString LibpqDataSource(const TTestDatabase& db) {
+    return TTestDatabase::Server().replace(u':', u',') + u':' + db.Name();
+}
+
 // A connection as the database's owner over TCP, as the program's back end
 // connects; what only libpq does goes through Conn().
 class TLibpq : public TPgConnection {

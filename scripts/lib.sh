@@ -19,6 +19,7 @@ LOKRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev unzip poppler-utils
   xvfb xauth
   dbus-daemon
+  openssl
 )
 
 as_root() {

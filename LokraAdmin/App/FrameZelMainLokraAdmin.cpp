@@ -25,6 +25,7 @@
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelFormat.h"
 #include "Zel/Core/ZelLog.h"
 #include "Zel/Login/ZelLogin.h"
@@ -42,17 +43,27 @@ namespace {
 const QString kHiddenPassword = QStringLiteral("********");
 const QString kCannotLogIn = QStringLiteral("Kan inte logga in i databasen");
 
-QString noWebServiceBackEnd() {
-    return kCannotLogIn + QStringLiteral(": anslutning via webbtjänst finns inte i denna version av ") +
-           GetProgramName();
-}
-
-// The web-service database of the installation, as values.
-TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& parameters) {
+// The web-service database of the installation, as values; an address the
+// command line gave ("url", "protocol", "host", "path") comes first.
+TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& parameters,
+                                            const TZelRemoteDatabaseLogin& commandLine) {
     QString path = parameters.WebServicePath;
     if (path.startsWith(u'/')) path.remove(0, 1);  // stored with a leading "/"
-    return {parameters.WebServiceProtocol, parameters.WebServiceHost, parameters.WebServicePort,
-            path,                          parameters.RemoteDatabaseUser, parameters.RemoteDatabasePassword};
+    TZelRemoteDatabaseLogin login{parameters.WebServiceProtocol,
+                                  parameters.WebServiceHost,
+                                  parameters.WebServicePort,
+                                  path,
+                                  parameters.RemoteDatabaseUser,
+                                  parameters.RemoteDatabasePassword,
+                                  commandLine.Url,
+                                  commandLine.TestServer};
+    if (!commandLine.Protocol.isEmpty()) login.Protocol = commandLine.Protocol;
+    if (!commandLine.Host.isEmpty()) {
+        login.Host = commandLine.Host;
+        login.Port.clear();  // the command line's host carries its port, if any
+    }
+    if (!commandLine.Path.isEmpty()) login.Path = commandLine.Path;
+    return login;
 }
 
 // A window of the program, created on first use at the zoom level and kept.
@@ -108,20 +119,25 @@ void TFrameZelMainLokraAdmin::SetStandardActions() {
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {
     TFrameZelMain::ConnectToDatabase();
     const TInstallationParameters& parameters = InstallationParameters();
-    if (!parameters.RemoteDatabaseUser.isEmpty()) {
+    TZelDatabaseSelection selection = ZelDatabaseSelection();
+    if (!parameters.RemoteDatabaseUser.isEmpty()) selection.ConnectionType = ctWebServices;
+    if (selection.ConnectionType == ctWebServices) {
         // The web-service database: its address and login go down as values,
         // never through the parameter list, which splits at blanks and would
         // take a password beginning with "/" for a switch.
-        TZelDatabaseSelection selection = ZelDatabaseSelection();
-        selection.ConnectionType = ctWebServices;
-        selection.RemoteDatabase = remoteDatabaseLogin(parameters);
+        selection.RemoteDatabase = remoteDatabaseLogin(parameters, selection.RemoteDatabase);
         SetZelDatabaseSelection(selection);
     }
-    // The table-type registry is initialised here once the record layer exists.
-    const TZelDatabaseConnectionType connectionType = GetDatabaseConnectionType();
-    if (!CreateZelDatabase(connectionType)) {
-        // This program has no web-service back end yet: say so once, and the start ends.
-        ShowMessageDialog(connectionType == ctWebServices ? noWebServiceBackEnd() : kCannotLogIn);
+    bool created = false;
+    try {
+        created = CreateZelDatabase(GetDatabaseConnectionType());
+    } catch (const EZelError& e) {
+        // A web service that cannot be reached, or that refuses the login.
+        ShowMessageDialog(kCannotLogIn + QStringLiteral(": ") + e.Message());
+        return false;
+    }
+    if (!created) {
+        ShowMessageDialog(kCannotLogIn);
         return false;
     }
     const QString dsn = GetDSN(QStringLiteral("Lokra"));

@@ -1,4 +1,5 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();
+    // The switch "webservices" (or a remote database user) reaches the database through lokra-db-gateway.
+    RegisterZelDatabaseWebServices();
     // After login the settings store keeps the user's settings in the product database.
     InstallZelSettingsDatabaseRegistry();
     // Passwords the program remembers live in the workstation's keyring.

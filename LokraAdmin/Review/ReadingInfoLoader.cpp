@@ -115,7 +115,7 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     if (infos.empty()) return infos;
 
     forEachRow(ReadingsSQL(byReading.uniqueKeys()), [&](TZelQuery& row) {
-        const auto [first, last] = byReading.equal_range(row.DatabaseField(1)->AsInteger());
+        const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
         for (auto it = first; it != last; ++it) (*it)->mReading->FetchColumnsFromQuery(row, 1);
     });
 
@@ -132,7 +132,7 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     // Readings whose counter exists; the rest stay as Load leaves them.
     TInfosByCode found;
     forEachRow(CountersSQL(counterCodes), [&](TZelQuery& row) {
-        const int counter = row.DatabaseField(1)->AsInteger();
+        const int counter = row.DatabaseFieldRef(1).AsInteger();
         const auto [first, last] = byCounter.equal_range(counter);
         for (auto it = first; it != last; ++it) {
             (*it)->mCounter->FetchColumnsFromQuery(row, 1);
@@ -142,28 +142,28 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
 
     TInfosByCode valid;
     forEachRow(ConsumptionPointsSQL(found.uniqueKeys()), [&](TZelQuery& row) {
-        const int counter = row.DatabaseField(1)->AsInteger();
-        const bool pointExists = !row.DatabaseField(kPointColumnsField)->IsNull();
+        const int counter = row.DatabaseFieldRef(1).AsInteger();
+        const bool pointExists = !row.DatabaseFieldRef(kPointColumnsField).IsNull();
         const auto [first, last] = found.equal_range(counter);
         for (auto it = first; it != last; ++it) {
             TReadingInfo& info = **it;
-            info.mConsumptionPoint->ConsumptionPointCode = row.DatabaseField(2)->AsInteger();
+            info.mConsumptionPoint->ConsumptionPointCode = row.DatabaseFieldRef(2).AsInteger();
             if (!pointExists) continue;
             info.mValid = true;
             info.mConsumptionPoint->FetchColumnsFromQuery(row, kPointColumnsField);
-            info.mNumberOfCounters = row.DatabaseField(3)->AsInteger();
+            info.mNumberOfCounters = row.DatabaseFieldRef(3).AsInteger();
             info.mEstateAddressName->AddressCode = info.mConsumptionPoint->AddressCode;
-            info.mEstateAddressName->EstateCode = row.DatabaseField(4)->AsInteger();
-            info.mEstateAddressName->Name = row.DatabaseField(5)->AsString();
+            info.mEstateAddressName->EstateCode = row.DatabaseFieldRef(4).AsInteger();
+            info.mEstateAddressName->Name = row.DatabaseFieldRef(5).AsString();
             info.mEstateName->EstateCode = info.mEstateAddressName->EstateCode;
-            info.mEstateName->Name = row.DatabaseField(6)->AsString();
+            info.mEstateName->Name = row.DatabaseFieldRef(6).AsString();
             valid.insert(counter, &info);
         }
     });
     if (valid.isEmpty()) return infos;
 
     forEachRow(LastReadingsSQL(valid.uniqueKeys()), [&](TZelQuery& row) {
-        const auto [first, last] = valid.equal_range(row.DatabaseField(1)->AsInteger());
+        const auto [first, last] = valid.equal_range(row.DatabaseFieldRef(1).AsInteger());
         for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
     });
 
@@ -186,9 +186,9 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     }
     QHash<TMonthValueKey, double> normal;
     forEachRow(MonthValuesSQL(wanted.values()), [&](TZelQuery& row) {
-        normal.insert({row.DatabaseField(1)->AsInteger(), row.DatabaseField(2)->AsInteger(),
-                       row.DatabaseField(3)->AsInteger()},
-                      row.DatabaseField(4)->AsFloat());
+        normal.insert({row.DatabaseFieldRef(1).AsInteger(), row.DatabaseFieldRef(2).AsInteger(),
+                       row.DatabaseFieldRef(3).AsInteger()},
+                      row.DatabaseFieldRef(4).AsFloat());
     });
 
     for (const TMonths& m : months) {

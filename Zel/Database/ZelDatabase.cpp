@@ -1,6 +1,7 @@
 #include "Zel/Database/ZelDatabase.h"
 
 #include "Zel/Database/ZelDatabaseErrorLog.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
 
 QString TZelDatabaseField::AsBooleanString() {
@@ -21,6 +22,12 @@ QString TZelDatabaseFieldInfo::DataTypeNameAsDotNet() const {
 bool TZelDatabaseProcedure::CallStoredProcedureSafe(bool, const QString&) {
     ShowMessageDialog(QStringLiteral("Denna funktion är ännu inte implementerad"));
     return false;
+}
+
+IZelDatabaseField& TZelDatabaseQuery::DatabaseFieldRef(int fieldNumber) {
+    const IZelDatabaseFieldPtr field = DatabaseField(fieldNumber);
+    if (!field) throw EZelInternalError(QStringLiteral("Internt fel: fält %1 finns inte i resultatet").arg(fieldNumber));
+    return *field;  // owned by this query, not by the pointer
 }
 
 bool TZelDatabase::Init() {

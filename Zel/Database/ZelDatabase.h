@@ -51,6 +51,9 @@ public:
     virtual int Count() = 0;
     virtual int NumberOfFields() = 0;
     virtual IZelDatabaseFieldPtr DatabaseField(int fieldNumber) = 0;          // from 1
+    // The same field, not shared: valid while the query lives and until it
+    // executes again. For code that reads many values row by row.
+    virtual IZelDatabaseField& DatabaseFieldRef(int fieldNumber) = 0;
     virtual IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) = 0;  // from 1
     virtual void SetNeedDatabaseFieldInfo(bool needInfo) = 0;
 };
@@ -149,6 +152,8 @@ public:
     int Count() override { return 0; }
     int NumberOfFields() override { return 0; }
     IZelDatabaseFieldPtr DatabaseField(int) override { return nullptr; }
+    // The query owns its fields; a back end may serve them without sharing.
+    IZelDatabaseField& DatabaseFieldRef(int fieldNumber) override;
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int) override { return nullptr; }
     void SetNeedDatabaseFieldInfo(bool needInfo) override { mNeedDatabaseFieldInfo = needInfo; }
 

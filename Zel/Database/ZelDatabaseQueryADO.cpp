@@ -183,7 +183,7 @@ bool TZelDatabaseProcedureADO::CallStoredProcedure(bool disableErrors, const QSt
         result.ResultOK = TakeRows(result, std::move(rows), AllFields, conn, callText);
         if (result.ResultOK && outs) {
             // The out-parameters are the row's columns in order; without a row they are NULL.
-            TZelDatabaseResultValue row{&result, 0};
+            const TZelDatabaseResultValue row{&result, 0, result.ResultSet.get(), result.ResultSet->NumberOfRows()};
             int column = 0;
             for (std::size_t i = 0; i < paramArray.Count(); ++i) {
                 if (!paramArray.ParamOuts[i]) continue;

@@ -7,8 +7,8 @@ const QString noResultText = QStringLiteral("Internt fel: DatabaseField anropas 
 }
 
 void TZelDatabaseFieldPrefetch::LoadValue(TZelFieldValue& value) {
-    const TZelDatabaseRows& rows = *mResultValue.Result->ResultSet;
-    if (mResultValue.RowIndex < rows.NumberOfRows()) rows.Cell(mResultValue.RowIndex, mColumnNumber, value);
+    if (mResultValue.RowIndex < mResultValue.NumberOfRows)
+        mResultValue.Rows->Cell(mResultValue.RowIndex, mColumnNumber, value);
 }
 
 TZelDatabaseResult& TZelDatabaseQueryPrefetch::NewResult() {
@@ -34,6 +34,8 @@ void TZelDatabaseQueryPrefetch::ClearFields() { mFields.clear(); }
 void TZelDatabaseQueryPrefetch::Fetch() {
     if (mFields.empty() && mResult && mResult->ResultSet) {
         const TZelDatabaseRows& rows = *mResult->ResultSet;
+        mResultValue.Rows = &rows;
+        mResultValue.NumberOfRows = rows.NumberOfRows();
         for (int column = 1; column <= rows.NumberOfFields(); ++column)
             mFields.push_back(std::make_unique<TZelDatabaseFieldPrefetch>(column, mResultValue));
     }
@@ -66,10 +68,14 @@ int TZelDatabaseQueryPrefetch::NumberOfFields() {
 }
 
 IZelDatabaseFieldPtr TZelDatabaseQueryPrefetch::DatabaseField(int fieldNumber) {
+    return shareField(&TZelDatabaseQueryPrefetch::DatabaseFieldRef(fieldNumber));
+}
+
+IZelDatabaseField& TZelDatabaseQueryPrefetch::DatabaseFieldRef(int fieldNumber) {
     if (!mResult) throw EZelInternalError(noResultText);
     if (fieldNumber < 1 || fieldNumber > int(mFields.size()))
         throw EZelInternalError(QStringLiteral("Internt fel: fält %1 finns inte i resultatet").arg(fieldNumber));
-    return shareField(mFields[std::size_t(fieldNumber - 1)].get());
+    return *mFields[std::size_t(fieldNumber - 1)];
 }
 
 IZelDatabaseFieldInfoPtr TZelDatabaseQueryPrefetch::DatabaseFieldInfo(int fieldNumber) {

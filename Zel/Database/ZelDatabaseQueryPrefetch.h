@@ -13,6 +13,9 @@
 struct TZelDatabaseResultValue {
     const TZelDatabaseResult* Result = nullptr;
     int RowIndex = 0;
+    // The rows and their number, once there are fields to read them (kept here: a field reads them per value).
+    const TZelDatabaseRows* Rows = nullptr;
+    int NumberOfRows = 0;
 };
 
 class TZelDatabaseFieldPrefetch final : public TZelDatabaseValueField {
@@ -59,6 +62,7 @@ public:
     int Count() override;
     int NumberOfFields() override;
     IZelDatabaseFieldPtr DatabaseField(int fieldNumber) override;
+    IZelDatabaseField& DatabaseFieldRef(int fieldNumber) override;
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
 
 protected:

@@ -98,33 +98,24 @@ std::int64_t TZelDatabaseResultSet::placeText(QByteArrayView bytes) {
 QByteArrayView TZelDatabaseResultSet::RowValue(int row, int fieldIndex) const { return text(value(row, fieldIndex)); }
 
 void TZelDatabaseResultSet::AddTransferField(bool isNull, const QByteArray& value, TPackVersion packVersion) {
-    if (isNull) {
-        TransferValue += TransferNullMarker;
-    } else {
-        TransferValue += PackTransferValue(value, packVersion);
-        TransferValue += TransferEndMarker;
-    }
+    AppendTransferField(TransferValue, isNull, value, packVersion);
 }
 
 void TZelDatabaseResultSet::UnPackTransferValue(TPackVersion packVersion) {
     qsizetype position = 0;
-    const qsizetype size = TransferValue.size();
-    while (position < size) {
+    QByteArrayView value;
+    QByteArray scratch;
+    bool isNull = false;
+    while (position < TransferValue.size()) {
         if (mNumberOfFields <= 0) throw EZelInternalError(QStringLiteral("No delimiter found at all"));
-        AddRow();
+        TNewRow row = AddNewRow();
         for (int field = 1; field <= mNumberOfFields; ++field) {
-            // The first marker decides: an end marker closes a value, a NULL marker is a NULL field.
-            qsizetype marker = position;
-            while (marker < size && TransferValue[marker] != TransferNullMarker &&
-                   TransferValue[marker] != TransferEndMarker)
-                ++marker;
-            if (marker == size) throw EZelInternalError(QStringLiteral("No delimiter found at all"));
-            if (TransferValue[marker] == TransferEndMarker)
-                AddRowValueAnsiString(field, ::UnPackTransferValue(TransferValue.mid(position, marker - position),
-                                                                   packVersion));
+            if (!ReadTransferField(TransferValue, position, packVersion, value, scratch, isNull))
+                throw EZelInternalError(QStringLiteral("No delimiter found at all"));
+            if (isNull)
+                row.SetNull(field);
             else
-                AddRowNull(field, true);
-            position = marker + 1;
+                row.SetText(field, value);
         }
     }
 }

@@ -72,6 +72,13 @@ TZelDatabaseSelection DatabaseSelectionFromParameters(const QStringList& paramet
     selection.RemoteDesktop = has("rdp");
     selection.RemoteDesktopUserName = SwitchValue(parameters, QStringLiteral("UserName"));
     selection.RemoteDesktopPassword = directoryPassword;
+    TZelRemoteDatabaseLogin& remote = selection.RemoteDatabase;
+    remote.Url = SwitchValue(parameters, QStringLiteral("url"));
+    remote.Protocol = SwitchValue(parameters, QStringLiteral("protocol"));
+    remote.Host = SwitchValue(parameters, QStringLiteral("host"));
+    remote.Path = SwitchValue(parameters, QStringLiteral("path"));
+    if (remote.Path.startsWith(u'/')) remote.Path.remove(0, 1);
+    remote.TestServer = has("testserver");
     return selection;
 }
 

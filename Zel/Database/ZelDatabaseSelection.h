@@ -18,6 +18,8 @@ struct TZelRemoteDatabaseLogin {
     QString Path;  // without the leading "/"
     QString User;
     QString Password;
+    QString Url;              // the whole address, given instead of the parts
+    bool TestServer = false;  // the fixed address of a local test server
     bool operator==(const TZelRemoteDatabaseLogin&) const = default;
 };
 
@@ -36,7 +38,9 @@ struct TZelDatabaseSelection {
 
 // The choice the switches of a parameter list make: "webservices", "ado",
 // "adonet", "odbcprefetch", "odbc" tested in that order (none: the prefetch
-// ODBC back end), "dsn", "alternatedsn", "rdp" and "UserName".
+// ODBC back end), "dsn", "alternatedsn", "rdp" and "UserName", and the
+// web-service database's address: "url", "protocol", "host", "path" and
+// "testserver". Its user and password never come from the parameter list.
 // directoryPassword: the remote-desktop directory's password.
 TZelDatabaseSelection DatabaseSelectionFromParameters(const QStringList& parameters,
                                                       const QString& directoryPassword = QString());

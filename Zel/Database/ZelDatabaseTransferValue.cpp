@@ -1,5 +1,7 @@
 #include "Zel/Database/ZelDatabaseTransferValue.h"
 
+#include "Zel/Core/ZelErrors.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -84,4 +86,32 @@ QByteArray UnPackTransferValue(const QByteArray& packed, TPackVersion packVersio
     case PackVersion3: return unPackVersion3(packed);
     }
     return packed;
+}
+
+void AppendTransferField(QByteArray& packed, bool isNull, const QByteArray& value, TPackVersion packVersion) {
+    if (isNull) {
+        packed += TransferNullMarker;
+        return;
+    }
+    packed += PackTransferValue(value, packVersion);
+    packed += TransferEndMarker;
+}
+
+bool ReadTransferField(const QByteArray& packed, qsizetype& position, TPackVersion packVersion, QByteArrayView& value,
+                       QByteArray& scratch, bool& isNull) {
+    const qsizetype size = packed.size();
+    if (position >= size) return false;
+    // The first marker decides: an end marker closes a value, a NULL marker is a NULL field.
+    qsizetype marker = position;
+    while (marker < size && packed[marker] != TransferNullMarker && packed[marker] != TransferEndMarker) ++marker;
+    if (marker == size) throw EZelInternalError(QStringLiteral("No delimiter found at all"));
+    isNull = packed[marker] == TransferNullMarker;
+    value = QByteArrayView(packed.constData() + position, marker - position);
+    if (!isNull && value.contains('~')) {
+        scratch = UnPackTransferValue(value.toByteArray(), packVersion);
+        value = scratch;
+    }
+    if (isNull) value = QByteArrayView();
+    position = marker + 1;
+    return true;
 }

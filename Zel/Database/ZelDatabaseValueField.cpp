@@ -4,16 +4,6 @@
 
 #include <limits>
 
-const TZelFieldValue& TZelDatabaseValueField::value() {
-    if (!mLoaded) {
-        mValue = TZelFieldValue();
-        LoadValue(mValue);
-        mLoaded = true;
-        mRendered = false;
-    }
-    return mValue;
-}
-
 QByteArrayView TZelDatabaseValueField::text() {
     const TZelFieldValue& v = value();
     if (v.IsNull || v.Kind == TZelColumnKind::Text) return v.Text;

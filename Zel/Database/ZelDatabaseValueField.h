@@ -26,7 +26,15 @@ protected:
     virtual void LoadValue(TZelFieldValue& value) = 0;
 
 private:
-    const TZelFieldValue& value();
+    const TZelFieldValue& value() {
+        if (!mLoaded) {
+            mValue = TZelFieldValue();
+            LoadValue(mValue);
+            mLoaded = true;
+            mRendered = false;
+        }
+        return mValue;
+    }
     // The value as the server's text: a typed value written as the server writes it.
     QByteArrayView text();
 

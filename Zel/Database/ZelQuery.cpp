@@ -41,6 +41,11 @@ int TZelQuery::NumberOfFields() { return mQuery ? mQuery->NumberOfFields() : 0; 
 IZelDatabaseFieldPtr TZelQuery::DatabaseField(int fieldNumber) {
     return mQuery ? mQuery->DatabaseField(fieldNumber) : nullptr;
 }
+IZelDatabaseField& TZelQuery::DatabaseFieldRef(int fieldNumber) {
+    if (!mQuery) throw EZelInternalError(QStringLiteral("Internt fel: DatabaseField anropas trots att ingen mZelDatabaseResult finns"));
+    return mQuery->DatabaseFieldRef(fieldNumber);
+}
+
 IZelDatabaseFieldInfoPtr TZelQuery::DatabaseFieldInfo(int fieldNumber) {
     return mQuery ? mQuery->DatabaseFieldInfo(fieldNumber) : nullptr;
 }

@@ -24,6 +24,7 @@ public:
     int Count() override;
     int NumberOfFields() override;
     IZelDatabaseFieldPtr DatabaseField(int fieldNumber) override;
+    IZelDatabaseField& DatabaseFieldRef(int fieldNumber) override;
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
     void SetNeedDatabaseFieldInfo(bool needInfo) override { NeedDatabaseFieldInfo = needInfo; }
 

@@ -30,17 +30,19 @@ bool LogInCurrentUser(bool firstPass) {
     return result;
 }
 
-int CheckUserPassword(const QString& loginName, const QString& password) {
+namespace {
+int checkPassword(const QString& loginName, const QString& password, bool remote) {
     auto query = OpenQueryFormat(
-        QStringLiteral("select ZelUserID,PasswordType,Password,LoginName from ZelUser where lower(LoginName)=lower(%0:s) "
-                       "order by case when LoginName=%0:s then 0 else 1 end,ZelUserID"),
+        QStringLiteral("select ZelUserID,PasswordType,Password,LoginName,DisableLogin from ZelUser "
+                       "where lower(LoginName)=lower(%0:s) order by case when LoginName=%0:s then 0 else 1 end,ZelUserID"),
         QuotedSQLText(loginName));
     if (query->EoF()) return -1;
     const int userID = query->DatabaseField(1)->AsInteger();
     const QString stored = query->DatabaseField(3)->AsString();
+    if (remote && query->DatabaseField(5)->AsInteger() > 0) return -1;
     switch (query->DatabaseField(2)->AsInteger()) {
         case ZelPasswordTypeNone:
-            return TUserInfo::IsOwnAccount(query->DatabaseField(4)->AsString()) ? userID : -1;
+            return !remote && TUserInfo::IsOwnAccount(query->DatabaseField(4)->AsString()) ? userID : -1;
         case ZelPasswordTypeCrypt:
             ShowMessageDialog(QStringLiteral("Internt fel: crypt-password stöds inte ännu"));
             return -1;
@@ -48,6 +50,15 @@ int CheckUserPassword(const QString& loginName, const QString& password) {
         case ZelPasswordTypeHash: return ZelPasswordMatchesHash(password, stored) ? userID : -1;
         default: ShowMessageDialog(QStringLiteral("Internt fel: okänd lösenordsmetod")); return -1;
     }
+}
+}  // namespace
+
+int CheckUserPassword(const QString& loginName, const QString& password) {
+    return checkPassword(loginName, password, false);
+}
+
+int CheckRemoteUserPassword(const QString& loginName, const QString& password) {
+    return checkPassword(loginName, password, true);
 }
 
 void CheckAdministrator() {

@@ -11,6 +11,10 @@ bool LogInCurrentUser(bool firstPass);
 // The id of the user when the password is right; -1 otherwise. A user
 // without a password passes only under the process's own account.
 int CheckUserPassword(const QString& loginName, const QString& password);
+// The same check for a user who is not at this machine (the database
+// gateway's clients): a user without a password, or whose login is
+// disabled, never passes.
+int CheckRemoteUserPassword(const QString& loginName, const QString& password);
 // With no administrator yet, asks the logged-in user whether to become one.
 void CheckAdministrator();
 bool AdministratorExists();

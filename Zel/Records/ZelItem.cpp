@@ -97,7 +97,7 @@ void TZelItem::FetchFromQuery(TZelQuery& query) {
 
 void TZelItem::FetchColumnsFromQuery(TZelQuery& query, int firstField) {
     int index = firstField;
-    for (const TZelColumn& column : Columns().All()) readField(column, *query.DatabaseField(index++));
+    for (const TZelColumn& column : Columns().All()) readField(column, query.DatabaseFieldRef(index++));
 }
 
 QString TZelItem::ColumnSelectList(const QString& alias) const {

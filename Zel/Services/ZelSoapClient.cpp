@@ -57,10 +57,15 @@ bool isTransportError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && int(error) < 200;
 }
 
+// No connection could be made: nothing of the request reached the service.
+bool notDelivered(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError;
+}
+
 // The body is a SOAP fault when it parses as one; anything else is not.
-bool readFault(const QByteArray& body, TZelSoapFault& fault) {
+bool readFault(const QByteArray& body, qint64 maxSize, TZelSoapFault& fault) {
     try {
-        const TZelSoapMessage message = ReadSoapEnvelope(body);
+        const TZelSoapMessage message = ReadSoapEnvelope(body, maxSize);
         if (!message.IsFault) return false;
         fault = message.Fault;
         return true;
@@ -86,6 +91,11 @@ TZelSoapClient::TZelSoapClient(const QString& endpoint, const QString& namespace
 
 TZelSoapClient::~TZelSoapClient() = default;
 
+void TZelSoapClient::SetRequestHeader(const QByteArray& name, const QByteArray& value) {
+    std::erase_if(mRequestHeaders, [&](const auto& header) { return header.first == name; });
+    if (!value.isEmpty()) mRequestHeaders.emplace_back(name, value);
+}
+
 QString TZelSoapClient::EndpointText() const { return mEndpoint.toString(QUrl::RemoveUserInfo); }
 
 QString TZelSoapClient::callPrefix(const QString& operation) const {
@@ -108,6 +118,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), '"' + (mNamespaceUri + operation).toUtf8() + '"');
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    for (const auto& [name, value] : mRequestHeaders) request.setRawHeader(name, value);
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -120,7 +131,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     bool tooLarge = false;
     const std::unique_ptr<QNetworkReply> reply(mNetwork->post(request, &requestBody));
     const auto refuseWhenTooLarge = [&](qint64 size) {
-        if (size <= SoapMaxMessageSize || tooLarge) return;
+        if (size <= mMaxAnswerSize || tooLarge) return;
         tooLarge = true;
         loop.quit();
     };
@@ -129,7 +140,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (tooLarge) return;
-        answer += reply->read(SoapMaxMessageSize + 1 - answer.size());
+        answer += reply->read(mMaxAnswerSize + 1 - answer.size());
         refuseWhenTooLarge(answer.size());
     });
     QTimer deadline;
@@ -140,8 +151,8 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     if (!reply->isFinished() && !tooLarge) loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (tooLarge) {
         reply->abort();
-        qCInfo(lcSoap) << operation << EndpointText() << "answer larger than" << SoapMaxMessageSize << "bytes";
-        throw SoapTooLargeError().WithPrefix(prefix);
+        qCInfo(lcSoap) << operation << EndpointText() << "answer larger than" << mMaxAnswerSize << "bytes";
+        throw SoapTooLargeError(mMaxAnswerSize).WithPrefix(prefix);
     }
     if (!reply->isFinished()) {
         reply->abort();
@@ -158,11 +169,12 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
                             prefix + QStringLiteral("förbindelsen bröts innan svaret kom. Anropet skickas inte om, "
                                                     "eftersom tjänsten kan ha utfört det"));
     if (status == 0 || isTransportError(reply->error()))
-        throw EZelSoapError(TKind::Transport, prefix + Format("ingen förbindelse med servern (%s)", reply->errorString()));
+        throw EZelSoapError(TKind::Transport, prefix + Format("ingen förbindelse med servern (%s)", reply->errorString()),
+                            QString(), QString(), 0, notDelivered(reply->error()));
 
     answer += reply->readAll();
     TZelSoapFault fault;
-    if (readFault(answer, fault))
+    if (readFault(answer, mMaxAnswerSize, fault))
         throw EZelSoapError(TKind::Fault, prefix + Format("tjänsten svarade med felet \"%s\" (%s)", fault.String, fault.Code),
                             fault.Code, fault.String, status);
     if (status != 200) {
@@ -171,7 +183,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
                             QString(), QString(), status);
     }
     try {
-        TZelSoapMessage message = ReadSoapEnvelope(answer);
+        TZelSoapMessage message = ReadSoapEnvelope(answer, mMaxAnswerSize);
         const QString responseName = SoapResponseName(operation);
         if (message.Body.Name() != responseName)
             throw EZelSoapError(TKind::Protocol, Format("svaret är %s, inte %s", message.Body.Name(), responseName));

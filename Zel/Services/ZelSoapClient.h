@@ -11,7 +11,9 @@
 // the timeout (30 s by default) whatever the server does, so a hung service
 // costs the caller at most that long. An answer larger than
 // SoapMaxMessageSize is refused (kind Protocol) as soon as its Content-Length
-// or its bytes so far say so. The client belongs to the thread that created it.
+// or its bytes so far say so (or beyond the client's own limit, for a service
+// whose answers are larger by nature). The client belongs to the thread that
+// created it.
 #include "Zel/Services/ZelSoapEnvelope.h"
 #include "Zel/Services/ZelSoapError.h"
 #include "Zel/Services/ZelSoapValue.h"
@@ -40,6 +42,10 @@ public:
     const QString& NamespaceUri() const { return mNamespaceUri; }
     std::chrono::milliseconds Timeout() const { return mTimeout; }
     void SetTimeout(std::chrono::milliseconds timeout) { mTimeout = timeout; }
+    qint64 MaxAnswerSize() const { return mMaxAnswerSize; }
+    void SetMaxAnswerSize(qint64 bytes) { mMaxAnswerSize = bytes; }
+    // An HTTP header sent with every call from now on (an empty value: none).
+    void SetRequestHeader(const QByteArray& name, const QByteArray& value);
 
     // Sends <operation> with the parameters as its members, in order, and
     // returns the <operationResponse> element.
@@ -70,5 +76,7 @@ private:
     QUrl mEndpoint;
     QString mNamespaceUri;
     std::chrono::milliseconds mTimeout = DefaultTimeout;
+    qint64 mMaxAnswerSize = SoapMaxMessageSize;
+    std::vector<std::pair<QByteArray, QByteArray>> mRequestHeaders;
     std::unique_ptr<QNetworkAccessManager> mNetwork;
 };

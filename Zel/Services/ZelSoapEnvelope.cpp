@@ -182,8 +182,8 @@ private:
 };
 }  // namespace
 
-EZelSoapError SoapTooLargeError() {
-    return protocolError(Format("meddelandet är större än %d MiB", int(SoapMaxMessageSize / (1024 * 1024))));
+EZelSoapError SoapTooLargeError(qint64 maxSize) {
+    return protocolError(Format("meddelandet är större än %d MiB", int(maxSize / (1024 * 1024))));
 }
 
 QString SoapEnvelopeNamespace() { return kSoap11; }
@@ -211,7 +211,7 @@ QByteArray WriteSoapFault(const TZelSoapFault& fault) {
     });
 }
 
-TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml) {
-    if (xml.size() > SoapMaxMessageSize) throw SoapTooLargeError();
+TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml, qint64 maxSize) {
+    if (xml.size() > maxSize) throw SoapTooLargeError(maxSize);
     return TEnvelopeReader(xml).Read();
 }

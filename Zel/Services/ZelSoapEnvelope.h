@@ -21,8 +21,8 @@
 // reader's stack and an endless one the memory.
 inline constexpr int SoapMaxDepth = 32;  // elements, the envelope counting as the first
 inline constexpr qint64 SoapMaxMessageSize = 16 * 1024 * 1024;  // bytes, also the HTTP body's limit
-// The Protocol error for a message larger than SoapMaxMessageSize.
-EZelSoapError SoapTooLargeError();
+// The Protocol error for a message larger than maxSize bytes.
+EZelSoapError SoapTooLargeError(qint64 maxSize = SoapMaxMessageSize);
 
 QString SoapEnvelopeNamespace();  // http://schemas.xmlsoap.org/soap/envelope/
 inline QString SoapResponseName(const QString& operation) { return operation + QStringLiteral("Response"); }
@@ -42,4 +42,6 @@ struct TZelSoapMessage {
 
 QByteArray WriteSoapEnvelope(const QString& namespaceUri, const TZelSoapValue& body);
 QByteArray WriteSoapFault(const TZelSoapFault& fault);
-TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml);
+// maxSize: a service whose answers are larger by nature (whole query
+// results) allows more than SoapMaxMessageSize; the nesting limit stays.
+TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml, qint64 maxSize = SoapMaxMessageSize);

@@ -17,18 +17,21 @@ public:
     };
 
     EZelSoapError(TKind kind, const QString& message, const QString& faultCode = QString(),
-                  const QString& faultString = QString(), int httpStatus = 0)
+                  const QString& faultString = QString(), int httpStatus = 0, bool notDelivered = false)
         : EZelError(message), mKind(kind), mFaultCode(faultCode), mFaultString(faultString),
-          mHttpStatus(httpStatus) {}
+          mHttpStatus(httpStatus), mNotDelivered(notDelivered) {}
 
     TKind Kind() const { return mKind; }
     const QString& FaultCode() const { return mFaultCode; }
     const QString& FaultString() const { return mFaultString; }
     int HttpStatus() const { return mHttpStatus; }
+    // The request never reached the service (no connection could be made):
+    // the call was certainly not carried out and may be made again.
+    bool NotDelivered() const { return mNotDelivered; }
 
     // The same failure with prefix put in front of the text.
     EZelSoapError WithPrefix(const QString& prefix) const {
-        return EZelSoapError(mKind, prefix + Message(), mFaultCode, mFaultString, mHttpStatus);
+        return EZelSoapError(mKind, prefix + Message(), mFaultCode, mFaultString, mHttpStatus, mNotDelivered);
     }
 
 private:
@@ -36,4 +39,5 @@ private:
     QString mFaultCode;
     QString mFaultString;
     int mHttpStatus;
+    bool mNotDelivered;
 };

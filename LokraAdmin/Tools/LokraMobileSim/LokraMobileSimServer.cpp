@@ -1,7 +1,7 @@
 #include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimServer.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
-#include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimRequestLimit.h"
+#include "Zel/Services/ZelHttpRequestLimit.h"
 #include "Zel/Services/ZelSoapError.h"
 
 #include <QHttpServerRequest>
@@ -73,7 +73,7 @@ TLokraMobileSimServer::TLokraMobileSimServer(TLokraMobileSimService& service, TL
     : mService(service), mFaults(faults), mLog(log), mServicePath(servicePath) {}
 
 quint16 TLokraMobileSimServer::Listen(quint16 port) {
-    auto* listener = new TLokraMobileSimListener(this);
+    auto* listener = new TZelHttpListener(this);
     if (!listener->listen(QHostAddress::LocalHost, port)) {
         delete listener;
         return 0;
@@ -83,7 +83,7 @@ quint16 TLokraMobileSimServer::Listen(quint16 port) {
 }
 
 bool TLokraMobileSimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    TLokraMobileSimRequestLimit::RequestRead(socket);
+    TZelHttpRequestLimit::RequestRead(socket);
     const QString path = request.url().path();
     if (path == mServicePath) {
         handleSoap(request, socket);

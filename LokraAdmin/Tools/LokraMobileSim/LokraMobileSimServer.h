@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's HTTP side on 127.0.0.1: SOAP calls POSTed to the service
 // path (a request larger than the SOAP layer reads is refused with 413, see
-// LokraMobileSimRequestLimit.h), and the admin endpoints tests use:
+// Zel/Services/ZelHttpRequestLimit.h), and the admin endpoints tests use:
 //   GET  /admin/requests  every request so far (JSON array)
 //   GET  /admin/state     what the store holds, and the number of SOAP calls
 //   POST /admin/config    a JSON object changing any of: "fail" (rules, see

@@ -1,6 +1,7 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Forms/FormZelLog.h"
@@ -150,6 +151,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, mSettingsDir.path());
         QApplication::setQuitOnLastWindowClosed(false);
         InstallZelUserInterface();
+        RegisterZelDatabaseWebServices();
         TFormZelMessageBox::SetAnswerHook(recordMessage);
         QLoggingCategory::setFilterRules(QStringLiteral("lokra.startup.debug=true"));
         qInstallMessageHandler(captureStartupLog);
@@ -499,23 +501,27 @@ private slots:
         QCOMPARE(gProgress.last().second, realInitProgram ? "Initerar programmet" : "Ansluter till databasen");
     }
 
-    // The web-service database has no back end yet: the installation's
-    // remote login reaches the database layer as values (a blank and a
-    // leading "/" intact, nothing added to the parameter list), and the start
-    // ends with one message that says so.
-    void webServiceDatabaseIsRefusedClearly_data() {
+    // The web-service database: the installation's remote login reaches the
+    // back end as values (a blank and a leading "/" intact, nothing added to
+    // the parameter list), the command line's address comes first, and a
+    // service that cannot be reached ends the start with one message that
+    // names it (and no password).
+    void webServiceDatabaseReachesItsService_data() {
         QTest::addColumn<bool>("installation");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("installation's remote user") << true << QStringList();
-        QTest::newRow("switch") << false << QStringList{"/webservices"};
+        QTest::addColumn<QString>("address");
+        QTest::newRow("installation's remote user") << true << QStringList() << "http://127.0.0.1:9/zel/db";
+        QTest::newRow("switch") << false << QStringList{"/webservices", "/url", "http://127.0.0.1:9/annan"}
+                                << "http://127.0.0.1:9/annan";
     }
-    void webServiceDatabaseIsRefusedClearly() {
+    void webServiceDatabaseReachesItsService() {
         QFETCH(bool, installation);
         QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
         TInstallationParameters& parameters = InstallationParameters();
         const TInstallationParameters saved = parameters;
         const auto restore = qScopeGuard([&] { parameters = saved; });
-        const TZelRemoteDatabaseLogin login{"http", "127.0.0.1", "9", "zel/db", "fjärr användare", "/hemligt lösen"};
+        const TZelRemoteDatabaseLogin login{"http", "127.0.0.1", "9", "zel/db", "fjärr användare", "/hemligt lösen", "", false};
         if (installation) {
             parameters.RemoteDatabaseUser = login.User;
             parameters.RemoteDatabasePassword = login.Password;
@@ -529,8 +535,11 @@ private slots:
         QCOMPARE(selection.ConnectionType, ctWebServices);
         if (installation) QVERIFY(selection.RemoteDatabase == login);
         QCOMPARE(CommandLineParameters(), arguments);
-        QCOMPARE(gMessages, QStringList{QStringLiteral("Kan inte logga in i databasen: anslutning via webbtjänst "
-                                                       "finns inte i denna version av LokraAdmin")});
+        QCOMPARE(gMessages.size(), 1);
+        QVERIFY2(gMessages.first().startsWith(QStringLiteral("Kan inte logga in i databasen: Anropet Connect till ") +
+                                              address + QStringLiteral(" misslyckades: ingen förbindelse med servern")),
+                 qPrintable(gMessages.first()));
+        QVERIFY(!gMessages.first().contains(login.Password));
         QCOMPARE(gProgress.last().second, QStringLiteral("Ansluter till databasen"));
         QVERIFY(!form->FrameZelMain());
         QTRY_VERIFY(!form->isVisible());

@@ -163,7 +163,8 @@ TEST_P(BackEndConformance, ParametersAndTheirNullMarkers) {
     }
 }
 
-TEST_P(BackEndConformance, GuidAndRawBytesParameters) {
+TEST_P(BackEndConformance, GuidParameters) {
+    if (WebService()) GTEST_SKIP() << "the web service has no form for GUID parameters";
     const QUuid guid = QUuid::fromString(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"));
     for (const QUuid& in : {guid, NullGUID()}) {
         QUuid value = in, out;
@@ -174,6 +175,9 @@ TEST_P(BackEndConformance, GuidAndRawBytesParameters) {
         EXPECT_EQ(out, in);
         EXPECT_EQ(wasNull, in.isNull() ? 1 : 0) << "the zero GUID travels as NULL";
     }
+}
+
+TEST_P(BackEndConformance, RawBytesParameters) {
     QByteArray blob(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < blob.size(); ++i) blob[i] = char((i * 7919) % 251);
     std::int32_t blobID = 0, bytes = 0;
@@ -259,20 +263,7 @@ TEST_P(BackEndConformance, RowsOfAProcedure) {
 TEST_P(BackEndConformance, RowsAndCounts) {
     for (int rows : {0, 1, 999, 1000, 1001, 2500}) {
         SCOPED_TRACE(rows);
-        auto query = OpenQueryFormat("select g, 'rad ' || g from generate_series(1, %d) g order by g", rows);
-        ASSERT_EQ(query->Count(), rows);
-        ASSERT_EQ(query->NumberOfFields(), 2) << "fields also without rows";
-        IZelDatabaseFieldPtr number = query->DatabaseField(1);  // kept across Next
-        IZelDatabaseFieldPtr text = query->DatabaseField(2);
-        int seen = 0;
-        for (query->First(); !query->EoF(); query->Next()) {
-            ++seen;
-            if (number->AsInteger() != seen || text->AsString() != QStringLiteral("rad %1").arg(seen)) {
-                ADD_FAILURE() << "row " << seen;
-                break;
-            }
-        }
-        EXPECT_EQ(seen, rows);
+        ExpectNumberedRows(rows);
     }
 }
 
@@ -335,6 +326,7 @@ TEST_P(BackEndConformance, FailuresReturnFalseOrSucceedSilently) {
 }
 
 TEST_P(BackEndConformance, ColumnDescriptions) {
+    if (WebService()) GTEST_SKIP() << "the web service sends no column descriptions";
     TZelQuery query;
     query.NeedDatabaseFieldInfo = true;
     ASSERT_TRUE(query.ExecuteSQL(
@@ -355,6 +347,7 @@ TEST_P(BackEndConformance, ColumnDescriptions) {
 }
 
 TEST_P(BackEndConformance, AlternateConnectionTransactions) {
+    if (WebService()) GTEST_SKIP() << "the web service has no transactions";
     ASSERT_TRUE(MakeAlternateDatabaseConnection(DataSource(), TTestDatabase::Login(), TTestDatabase::Password()));
     ASSERT_TRUE(SetAlternateConnectionAutoCommit(false));
     const auto notes = [] { return GetSQLInteger("select count(*) from Note where Text like 'alternativ%'"); };

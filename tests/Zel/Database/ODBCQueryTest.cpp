@@ -1,30 +1,12 @@
 // Queries through the ODBC driver: many rows, a long value in a later block,
-// column descriptions, failures and running a statement again.
+// failures and running a statement again.
 #include "BackEndTestDatabase.h"
-
 
 namespace {
 using ODBCQuery = ODBCTest;
-
-// Walks the rows of "select g, 'rad ' || g from generate_series(1, n)" and checks them.
-void expectNumberedRows(int rows) {
-    auto query = OpenQueryFormat("select g, 'rad ' || g from generate_series(1, %d) g order by g", rows);
-    ASSERT_EQ(query->Count(), rows);
-    IZelDatabaseFieldPtr number = query->DatabaseField(1);  // kept across Next
-    IZelDatabaseFieldPtr text = query->DatabaseField(2);
-    int seen = 0;
-    for (query->First(); !query->EoF(); query->Next()) {
-        ++seen;
-        if (number->AsInteger() != seen || text->AsString() != QStringLiteral("rad %1").arg(seen)) {
-            ADD_FAILURE() << "row " << seen << " of " << rows;
-            return;
-        }
-    }
-    EXPECT_EQ(seen, rows);
-}
 }  // namespace
 
-TEST_P(ODBCQuery, TwoHundredThousandRows) { expectNumberedRows(200000); }
+TEST_P(ODBCQuery, TwoHundredThousandRows) { ExpectNumberedRows(200000); }
 
 TEST_P(ODBCQuery, LongValuesComeBackWhole) {
     // A wide value deep in a later block, between ordinary ones.

@@ -1,4 +1,4 @@
-#include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimRequestLimit.h"
+#include "Zel/Services/ZelHttpRequestLimit.h"
 
 #include "Zel/Services/ZelSoapEnvelope.h"
 
@@ -21,14 +21,14 @@ qint64 contentLength(const QByteArray& header) {
 }
 }  // namespace
 
-TLokraMobileSimRequestLimit::TLokraMobileSimRequestLimit(QTcpSocket* socket) : QObject(socket), mSocket(socket) {
-    connect(socket, &QTcpSocket::readyRead, this, &TLokraMobileSimRequestLimit::arrived);
+TZelHttpRequestLimit::TZelHttpRequestLimit(QTcpSocket* socket) : QObject(socket), mSocket(socket) {
+    connect(socket, &QTcpSocket::readyRead, this, &TZelHttpRequestLimit::arrived);
 }
 
-void TLokraMobileSimRequestLimit::Attach(QTcpSocket* socket) { new TLokraMobileSimRequestLimit(socket); }
+void TZelHttpRequestLimit::Attach(QTcpSocket* socket) { new TZelHttpRequestLimit(socket); }
 
-void TLokraMobileSimRequestLimit::RequestRead(QTcpSocket* socket) {
-    if (auto* limit = socket->findChild<TLokraMobileSimRequestLimit*>(QString(), Qt::FindDirectChildrenOnly)) {
+void TZelHttpRequestLimit::RequestRead(QTcpSocket* socket) {
+    if (auto* limit = socket->findChild<TZelHttpRequestLimit*>(QString(), Qt::FindDirectChildrenOnly)) {
         limit->mHeader.clear();
         limit->mHeaderSize = -1;
         limit->mDeclaredLength = -1;
@@ -38,7 +38,7 @@ void TLokraMobileSimRequestLimit::RequestRead(QTcpSocket* socket) {
 
 // Runs before the HTTP server's own slot (connected first), on bytes it has
 // not read yet: it reads all that has arrived each time.
-void TLokraMobileSimRequestLimit::arrived() {
+void TZelHttpRequestLimit::arrived() {
     const qint64 count = mSocket->bytesAvailable();
     mReceived += count;
     if (mHeaderSize < 0) {
@@ -55,30 +55,36 @@ void TLokraMobileSimRequestLimit::arrived() {
     if (mDeclaredLength > SoapMaxMessageSize || mReceived - mHeaderSize > SoapMaxMessageSize) refuse();
 }
 
-void TLokraMobileSimRequestLimit::refuse() {
+void TZelHttpRequestLimit::refuse() {
     // The HTTP server reads nothing more of this connection, and lets go of what it holds.
     disconnect(mSocket, &QTcpSocket::readyRead, nullptr, nullptr);
     if (mSocket->isTransactionStarted()) mSocket->commitTransaction();
     mSocket->skip(mSocket->bytesAvailable());  // counted already
-    connect(mSocket, &QTcpSocket::readyRead, this, &TLokraMobileSimRequestLimit::discard);
+    connect(mSocket, &QTcpSocket::readyRead, this, &TZelHttpRequestLimit::discard);
     const QByteArray text = (SoapTooLargeError().Message() + u'\n').toUtf8();
     mSocket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
                    QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
     closeWhenDrained();
 }
 
-void TLokraMobileSimRequestLimit::discard() {
+void TZelHttpRequestLimit::discard() {
     mReceived += mSocket->skip(mSocket->bytesAvailable());
     closeWhenDrained();
 }
 
-void TLokraMobileSimRequestLimit::closeWhenDrained() {
+void TZelHttpRequestLimit::closeWhenDrained() {
     if (mHeaderSize >= 0 && mDeclaredLength >= 0 && mReceived >= mHeaderSize + mDeclaredLength)
         mSocket->disconnectFromHost();
 }
 
-QTcpSocket* TLokraMobileSimListener::nextPendingConnection() {
+QTcpSocket* TZelHttpListener::nextPendingConnection() {
     QTcpSocket* socket = QTcpServer::nextPendingConnection();
-    if (socket) TLokraMobileSimRequestLimit::Attach(socket);
+    if (socket) TZelHttpRequestLimit::Attach(socket);
+    return socket;
+}
+
+QTcpSocket* TZelHttpsListener::nextPendingConnection() {
+    QTcpSocket* socket = QSslServer::nextPendingConnection();
+    if (socket) TZelHttpRequestLimit::Attach(socket);
     return socket;
 }

@@ -1,0 +1,164 @@
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
+
+#include "Zel/Database/WebService/ZelDatabaseQueryWebServicesClient.h"
+#include "Zel/Database/ZelDatabaseBackEnds.h"
+#include "Zel/Services/ZelWsdl.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWebServicesClient, "lokra.database.webservices", QtWarningMsg)
+
+QString ZelDatabaseWebServicesEndpoint(const TZelRemoteDatabaseLogin& login) {
+    if (!login.Url.isEmpty()) return login.Url;
+    if (login.TestServer) return QStringLiteral("http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices");
+    QString protocol = login.Protocol.isEmpty() ? QStringLiteral("http") : login.Protocol;
+    protocol.remove(u':');
+    const QString host = login.Host.isEmpty() ? QStringLiteral("localhost") : login.Host;
+    const QString port = login.Port.isEmpty() ? QString() : u':' + login.Port;
+    const QString path = login.Path.isEmpty() ? ZelDatabaseWebServicesDefaultPath() : login.Path;
+    return protocol + QStringLiteral("://") + host + port + u'/' + path;
+}
+
+namespace {
+// The address to call: a WSDL location stands for the address it gives the service's port.
+QString serviceAddress(const QString& endpoint) {
+    if (!endpoint.contains(QStringLiteral("wsdl"))) return endpoint;
+    return FetchWsdlServiceAddress(endpoint, QStringLiteral("IZelDatabaseWebServicesservice"),
+                                   QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout);
+}
+}  // namespace
+
+bool TZelDatabaseWebServicesClient::Init() {
+    if (!TZelDatabase::Init()) return false;
+    mRemote = ZelDatabaseSelection().RemoteDatabase;
+    mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
+    return openSession(mStandard);
+}
+
+bool TZelDatabaseWebServicesClient::openSession(TSession& session) {
+    session.ID = 0;
+    session.Key.clear();
+    session.Connected = false;
+    // With a remote user the session is that user's (version 3); without, the
+    // fixed name of version 1, which a service that checks logins refuses.
+    const bool user = !mRemote.User.isEmpty();
+    TZelDatabaseSessionID id = 0;
+    QByteArray key;
+    const QString answer = user ? mService->Connect(3, mRemote.User + u'|' + mRemote.Password, id, key)
+                                : mService->Connect(1, QStringLiteral("Orvast"), id, key);
+    mPackVersion = user ? PackVersion3 : PackVersion1;
+    if (answer != u"OK") return false;
+    session.ID = id;
+    session.Key = key;
+    return true;
+}
+
+bool TZelDatabaseWebServicesClient::connectDatabase(TSession& session) {
+    mService->SetSessionKey(session.Key);
+    session.Connected = mService->MakeDatabaseConnection(session.ID, session.DSN, session.Login, session.Password);
+    return session.Connected;
+}
+
+void TZelDatabaseWebServicesClient::endSession(TSession& session) {
+    if (mService && session.ID != 0) {
+        try {
+            mService->SetSessionKey(session.Key);
+            if (session.Connected) mService->CloseDatabaseConnection(session.ID);
+            mService->Finish(session.ID);
+        } catch (const EZelError& e) {
+            qCDebug(lcWebServicesClient) << "ending a session:" << e.Message();
+        }
+    }
+    session.ID = 0;
+    session.Key.clear();
+    session.Connected = false;
+}
+
+void TZelDatabaseWebServicesClient::Finish() {
+    endSession(mAlternate);
+    endSession(mStandard);
+    mService.reset();
+    TZelDatabase::Finish();
+}
+
+bool TZelDatabaseWebServicesClient::MakeDatabaseConnection(const QString& dsn, const QString& login,
+                                                           const QString& password) {
+    if (!mService || mStandard.ID == 0) return false;
+    mStandard.DSN = dsn;
+    mStandard.Login = login;
+    mStandard.Password = password;
+    return connectDatabase(mStandard);
+}
+
+void TZelDatabaseWebServicesClient::CloseDatabaseConnection() {
+    CloseAlternateDatabaseConnection();
+    if (mService && mStandard.Connected) {
+        try {
+            mService->SetSessionKey(mStandard.Key);
+            mService->CloseDatabaseConnection(mStandard.ID);
+        } catch (const EZelError& e) {
+            qCDebug(lcWebServicesClient) << "closing the database connection:" << e.Message();
+        }
+    }
+    mStandard.Connected = false;
+}
+
+bool TZelDatabaseWebServicesClient::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
+                                                                    const QString& password) {
+    if (!mService) return false;
+    endSession(mAlternate);
+    mAlternate.DSN = dsn;
+    mAlternate.Login = login;
+    mAlternate.Password = password;
+    // Both must succeed: a session without its database is no connection.
+    return openSession(mAlternate) && connectDatabase(mAlternate);
+}
+
+void TZelDatabaseWebServicesClient::CloseAlternateDatabaseConnection() {
+    endSession(mAlternate);
+    mAlternate.DSN.clear();
+    mCurrentConnectionIsAlternate = false;
+}
+
+TZelDatabaseWebServicesSoap* TZelDatabaseWebServicesClient::GetZelDatabaseWebServices() {
+    if (mService) mService->SetSessionKey(selected().Key);
+    return mService.get();
+}
+
+bool TZelDatabaseWebServicesClient::ReConnect() {
+    mReConnectRefused = false;
+    const bool alternate = !mAlternate.DSN.isEmpty();
+    // The old sessions may be gone with the server; ending them is tried, not required.
+    endSession(mAlternate);
+    endSession(mStandard);
+    try {
+        mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
+        if (!openSession(mStandard) || !connectDatabase(mStandard)) return false;
+        // The alternate connection comes back too, else its statements would
+        // name a session the server no longer has, for ever.
+        return !alternate || (openSession(mAlternate) && connectDatabase(mAlternate));
+    } catch (const EZelSoapError& e) {
+        mReConnectRefused = e.Kind() == EZelSoapError::TKind::Fault;
+        qCInfo(lcWebServicesClient) << "reconnecting:" << e.Message();
+        return false;
+    } catch (const EZelError& e) {
+        qCInfo(lcWebServicesClient) << "reconnecting:" << e.Message();
+        return false;
+    }
+}
+
+std::shared_ptr<IZelDatabaseWebServicesClientInternal> TZelDatabaseWebServicesClient::internal() {
+    return std::shared_ptr<IZelDatabaseWebServicesClientInternal>(shared_from_this(), this);
+}
+
+IZelDatabaseQueryPtr TZelDatabaseWebServicesClient::CreateNewQuery(bool needResultSet) {
+    return std::make_shared<TZelDatabaseQueryWebServicesClient>(internal(), needResultSet);
+}
+
+IZelDatabaseProcedurePtr TZelDatabaseWebServicesClient::CreateNewProcedure(bool needResultSet) {
+    return std::make_shared<TZelDatabaseProcedureWebServicesClient>(internal(), needResultSet);
+}
+
+void RegisterZelDatabaseWebServices() {
+    RegisterZelDatabaseBackEnd(ctWebServices, [] { return std::make_shared<TZelDatabaseWebServicesClient>(); });
+}
