@@ -167,10 +167,18 @@ int main(int argc, char* argv[]) {
         native->Init();
         {
             TZelDatabaseScope use(native);
-            if (!MakeDatabaseConnection(LibpqDataSource(databases.Product()), TTestDatabase::Login(), TTestDatabase::Password()) ||
-                !MakeAlternateDatabaseConnection(LibpqDataSource(databases.Kvarn()), TTestDatabase::Login(),
-                                                 TTestDatabase::Password()))
+            // As the owners, like the raw side: the test login has no rights on these tables.
+            const TTestLogin& productOwner = databases.Product().Owner();
+            const TTestLogin& kvarnOwner = databases.Kvarn().Owner();
+            if (!MakeDatabaseConnection(LibpqDataSource(databases.Product()), productOwner.Name,
+                                        productOwner.Password) ||
+                !MakeAlternateDatabaseConnection(LibpqDataSource(databases.Kvarn()), kvarnOwner.Name,
+                                                 kvarnOwner.Password))
                 throw std::runtime_error("the libpq back end cannot connect");
+            // A loader that failed would be fast and wrong: check it read what the ODBC side read.
+            double libpqSum = 0;
+            for (const auto& info : TReadingInfoLoader::Load(some)) libpqSum += figures(*info);
+            if (libpqSum != batchSomeSum) throw std::runtime_error("the libpq back end reads other figures");
             const std::vector<TTiming> timings = BestInTurns(runs, {
                 [&] { loaded = TReadingInfoLoader::Load(all); },
                 [&] {
