@@ -6,6 +6,7 @@
 #include "Zel/Core/ZelVersionName.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelDialogButtons.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Services/WebServiceZelDist.h"
 
 #include <QHBoxLayout>
@@ -84,7 +85,8 @@ TFormDebug::TFormDebug(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormDebug::ButtonVersionsClick() {
-    // A failing service reaches the user; the rows written before stay.
+    // A failing or cancelled call reaches the user; the rows written before stay.
+    const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar versionerna från webbtjänsterna…"));
     const std::shared_ptr<TWebServiceLokraSoap> mobile = GetLokraWebService(false);
     const QString inUse[] = {mobile ? mobile->LokraVersionName() : QStringLiteral("1.0.0"),
                              mobile ? mobile->LokraWebServiceVersionName() : QStringLiteral("1.0.0"),
@@ -109,6 +111,7 @@ void TFormDebug::ButtonVersionsClick() {
 }
 
 void TFormDebug::Button1Click() {
+    const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar fellogg från LokraWebService…"));
     if (const std::shared_ptr<TWebServiceLokraSoap> mobile = GetLokraWebService(false))
         ShowMessageDialog(mobile->LokraGetErrorLog());
 }

@@ -22,6 +22,7 @@
 #include "Zel/Forms/FormZelLogin.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelProcessWindow.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -254,6 +255,7 @@ void TFrameZelMainLokraAdmin::ShowWebServiceErrorLog() {
     // through the command runner.
     const std::shared_ptr<TWebServiceLokraSoap> service = GetLokraWebService(false);
     IZelLog* log = LogWindow(true);
+    const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar fellogg från LokraWebService…"));
     QString text = service->LokraGetErrorLog();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (text.endsWith(u'\n')) text.chop(1);

@@ -7,6 +7,7 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelVersionName.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Login/ZelImpersonate.h"
 #include "Zel/ServiceManager/ZelServiceManager.h"
 #include "Zel/Services/WebServiceZelDist.h"
@@ -147,6 +148,8 @@ void TFormZelDistBrowse::showEvent(QShowEvent* event) {
 }
 
 void TFormZelDistBrowse::ReloadVersions() {
+    // The services may not answer: the calls can be cancelled, and the grid shows what was found.
+    const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar versionerna från webbtjänsterna…"));
     InitProgramInfos();
     FillVersionGrid();
     StringGridVersionsClick();
@@ -241,7 +244,10 @@ void TFormZelDistBrowse::UpgradeSelected() {
     const TProgramInfo info = *selected;  // the grid is filled anew afterwards
     LogLine(Format("Ska uppgradera %s från version %s till version %s", info.ProgramName, info.CurrentVersion,
                    info.UpgradeVersion));
-    UpgradeProgram(info);
+    {
+        const TZelSoapCallProgress progress(this, QStringLiteral("Uppgraderar ") + info.ProgramName + QStringLiteral("…"));
+        UpgradeProgram(info);
+    }
     LogLine(QStringLiteral("Klart"));
     ReloadVersions();
 }

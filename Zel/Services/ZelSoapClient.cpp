@@ -1,6 +1,7 @@
 #include "Zel/Services/ZelSoapClient.h"
 
 #include "Zel/Core/ZelFormat.h"
+#include "Zel/Services/ZelSoapCallWatch.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -113,6 +115,11 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
         throw e.WithPrefix(prefix);
     }
 
+    IZelSoapCallWatcher* watcher = CurrentSoapCallWatcher();
+    const QString cancelledText = prefix + QStringLiteral("avbröts av användaren");
+    if (watcher && watcher->Cancelled())
+        throw EZelSoapError(TKind::Cancelled, cancelledText, QString(), QString(), 0, true);
+
     QNetworkRequest request(mEndpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
@@ -148,7 +155,25 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(mTimeout);
-    if (!reply->isFinished() && !tooLarge) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    bool cancelled = false;
+    if (!reply->isFinished() && !tooLarge) {
+        if (watcher) {
+            // The watcher's window takes the input meanwhile; its cancel ends the wait.
+            watcher->CallStarted(operation, [&] {
+                cancelled = true;
+                loop.quit();
+            });
+            const auto ended = qScopeGuard([watcher] { watcher->CallEnded(); });
+            loop.exec(QEventLoop::AllEvents);
+        } else {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    if (cancelled && !reply->isFinished()) {
+        reply->abort();
+        qCInfo(lcSoap) << operation << EndpointText() << "cancelled after" << elapsed.elapsed() << "ms";
+        throw EZelSoapError(TKind::Cancelled, cancelledText);
+    }
     if (tooLarge) {
         reply->abort();
         qCInfo(lcSoap) << operation << EndpointText() << "answer larger than" << mMaxAnswerSize << "bytes";

@@ -9,11 +9,12 @@
 // notifications and posted events still run, and a call made from them nests
 // inside the waiting one and must finish before it can. The wait ends after
 // the timeout (30 s by default) whatever the server does, so a hung service
-// costs the caller at most that long. An answer larger than
-// SoapMaxMessageSize is refused (kind Protocol) as soon as its Content-Length
-// or its bytes so far say so (or beyond the client's own limit, for a service
-// whose answers are larger by nature). The client belongs to the thread that
-// created it.
+// costs the caller at most that long. Under a call watcher
+// (ZelSoapCallWatch.h) the wait lets input through to the watcher's window,
+// whose cancel ends it at once. An answer larger than SoapMaxMessageSize is
+// refused (kind Protocol) as soon as its Content-Length or its bytes so far
+// say so (or beyond the client's own limit, for a service whose answers are
+// larger by nature). The client belongs to the thread that created it.
 #include "Zel/Services/ZelSoapEnvelope.h"
 #include "Zel/Services/ZelSoapError.h"
 #include "Zel/Services/ZelSoapValue.h"

@@ -14,6 +14,7 @@ public:
         Http,       // an HTTP status other than 200 without a SOAP fault
         Fault,      // the service answered with a SOAP fault
         Protocol,   // the answer is not the SOAP message the operation expects
+        Cancelled,  // the user ended the wait (ZelSoapCallWatch.h)
     };
 
     EZelSoapError(TKind kind, const QString& message, const QString& faultCode = QString(),

@@ -3,6 +3,7 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/ConsumptionHistory.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
+#include "LokraAdmin/Review/Forms/ReadingPenForm.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
@@ -104,6 +105,8 @@ void TFormEditReading::createControls() {
     ZelEditCurrentConsumption = numberEdit(this, true);
     ZelEditLastConsumption = numberEdit(this, true);
     ZelEditDiff = numberEdit(this, true);
+    ButtonShowPDF = new QPushButton(QStringLiteral("Visa blankett"), this);
+    ButtonShowPDF->setAutoDefault(false);
     ButtonSaveToKvarn = new QPushButton(QStringLiteral("Spara till Kvarn"), this);
     ButtonSave = new QPushButton(QStringLiteral("Spara"), this);
     ButtonCancel = new QPushButton(QStringLiteral("Avbryt"), this);
@@ -121,6 +124,7 @@ void TFormEditReading::createControls() {
     form->addRow(QStringLiteral("Jämförbar"), ZelEditLastConsumption);
     form->addRow(QStringLiteral("Avvikelse"), ZelEditDiff);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonShowPDF);
     buttons->addStretch();
     buttons->addWidget(ButtonSaveToKvarn);
     buttons->addWidget(ButtonSave);
@@ -145,6 +149,7 @@ void TFormEditReading::createControls() {
         accept();
     });
     ConnectZelCommand(ButtonSaveToKvarn, &QPushButton::clicked, this, [this] { saveToKvarn(); });
+    ConnectZelCommand(ButtonShowPDF, &QPushButton::clicked, this, [this] { ShowReadingPenForm(mReadingInfo.Reading()); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -4,7 +4,7 @@
 // consumption chart beside it. Saves, or saves and delivers to Kvarn
 // (status 3). Values that cannot be saved are refused with a message and the
 // dialog stays open; a reading changed elsewhere since it was shown is not
-// overwritten.
+// overwritten. "Visa blankett" opens the reading's scanned pen form.
 #include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
 #include "LokraAdmin/Review/ReadingEdit.h"
 
@@ -55,6 +55,7 @@ public:
     QLineEdit* ZelEditCurrentConsumption = nullptr;
     QLineEdit* ZelEditLastConsumption = nullptr;
     QLineEdit* ZelEditDiff = nullptr;
+    QPushButton* ButtonShowPDF = nullptr;  // the reading's pen form (ReadingPenForm.h)
     QPushButton* ButtonSaveToKvarn = nullptr;
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonCancel = nullptr;

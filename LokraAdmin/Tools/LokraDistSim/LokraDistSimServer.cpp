@@ -79,6 +79,7 @@ void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSock
     }
     const TZelSoapValue& body = message.Body;
     const QString operation = body.Name();
+    if (mFaults.contains(QStringLiteral("stall"))) return;  // taken, never answered
     if (mFaults.contains(QStringLiteral("soap-fault"))) {
         fault(QStringLiteral("Distributionstjänsten är tillfälligt ur funktion"));
         return;

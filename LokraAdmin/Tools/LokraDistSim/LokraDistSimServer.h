@@ -5,7 +5,8 @@
 //   GET  /files/<program>/<version>/<file>   the files of the files folder
 //   POST /admin/config         {"faults": [...]} replaces the faults
 //   GET  /admin/requests       every request so far (JSON array)
-// Faults: "soap-fault" (every operation answers a SOAP fault), "wrong-size"
+// Faults: "soap-fault" (every operation answers a SOAP fault), "stall" (no
+// operation is ever answered), "wrong-size"
 // (a download announces more bytes than it sends), "slow" (a download
 // trickles 1 KiB every 200 ms), "redirect" (a download is sent on to
 // another host), "error-page" (a download answers "<H1>Error</H1>").

@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("Folder of the files, as <program>/<version>/<file>."),
                                    QStringLiteral("DIR"));
     const QCommandLineOption fault(QStringLiteral("fault"),
-                                   QStringLiteral("soap-fault, wrong-size, slow, redirect or error-page; may be repeated."),
+                                   QStringLiteral("soap-fault, stall, wrong-size, slow, redirect or error-page; may be repeated."),
                                    QStringLiteral("MODE"));
     parser.addOptions({port, path, catalog, files, fault});
     parser.process(app);

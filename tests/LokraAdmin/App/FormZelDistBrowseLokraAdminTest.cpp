@@ -5,6 +5,7 @@
 #include "Zel/Core/ZelFileVersion.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Services/ZelDownload.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
@@ -17,7 +18,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QEventLoop>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -55,6 +59,18 @@ public:
     ~TDistSim() {
         mProcess.kill();
         mProcess.waitForFinished(10000);
+    }
+    // Replaces the simulator's faults.
+    void SetFaults(const QStringList& faults) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(HostName() + QStringLiteral("/admin/config")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(QJsonObject{{"faults", QJsonArray::fromStringList(faults)}}).toJson()));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec();
+        if (reply->error() != QNetworkReply::NoError) throw std::runtime_error("lokra-dist-sim refused its faults");
     }
     QString FilesFolder() const { return mFolder.filePath(QStringLiteral("files")); }
     QString HostName() const { return QStringLiteral("http://127.0.0.1:%1").arg(mPort); }
@@ -235,6 +251,66 @@ private slots:
         QVERIFY(!browse.Download(dist.HostName() + QStringLiteral("/files/LokraAdmin/1.10.0/lokraadmin"), target,
                                  QStringLiteral("1.10.0")));
         QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // Services that take the calls and never answer: each window's command
+    // shows the progress window while it waits, and its "Avbryt" ends the
+    // command's calls at once, the first one sent and the rest never, with a
+    // message that says so; the window stays and serves the next command.
+    void aStalledServiceCanBeCancelled_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("cancelled");  // the call the message names
+        QTest::newRow("Versioner") << "versions" << "LokraVersionName";
+        QTest::newRow("fellogg") << "error log" << "LokraGetErrorLog";
+        QTest::newRow("Uppgradera") << "upgrade" << "GetZelDistProjectVersions";
+    }
+    void aStalledServiceCanBeCancelled() {
+        QFETCH(QString, command);
+        QFETCH(QString, cancelled);
+        TDistSim dist({QStringLiteral("stall")});
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"fail", QJsonArray{"stall"}}, {"errorLog", "Loggen"}});
+        pointAt(dist.HostName(), mobile.HostName());
+        TScriptedMessageBoxScope box;
+        int cancels = 0;
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) && window->isVisible()) {
+                    ++cancels;
+                    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+                }
+        });
+        clicker.start(20);
+        TFormDebug debug;
+        TTestBrowse browse;
+        const auto run = [&] {
+            if (command == u"versions") QTest::mouseClick(debug.ButtonVersions, Qt::LeftButton);
+            if (command == u"error log") QTest::mouseClick(debug.Button1, Qt::LeftButton);
+            if (command == u"upgrade") browse.ReloadVersions();
+        };
+        QWidget& window = command == u"upgrade" ? static_cast<QWidget&>(browse) : debug;
+        window.show();
+        if (command == u"upgrade") QCoreApplication::processEvents();  // showing the window loads it
+        else run();
+        QCOMPARE(cancels, 1);
+        const QString message = command == u"upgrade" ? browse.LabelServiceError->text() : box->Shown.value(0);
+        QVERIFY2(message.startsWith(QStringLiteral("Anropet ") + cancelled) &&
+                     message.endsWith(QStringLiteral("misslyckades: avbröts av användaren")),
+                 qPrintable(message));
+        QCOMPARE(mobile.Requests().size(), 1);  // the rest were never sent
+        QVERIFY(window.isVisible());
+
+        // Answered now, the same command fills the window.
+        clicker.stop();
+        mobile.Configure({{"fail", QJsonArray{}}});
+        dist.SetFaults({});
+        box->Shown.clear();
+        run();
+        if (command == u"error log") QCOMPARE(box->Shown, QStringList{"Loggen"});
+        else QVERIFY2(box->Shown.isEmpty(), qPrintable(box->Shown.join(u'\n')));
+        if (command == u"versions") QCOMPARE(debug.StringGridVersions->rowCount(), 4);
+        if (command == u"upgrade") QCOMPARE(browse.StringGridVersions->rowCount(), 5);
     }
 
     void onlyHttpsOrTheLoopbackIsDownloadedFrom() {

@@ -20,14 +20,28 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+// Takes the desktop's "open this file" in place of the desktop.
+class TOpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    QStringList Files;
+public slots:
+    void open(const QUrl& url) { Files << url.toLocalFile(); }
+};
 
 namespace {
 QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
@@ -162,6 +176,62 @@ TEST_F(FormEditReadingTest, TheChartShowsTheMonthsAndTheReading) {
     form.EditNewReading->setText(QStringLiteral("1450"));
     EXPECT_EQ(form.Chart->History().ReadingConsumption, 450);
 }
+// "Visa blankett" opens the reading's PDF from the forms folder, and nothing
+// that lies outside it or is no PDF file, whatever the stored name says.
+TEST_F(FormEditReadingTest, ShowPenFormOpensOnlyAPdfInTheFormsFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString forms = root.filePath(QStringLiteral("blanketter"));
+    for (const QString& file : {forms + QStringLiteral("/pen1/20240331-1200.pdf"), forms + QStringLiteral("/notes.txt"),
+                                root.filePath(QStringLiteral("annan/hemlig.pdf"))}) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("annan/hemlig.pdf")), forms + QStringLiteral("/länk.pdf")));
+    const auto settings = std::make_shared<TZelMemorySettings>();
+    settings->WriteSetting(QStringLiteral("PDFFilePath"), forms);
+    const TZelSettingsAccessOverride settingsOverride(settings);
+    TOpenedFiles opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString form = QFileInfo(forms + QStringLiteral("/pen1/20240331-1200.pdf")).canonicalFilePath();
+    const QString notOpened = QStringLiteral("är ingen PDF-fil i mappen för inlämnade blanketter och öppnas inte");
+    const struct {
+        QString Name;
+        QString Message;  // contained in the one message; empty: opened
+    } cases[] = {
+        {QString(), QStringLiteral("Det finns ingen kopplad blankett till denna avläsning")},
+        {QStringLiteral("pen1/20240331-1200.pdf"), QString()},
+        {QStringLiteral("pen1\\20240331-1200.pdf"), QString()},
+        {form, QString()},
+        {QStringLiteral("pen1/saknas.pdf"), QStringLiteral("finns inte")},
+        {QStringLiteral("../annan/hemlig.pdf"), notOpened},
+        {root.filePath(QStringLiteral("annan/hemlig.pdf")), notOpened},
+        {QStringLiteral("länk.pdf"), notOpened},
+        {QStringLiteral("notes.txt"), notOpened},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        ReviewDatabases().Product().Execute(
+            QStringLiteral("update Reading set ExternalFileName=%1 where ReadingCode=500")
+                .arg(c.Name.isEmpty() ? QStringLiteral("null") : u'\'' + c.Name + u'\''));
+        mInfo.Load();
+        mBox->Shown.clear();
+        opened.Files.clear();
+        TFormEditReading dialog(mInfo);
+        dialog.ButtonShowPDF->click();
+        if (c.Message.isEmpty()) {
+            EXPECT_EQ(mBox->Shown, QStringList());
+            EXPECT_EQ(opened.Files, QStringList{form});
+        } else {
+            ASSERT_EQ(mBox->Shown.size(), 1);
+            EXPECT_TRUE(mBox->Shown.first().contains(c.Message)) << mBox->Shown.first().toStdString();
+            EXPECT_EQ(opened.Files, QStringList());
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 // The reading's tree node names the reading and shows it in its registered view.
 TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
     const std::unique_ptr<TZelTreeRecord> record = TZelTreeRecordReading::Class().Create();
@@ -186,3 +256,5 @@ TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
     EXPECT_EQ(view->Chart->History().YearBefore[23], 300);
 }
 }  // namespace
+
+#include "FormEditReadingTest.moc"

@@ -6,6 +6,7 @@
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Records/ZelSession.h"
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -171,6 +173,48 @@ TEST_F(FrameWelcomeTest, RemoveOnlyOnYes) {
     mFrame.ActionReadingDelete->trigger();
     EXPECT_EQ(ReviewRows().StatusOf(102), int(rsRemoved));
     EXPECT_EQ(ReviewRows().StatusOf(104), int(rsRemoved));
+}
+
+// "Endast mina användare": the readings that came in through a synchronisation
+// by a user (a device) whose home node is the administrator; a reading that
+// several devices synchronised counts for each of their administrators.
+TEST_F(FrameWelcomeTest, OnlyMyUsersListsWhatTheAdministratorsDevicesSynchronised) {
+    const TTestDatabase& product = ReviewDatabases().Product();
+    const auto clean = [&product] {
+        product.Execute(QStringLiteral("delete from SyncLogReading where SyncLogCode between 801 and 803; "
+                                       "delete from SyncLog where SyncLogCode between 801 and 803; "
+                                       "delete from ZelUser where ZelUserID between 801 and 904"));
+    };
+    clean();
+    const auto cleanAfter = qScopeGuard(clean);
+    product.Execute(QStringLiteral(
+        "insert into ZelUser(ZelUserID,LoginName,Administrator,HomeNodeCode) values "
+        "(801,'chef1',1,null),(802,'chef2',1,null),(901,'handdator1',0,801),(902,'handdator2',0,802),(903,'handdator3',0,803);"
+        "insert into SyncLog(SyncLogCode,SyncTypeCode,StartTime,UserID) values "
+        "(801,1,'2024-04-20',901),(802,1,'2024-04-20',902),(803,1,'2024-04-20',801);"
+        "insert into SyncLogReading(SyncLogCode,ReadingCode) values "
+        "(801,102),(801,107),(801,103),(802,104),(802,107),(803,106)"));
+    const int userBefore = ZelSession().UserID();
+    const auto restoreUser = qScopeGuard([userBefore] { ZelSession().SetUserID(userBefore); });
+    const struct {
+        int User;
+        bool Only;
+        QList<int> Listed;
+    } cases[] = {
+        {801, true, {102, 107}},  // 103 synchronised too, but its status is not checked
+        {802, true, {104, 107}},
+        {803, true, {}},          // synchronised himself, no device of his
+        {801, false, {102, 104, 106, 107, 100 + rsDeliveryUnconfirmed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.User);
+        ZelSession().SetUserID(c.User);
+        if (mFrame.CheckBoxOnlyShowMyUsersReadings->isChecked() != c.Only) mFrame.CheckBoxOnlyShowMyUsersReadings->click();
+        else mFrame.ReloadReadings();
+        EXPECT_EQ(listed(), c.Listed);
+        EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: %1 Markerade: 0)").arg(c.Listed.size()));
+    }
+    EXPECT_EQ(mBox->Shown, QStringList());
 }
 
 TEST_F(FrameWelcomeTest, SortingAndTheWarningLevelQueryNothing) {

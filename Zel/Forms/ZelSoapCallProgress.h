@@ -1,0 +1,45 @@
+#pragma once
+// The window a command shows while it waits for a web service: what it
+// waits for, a running progress bar and "Avbryt". For its lifetime it is the
+// thread's SOAP call watcher (Zel/Services/ZelSoapCallWatch.h): each call
+// shows it, and "Avbryt" (or closing it) ends the waiting call and makes the
+// command's later calls fail at once, each with "… avbröts av användaren".
+// It is application-modal while shown, so that no other command starts in
+// the meantime, and the rest of the program repaints and runs its timers.
+//
+//   const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar versioner…"));
+#include "Zel/Services/ZelSoapCallWatch.h"
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TFrameZelProgress;
+
+class TZelSoapCallProgress : public IZelSoapCallWatcher {
+public:
+    TZelSoapCallProgress(QWidget* parent, const QString& text);
+    ~TZelSoapCallProgress() override;
+    TZelSoapCallProgress(const TZelSoapCallProgress&) = delete;
+    TZelSoapCallProgress& operator=(const TZelSoapCallProgress&) = delete;
+
+    bool Cancelled() const override { return mCancelled; }
+    void CallStarted(const QString& operation, std::function<void()> cancel) override;
+    void CallEnded() override;
+
+    static const char* const WindowName;  // "ProgressServiceCall", the window's object name
+
+private:
+    void cancel();
+
+    std::unique_ptr<QDialog> mDialog;
+    QLabel* mLabel = nullptr;
+    TFrameZelProgress* mProgress = nullptr;
+    QPushButton* mButtonCancel = nullptr;
+    std::function<void()> mCancelCall;
+    bool mCancelled = false;
+    const TZelSoapCallWatch mWatch;  // last: unset before the window goes
+};
