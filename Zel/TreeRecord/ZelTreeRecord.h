@@ -15,9 +15,9 @@
 // through the program's command runner. Refusals the user can act on are
 // shown in a message box and leave their reason in LastErrorMessage.
 #include "Zel/Records/ZelItem.h"
+#include "Zel/Report/ZelReportKindMapper.h"
 #include "Zel/TreeRecord/ZelAutoEdit.h"
 #include "Zel/TreeRecord/ZelOKToDeleteCheck.h"
-#include "Zel/TreeRecord/ZelReportKindMapper.h"
 #include "Zel/TreeRecord/ZelTreePath.h"
 #include "Zel/TreeRecord/ZelTreeRecordClass.h"
 
@@ -165,6 +165,12 @@ public:
     virtual QString GetCaptionName() const;
     virtual QString GetDisplayName() const;
     virtual QString GetReportNameSub() const { return GetDisplayName(); }
+    // A node above which a report's subtitle does not reach (a company).
+    virtual bool EndsReportSubtitle() const { return false; }
+    // The report-name parts of this node and its parents, this node first,
+    // up to (without) the nearest node that ends the subtitle; the tree's
+    // root, which is not shown, has none.
+    QStringList ReportNameSubParts() const;
     virtual int GetACLNodeCode() const { return mACLNodeCode; }
     virtual QString GetChildrenSQL(bool includeValues) const;
     QString GetChildrenSQLForIndex(int index, bool includeValues) const;
@@ -178,6 +184,7 @@ public:
     virtual TZelCommandState EditViewEnable(int index);
     virtual TZelCommandState EditEnable();
     virtual TZelCommandState DeleteEnable();
+    // Enabled only on a node that offers report kinds.
     virtual TZelCommandState PrintEnable();
     virtual TZelCommandState PreviewEnable();
     virtual TZelCommandState EditSecurityEnable();
