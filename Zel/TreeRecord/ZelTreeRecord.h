@@ -146,6 +146,9 @@ public:
     // Edit frame class names: of view 0, and of each registered view index.
     const QString& FrameZelEditClass() const { return mFrameZelEditClass; }
     QString FrameZelEditClassOfView(int viewIndex) const;
+    // The frame a view's tab edits with: for view 0 only while the record
+    // names none, for others unless the record registered its own.
+    void RegisterViewFrameZelEditClass(int viewIndex, const QString& frameClassName);
     int PrimaryKey() const;
     int TableTypeCode() const;
     bool LoadingDone() const { return mLoadingDone; }
