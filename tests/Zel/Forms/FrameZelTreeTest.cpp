@@ -4,6 +4,7 @@
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelEdit.h"
@@ -68,10 +69,16 @@ protected:
     void Transfer() override { TransferEdit(EditName, static_cast<TZelRoute&>(*ZelTreeRecord()->ZelItem()).Name); }
 };
 
+// Also files the route's documents: the FileUser commands reach it.
 class TFrameViewRouteNotes : public TFrameViewRoute {
 public:
     using TFrameViewRoute::TFrameViewRoute;
     QString GetCaption() const override { return QStringLiteral("Anteckningar"); }
+    bool FileUser(int index) override {
+        FiledUser << index;
+        return true;
+    }
+    QList<int> FiledUser;
 };
 
 // A route's tabs: the route, its notes, and "Mer" holding both again.
@@ -381,6 +388,12 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     EXPECT_EQ(notes->EditName->text(), "Alfa");
     EXPECT_EQ(notes->ViewIndex(), 1);
     EXPECT_TRUE(views.LabelCaption->text().contains("Alfa"));
+    // ActionFileUser1 … 5 go to the frame the record was last shown in.
+    TDataModuleZelTreeViewAction actions;
+    actions.AddTree(&tree);
+    actions.ActionFileUser[2]->trigger();
+    EXPECT_EQ(actions.ActionFileUser[2]->objectName(), "ActionFileUser3");
+    EXPECT_EQ(notes->FiledUser, QList<int>{3});
     tree.Finish();
 }
 
