@@ -30,40 +30,40 @@ constexpr int kRows = 10000;
 class TBenchReadingList : public TZelReportKindReadingInfo {
     ZEL_REPORT_KIND_CLASS(TBenchReadingList)
 public:
-    std::vector<TReadingListRow> Rows;
+    std::vector<TReadingReportRow> Rows;
     void PrintReport() override { PrintRows(std::move(Rows)); }
 };
 
-std::vector<TReadingListRow> makeRows() {
+std::vector<TReadingReportRow> makeRows() {
     const char* estates[] = {"Räven 16:34", "Klostret 4:26", "Rönnen 29:24 (Biblioteket)", "Svanen 6:22"};
     const char* streets[] = {"Torggatan", "Prästgårdsvägen", "Trädgårdsgatan", "Lärkvägen"};
     const char* statuses[] = {"Behöver information", "Behöver allmän information", "Behöver godkännande", "Godkänd"};
-    std::vector<TReadingListRow> rows(kRows);
+    std::vector<TReadingReportRow> rows(kRows);
     for (int i = 0; i < kRows; ++i) {
-        TReadingListRow& r = rows[std::size_t(i)];
+        TReadingReportRow& r = rows[std::size_t(i)];
         r.ReadingCode = i + 1;
-        r.Texts[TReadingListRow::ColumnEstate] = QString::fromUtf8(estates[i % 4]);
-        r.Texts[TReadingListRow::ColumnAddress] = QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 4])).arg(i % 97 + 1);
-        r.Texts[TReadingListRow::ColumnConsumptionPoint] = QStringLiteral("El (kWh) Hushållsel/7359998%1").arg(i, 11, 10, QChar(u'0'));
-        r.Texts[TReadingListRow::ColumnCounter] = QStringLiteral("E%1 Huvudmätare ").arg(92800000 + i);
-        r.Texts[TReadingListRow::ColumnReadingDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
-        r.Texts[TReadingListRow::ColumnSyncDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        r.Texts[TReadingReportRow::ColumnEstate] = QString::fromUtf8(estates[i % 4]);
+        r.Texts[TReadingReportRow::ColumnAddress] = QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 4])).arg(i % 97 + 1);
+        r.Texts[TReadingReportRow::ColumnConsumptionPoint] = QStringLiteral("El (kWh) Hushållsel/7359998%1").arg(i, 11, 10, QChar(u'0'));
+        r.Texts[TReadingReportRow::ColumnCounter] = QStringLiteral("E%1 Huvudmätare ").arg(92800000 + i);
+        r.Texts[TReadingReportRow::ColumnReadingDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        r.Texts[TReadingReportRow::ColumnSyncDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
         r.Consumption = i % 11 == 0 ? -1 : 12.46 * (i % 300);
         r.Previous = i % 7 == 0 ? -1 : 11.9 * (i % 290);
-        r.Texts[TReadingListRow::ColumnDeviation] = QStringLiteral("%1%").arg(i % 41 - 20).rightJustified(5);
-        r.Texts[TReadingListRow::ColumnStatus] = QString::fromUtf8(statuses[i % 4]);
+        r.Texts[TReadingReportRow::ColumnDeviation] = QStringLiteral("%1%").arg(i % 41 - 20).rightJustified(5);
+        r.Texts[TReadingReportRow::ColumnStatus] = QString::fromUtf8(statuses[i % 4]);
     }
     return rows;
 }
 
 // The cell of a row as the report prints it: a number with one decimal, else the text.
-QString cellText(const TReadingListRow& row, int column, bool cut) {
-    if (column == TReadingListRow::ColumnConsumption) return ZelReportNumberText(row.Consumption, 1);
-    if (column == TReadingListRow::ColumnPrevious) return ZelReportNumberText(row.Previous, 1);
+QString cellText(const TReadingReportRow& row, int column, bool cut) {
+    if (column == TReadingReportRow::ColumnConsumption) return ZelReportNumberText(row.Consumption, 1);
+    if (column == TReadingReportRow::ColumnPrevious) return ZelReportNumberText(row.Previous, 1);
     return cut ? row.Texts[column].left(20) : row.Texts[column];
 }
 
-void directPDF(const std::vector<TReadingListRow>& rows, const QString& fileName) {
+void directPDF(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
@@ -75,13 +75,13 @@ void directPDF(const std::vector<TReadingListRow>& rows, const QString& fileName
     const double lineHeight = painter.fontMetrics().lineSpacing();
     const double widths[] = {1.2, 1.2, 1.3, 1.2, 0.7, 0.7, 0.8, 0.8, 0.6, 1.3};
     double y = 0.5 * dpi + lineHeight;
-    for (const TReadingListRow& row : rows) {
+    for (const TReadingReportRow& row : rows) {
         if (y > (8.27 - 0.5) * dpi) {
             writer.newPage();
             y = 0.5 * dpi + lineHeight;
         }
         double x = 0.5 * dpi;
-        for (int c = 0; c < TReadingListRow::ColumnCount; ++c) {
+        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
             painter.drawText(QPointF(x, y), cellText(row, c, true));
             x += widths[c] * dpi;
         }
@@ -89,16 +89,16 @@ void directPDF(const std::vector<TReadingListRow>& rows, const QString& fileName
     }
 }
 
-void directXlsx(const std::vector<TReadingListRow>& rows, const QString& fileName) {
+void directXlsx(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
     lxw_workbook* workbook = workbook_new(fileName.toLocal8Bit().constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Blad1");
     lxw_row_t r = 0;
-    for (const TReadingListRow& row : rows) {
-        for (int c = 0; c < TReadingListRow::ColumnCount; ++c) {
-            const double value = c == TReadingListRow::ColumnConsumption ? row.Consumption
-                                 : c == TReadingListRow::ColumnPrevious  ? row.Previous
+    for (const TReadingReportRow& row : rows) {
+        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
+            const double value = c == TReadingReportRow::ColumnConsumption ? row.Consumption
+                                 : c == TReadingReportRow::ColumnPrevious  ? row.Previous
                                                                          : 0;
-            if (c == TReadingListRow::ColumnConsumption || c == TReadingListRow::ColumnPrevious) {
+            if (c == TReadingReportRow::ColumnConsumption || c == TReadingReportRow::ColumnPrevious) {
                 if (value != -1) worksheet_write_number(sheet, r, lxw_col_t(c), value, nullptr);
             } else {
                 worksheet_write_string(sheet, r, lxw_col_t(c), row.Texts[c].toUtf8().constData(), nullptr);
@@ -109,10 +109,10 @@ void directXlsx(const std::vector<TReadingListRow>& rows, const QString& fileNam
     workbook_close(workbook);
 }
 
-void directCSV(const std::vector<TReadingListRow>& rows, const QString& fileName) {
+void directCSV(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
     QByteArray out;
-    for (const TReadingListRow& row : rows) {
-        for (int c = 0; c < TReadingListRow::ColumnCount; ++c) {
+    for (const TReadingReportRow& row : rows) {
+        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
             if (c > 0) out += ';';
             out += cellText(row, c, false).toUtf8();
         }
@@ -155,7 +155,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     QTemporaryDir folder;
-    const std::vector<TReadingListRow> rows = makeRows();
+    const std::vector<TReadingReportRow> rows = makeRows();
     std::unique_ptr<TZelReportKind> kind = TBenchReadingList::Class().Create();
     const auto prepare = [&] { static_cast<TBenchReadingList&>(*kind).Rows = rows; };
     TZelReportExecutor executor(*kind);

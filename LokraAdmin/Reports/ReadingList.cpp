@@ -9,27 +9,27 @@
 #include <algorithm>
 
 namespace {
-TReadingListRow rowOf(const TReadingInfo& info) {
-    TReadingListRow row;
+TReadingReportRow rowOf(const TReadingInfo& info) {
+    TReadingReportRow row;
     row.ReadingCode = info.ReadingCode();
-    row.Texts[TReadingListRow::ColumnEstate] = info.EstateName();
-    row.Texts[TReadingListRow::ColumnAddress] = info.EstateAddressName();
-    row.Texts[TReadingListRow::ColumnConsumptionPoint] = info.ConsumptionPointName();
-    row.Texts[TReadingListRow::ColumnCounter] = info.CounterName();
-    row.Texts[TReadingListRow::ColumnReadingDate] = info.ReadingDate();
-    row.Texts[TReadingListRow::ColumnSyncDate] = info.SyncDate();
+    row.Texts[TReadingReportRow::ColumnEstate] = info.EstateName();
+    row.Texts[TReadingReportRow::ColumnAddress] = info.EstateAddressName();
+    row.Texts[TReadingReportRow::ColumnConsumptionPoint] = info.ConsumptionPointName();
+    row.Texts[TReadingReportRow::ColumnCounter] = info.CounterName();
+    row.Texts[TReadingReportRow::ColumnReadingDate] = info.ReadingDate();
+    row.Texts[TReadingReportRow::ColumnSyncDate] = info.SyncDate();
     row.Consumption = info.CurrentConsumption();
     row.Previous = info.LastConsumption();
-    row.Texts[TReadingListRow::ColumnDeviation] = FormatDeviation(info.Diff());
-    row.Texts[TReadingListRow::ColumnStatus] = info.StatusName();
+    row.Texts[TReadingReportRow::ColumnDeviation] = FormatDeviation(info.Diff());
+    row.Texts[TReadingReportRow::ColumnStatus] = info.StatusName();
     return row;
 }
 
-void sortRows(std::vector<TReadingListRow>& rows, int column, bool descending) {
-    if (column < 0 || column >= TReadingListRow::ColumnCount) return;
-    const auto less = [column](const TReadingListRow& a, const TReadingListRow& b) {
-        if (column == TReadingListRow::ColumnConsumption) return a.Consumption < b.Consumption;
-        if (column == TReadingListRow::ColumnPrevious) return a.Previous < b.Previous;
+void sortRows(std::vector<TReadingReportRow>& rows, int column, bool descending) {
+    if (column < 0 || column >= TReadingReportRow::ColumnCount) return;
+    const auto less = [column](const TReadingReportRow& a, const TReadingReportRow& b) {
+        if (column == TReadingReportRow::ColumnConsumption) return a.Consumption < b.Consumption;
+        if (column == TReadingReportRow::ColumnPrevious) return a.Previous < b.Previous;
         return a.Texts[column].localeAwareCompare(b.Texts[column]) < 0;
     };
     if (descending)
@@ -55,8 +55,8 @@ QString ReadingListCodesSQL(const TReadingListSelection& selection) {
     return sql + QStringLiteral(" order by ReadingCode");
 }
 
-std::vector<TReadingListRow> LoadReadingList(const TReadingListSelection& selection) {
-    std::vector<TReadingListRow> rows;
+std::vector<TReadingReportRow> LoadReadingList(const TReadingListSelection& selection) {
+    std::vector<TReadingReportRow> rows;
     if (selection.StatusCodes.isEmpty()) return rows;
     QList<int> codes;
     {

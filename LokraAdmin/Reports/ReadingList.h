@@ -14,7 +14,7 @@ struct TReadingListSelection {
     QList<int> StatusCodes;  // the statuses listed (none: an empty list)
     // Only readings synchronised by devices whose home node is this user; -1 for all.
     int OnlyUsersOfHomeNode = -1;
-    // The column the list is sorted by (TReadingListRow::Column), -1 for the database's order.
+    // The column the list is sorted by (TReadingReportRow::Column), -1 for the database's order.
     int SortColumn = -1;
     bool SortDescending = false;
 
@@ -22,7 +22,7 @@ struct TReadingListSelection {
     static TReadingListSelection Default();
 };
 
-struct TReadingListRow {
+struct TReadingReportRow {
     enum Column {
         ColumnEstate,
         ColumnAddress,
@@ -47,4 +47,4 @@ struct TReadingListRow {
 // condition on the synchronising devices' home node when asked for, in
 // the order of the reading codes.
 QString ReadingListCodesSQL(const TReadingListSelection& selection);
-std::vector<TReadingListRow> LoadReadingList(const TReadingListSelection& selection);
+std::vector<TReadingReportRow> LoadReadingList(const TReadingListSelection& selection);

@@ -27,7 +27,7 @@ TReadingListSelection TZelReportKindReadingInfo::Selection() const {
 
 void TZelReportKindReadingInfo::PrintReport() { PrintRows(LoadReadingList(Selection())); }
 
-void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingListRow> rows) {
+void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingReportRow> rows) {
     TZelReportDevice* device = ZelReportDevice();
     if (!device) return;
     device->NewLine();
@@ -37,24 +37,24 @@ void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingListRow> rows) {
 
     TZelReportTable table;
     table.ReserveLines(0, int(rows.size()));
-    const QString titles[TReadingListRow::ColumnCount] = {
+    const QString titles[TReadingReportRow::ColumnCount] = {
         QStringLiteral("Fastighet"), QStringLiteral("Adress"),      QStringLiteral("Förbrukningspunkt"),
         QStringLiteral("Räkneverk"), QStringLiteral("Avläst"),      QStringLiteral("Synkat"),
         QStringLiteral("Förbrukning"), QStringLiteral("Föregående"), QStringLiteral("Avvikelse"),
         QStringLiteral("Status")};
-    for (int c = 0; c < TReadingListRow::ColumnCount; ++c) table.SetIndexStringValues(0, c, 3, titles[c]);
+    for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) table.SetIndexStringValues(0, c, 3, titles[c]);
     const bool whole = CurrentIsXLS();
     int line = 0;
-    for (TReadingListRow& row : rows) {
-        for (int c = 0; c < TReadingListRow::ColumnCount; ++c) {
-            if (c == TReadingListRow::ColumnConsumption || c == TReadingListRow::ColumnPrevious) {
-                const double value = c == TReadingListRow::ColumnConsumption ? row.Consumption : row.Previous;
+    for (TReadingReportRow& row : rows) {
+        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
+            if (c == TReadingReportRow::ColumnConsumption || c == TReadingReportRow::ColumnPrevious) {
+                const double value = c == TReadingReportRow::ColumnConsumption ? row.Consumption : row.Previous;
                 table.SetIndexDoubleValues(line, c, 0, value).SetNumberOfDecimals(1);
                 continue;
             }
             TZelReportTableItem& cell = whole ? table.SetIndexStringValues(line, c, 0, std::move(row.Texts[c]))
                                               : table.SetIndexStringValues(line, c, 0, cut(row.Texts[c]));
-            if (c != TReadingListRow::ColumnDeviation) cell.Alignment = TZelAlignment::Left;
+            if (c != TReadingReportRow::ColumnDeviation) cell.Alignment = TZelAlignment::Left;
         }
         ++line;
     }

@@ -14,7 +14,7 @@ class TZelReportKindReadingInfo : public TZelReportKind {
 public:
     void PrintReport() override;
     // Prints rows already read, taking their texts (PrintReport reads them first).
-    void PrintRows(std::vector<TReadingListRow> rows);
+    void PrintRows(std::vector<TReadingReportRow> rows);
 
     TReadingListSelection Selection() const;
 

@@ -1,5 +1,6 @@
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
 
+#include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ void TZelTreeRecordRootLokraAdmin::Configure() {
     mExplicitDisplayName = QStringLiteral("LokraAdmin");
     // Its view is the welcome dashboard (registered by RegisterReviewFrames).
     SetFrameZelEditClass(QStringLiteral("TFrameZelEditWelcomeLokraAdmin"));
+    // The reading list, in the dashboard's filter and order.
+    if (!mZelReportKindMapper.Has(TZelReportKindReadingInfo::Class()))
+        mZelReportKindMapper.RegisterClass(TZelReportKindReadingInfo::Class());
 }
 
 void TZelTreeRecordRootLokraAdmin::AddChildren() {

@@ -42,6 +42,12 @@ TDataModuleZelTreeViewAction::TDataModuleZelTreeViewAction(QObject* parent) : QO
     ActionFileSecurity = makeAction("ActionFileSecurity", "&Rättigheter", "", 77);
     ActionFileProperties = makeAction("ActionFileProperties", "E&genskaper", "Egenskaper", -1);
     ActionFileProperties->setVisible(false);
+    // The record's documents (its last view frame's FileUser 1 … 5); no enable rule.
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = "ActionFileUser" + QByteArray::number(i + 1);
+        ActionFileUser[i] = makeAction(name.constData(), name.constData(), "", -1);
+        bind(ActionFileUser[i], [i](TZelTreeRecord& record) { record.FileUser(i + 1); });
+    }
     ActionEditCopy = makeAction("ActionEditCopy", "K&opiera", "Kopiera", 65);
     ActionEditCut = makeAction("ActionEditCut", "&Klipp ut", "Klipp ut", 66);
     ActionEditDelete = makeAction("ActionEditDelete", "&Radera", "Radera", -1);

@@ -49,6 +49,8 @@ public:
     QAction* ActionFilePreview = nullptr;
     QAction* ActionFileSecurity = nullptr;
     QAction* ActionFileProperties = nullptr;
+    // ActionFileUser1 … ActionFileUser5.
+    QAction* ActionFileUser[5] = {};
     QAction* ActionEditCopy = nullptr;
     QAction* ActionEditCut = nullptr;
     QAction* ActionEditDelete = nullptr;

@@ -395,7 +395,9 @@ bool TFrameZelMain::SelectFavoritePath(const QString& path, int start, int stop)
     if (mProgressMethod) mProgressMethod(start, QStringLiteral("Letar upp rätt nod i trädet"));
     const bool found = tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
     if (mProgressMethod) mProgressMethod(stop, QStringLiteral("Letar upp rätt vy"));
-    return found;
+    if (!found) return false;
+    TFrameZelViewInvisibleTabs* views = Views();
+    return !views || favorite.Views().isEmpty() || views->SelectZelFavorite(favorite.Views());
 }
 void TFrameZelMain::FinishTree() {
     TFrameZelTree* tree = Tree();
@@ -404,6 +406,7 @@ void TFrameZelMain::FinishTree() {
     if (mCompleteStartOK) {
         TZelFavorite favorite;
         favorite.AddTreePath(tree->SelectedPath());
+        if (TFrameZelViewInvisibleTabs* views = Views()) views->AddViewToZelFavorite(favorite);
         mLastFavoritePath = favorite.Path();
         mLastFavoritePathChanged = true;
     }

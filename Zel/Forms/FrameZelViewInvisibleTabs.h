@@ -4,9 +4,13 @@
 // tab set per registered tree-record class, built the first time a node of
 // that class is shown and kept; only the set of the node shown is visible
 // (the sets themselves have no tabs of their own: "invisible tabs"). A tab's
-// frame is created and filled when the tab is shown.
+// frame is created and filled when the tab is shown. Tabs may hold tabs of
+// their own (ZelSuperDynamicView.h, which also tells the view indexes).
 //
 // A program registers its tab sets in AddDynamicViewGenerals.
+#include "Zel/Forms/ZelSuperDynamicView.h"
+#include "Zel/TreeRecord/ZelTreePath.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +24,7 @@ class QLabel;
 class QStackedWidget;
 class QTabWidget;
 class TFrameZelEdit;
+class TZelFavorite;
 class TZelTreeRecord;
 class TZelTreeRecordClass;
 struct TZelCommandState;
@@ -36,14 +41,29 @@ public:
     // Where a tab that is shown later finds the record it shows (the tree's selection).
     void SetSelectedRecordSource(TSelectedRecordSource source) { mSelectedRecordSource = std::move(source); }
     void SetEditViewAction(QAction* action);
-    // Shows record in its class's tab set and fills the current tab.
+    // Shows record in its class's tab set and fills the current tab (every
+    // top-level tab while RefreshSingleViewIndex is off).
     void RefreshView(TZelTreeRecord* record);
-    // The index of the tab shown (0 without a tab set).
+    bool RefreshSingleViewIndex() const { return mRefreshSingleViewIndex; }
+    void SetRefreshSingleViewIndex(bool single) { mRefreshSingleViewIndex = single; }
+    // Fills every top-level tab that holds a frame (not the tabs inside a tab).
+    void RefreshViewIndexAll(TZelTreeRecord* record);
+    // The index of the tab shown, the innermost one (0 without a tab set).
     int GetCurrentViewIndex() const;
+    // Edits the record in the frame of the tab shown: the first tab in the
+    // record's own edit (Edit), the others in the edit form with that frame.
     bool EditView(TZelTreeRecord& record, bool nonModal);
+    // Enabled when the tab's frame may edit and the user may write the
+    // record; captioned "Ändra" and the tab's caption ("Ändra" on "Allmänt").
     TZelCommandState EditViewEnable(TZelTreeRecord& record);
+    // The tabs shown, from the top (each its caption and position), and the
+    // same tabs opened again; false when the tabs could not be followed.
+    void AddViewToZelFavorite(TZelFavorite& favorite) const;
+    bool SelectZelFavorite(const TZelTreePath& views);
     // The frame of the current tab, once created.
     TFrameZelEdit* CurrentFrame() const;
+    // The frame of a view index in the tab set shown, once created.
+    TFrameZelEdit* FrameOfViewIndex(int viewIndex) const;
     QTabWidget* CurrentTabs() const;
 
     QLabel* LabelCaption = nullptr;
@@ -53,17 +73,25 @@ protected:
     // Registers a tab set: one tab per edit-frame class (by registered name),
     // captioned with the frame's caption.
     void AddZelSuperDynamicViewGeneral(const TZelTreeRecordClass* treeRecordClass, const QStringList& frameClasses);
+    // Registers a tab set that may hold tabs within tabs.
+    void AddZelSuperDynamicViewGeneral(TZelSuperDynamicViewGeneral description);
     virtual void AddDynamicViewGenerals() {}
 
 private:
-    struct TDescription;
+    struct TView;
     struct TTabSet;
     TTabSet* findTabSet(const TZelTreeRecord* record);
+    void createViews(TTabSet& set, QTabWidget* tabs, const std::vector<TZelSuperDynamicView>& descriptions,
+                     std::vector<TView>& views, int base, int multiplier);
+    void createFrame(const TTabSet& set, TView& view);
+    TView* findView(const TTabSet& set, int viewIndex) const;
     void refreshViewIndex(TTabSet& set, int viewIndex, TZelTreeRecord* record);
+    void tabChanged(TTabSet& set);
 
     QStackedWidget* mViewPageContainer = nullptr;
-    std::vector<TDescription> mDescriptions;
+    std::vector<TZelSuperDynamicViewGeneral> mDescriptions;
     std::vector<std::unique_ptr<TTabSet>> mTabSets;
     TTabSet* mActive = nullptr;
     TSelectedRecordSource mSelectedRecordSource;
+    bool mRefreshSingleViewIndex = true;
 };

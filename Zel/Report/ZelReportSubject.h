@@ -23,6 +23,14 @@ struct TZelReportSubject {
     QString ReportNameSub;
 };
 
+// A node's view whose contents a report follows (the dashboard's filter
+// and order) answers them through this interface.
+class IZelReportViewValues {
+public:
+    virtual ~IZelReportViewValues() = default;
+    virtual std::any ReportViewValues() const = 0;
+};
+
 // The subtitle from a node's place in the tree: the report-name parts of the
 // node and its parents, the node first, up to but without a company node.
 // Each part without its surrounding blanks, left out when empty or

@@ -189,6 +189,14 @@ void TZelTreeRecord::RegisterFrameZelEditClass(int viewIndex, const QString& fra
     mFrameZelEditClasses.emplace(viewIndex, frameClassName);
 }
 
+void TZelTreeRecord::RegisterViewFrameZelEditClass(int viewIndex, const QString& frameClassName) {
+    if (frameClassName.isEmpty()) return;
+    if (viewIndex != 0)
+        RegisterFrameZelEditClass(viewIndex, frameClassName);
+    else if (mFrameZelEditClass.isEmpty())
+        mFrameZelEditClass = frameClassName;
+}
+
 QString TZelTreeRecord::FrameZelEditClassOfView(int viewIndex) const {
     const auto found = mFrameZelEditClasses.find(viewIndex);
     return found == mFrameZelEditClasses.end() ? QString() : found->second;

@@ -15,9 +15,9 @@
 // through the program's command runner. Refusals the user can act on are
 // shown in a message box and leave their reason in LastErrorMessage.
 #include "Zel/Records/ZelItem.h"
+#include "Zel/Report/ZelReportKindMapper.h"
 #include "Zel/TreeRecord/ZelAutoEdit.h"
 #include "Zel/TreeRecord/ZelOKToDeleteCheck.h"
-#include "Zel/TreeRecord/ZelReportKindMapper.h"
 #include "Zel/TreeRecord/ZelTreePath.h"
 #include "Zel/TreeRecord/ZelTreeRecordClass.h"
 
@@ -146,6 +146,9 @@ public:
     // Edit frame class names: of view 0, and of each registered view index.
     const QString& FrameZelEditClass() const { return mFrameZelEditClass; }
     QString FrameZelEditClassOfView(int viewIndex) const;
+    // The frame a view's tab edits with: for view 0 only while the record
+    // names none, for others unless the record registered its own.
+    void RegisterViewFrameZelEditClass(int viewIndex, const QString& frameClassName);
     int PrimaryKey() const;
     int TableTypeCode() const;
     bool LoadingDone() const { return mLoadingDone; }
@@ -165,6 +168,12 @@ public:
     virtual QString GetCaptionName() const;
     virtual QString GetDisplayName() const;
     virtual QString GetReportNameSub() const { return GetDisplayName(); }
+    // A node above which a report's subtitle does not reach (a company).
+    virtual bool EndsReportSubtitle() const { return false; }
+    // The report-name parts of this node and its parents, this node first,
+    // up to (without) the nearest node that ends the subtitle; the tree's
+    // root, which is not shown, has none.
+    QStringList ReportNameSubParts() const;
     virtual int GetACLNodeCode() const { return mACLNodeCode; }
     virtual QString GetChildrenSQL(bool includeValues) const;
     QString GetChildrenSQLForIndex(int index, bool includeValues) const;
@@ -178,6 +187,7 @@ public:
     virtual TZelCommandState EditViewEnable(int index);
     virtual TZelCommandState EditEnable();
     virtual TZelCommandState DeleteEnable();
+    // Enabled only on a node that offers report kinds.
     virtual TZelCommandState PrintEnable();
     virtual TZelCommandState PreviewEnable();
     virtual TZelCommandState EditSecurityEnable();

@@ -60,8 +60,17 @@ TZelCommandState TZelTreeRecord::DeleteEnable() {
     return state;
 }
 
-TZelCommandState TZelTreeRecord::PrintEnable() { return mDefaultPrint; }
-TZelCommandState TZelTreeRecord::PreviewEnable() { return mDefaultPreview; }
+TZelCommandState TZelTreeRecord::PrintEnable() {
+    TZelCommandState state = mDefaultPrint;
+    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
+    return state;
+}
+
+TZelCommandState TZelTreeRecord::PreviewEnable() {
+    TZelCommandState state = mDefaultPreview;
+    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
+    return state;
+}
 
 TZelCommandState TZelTreeRecord::EditSecurityEnable() {
     TZelCommandState state = mDefaultEditSecurity;
@@ -215,11 +224,11 @@ bool TZelTreeRecord::Delete() {
 }
 
 bool TZelTreeRecord::PrintOrPreview(bool preview) {
-    if (mZelReportKindMapper.IsEmpty()) {
+    if (mZelReportKindMapper.Count() == 0) {
         ShowMessageDialog(kNotImplemented);
         return false;
     }
-    const TZelPrintOrPreviewMethod& method = ZelTreeRecordHooks().PrintOrPreview;
+    const TZelTreeRecordPrintMethod& method = ZelTreeRecordHooks().PrintOrPreview;
     if (!method) throw EZelInternalError(QStringLiteral("Internt fel: mPrintOrPreviewMethod är Nil i TZelTreeRecord"));
     return method(*this, preview);
 }

@@ -26,12 +26,12 @@ public:
     virtual bool FileUser(int index) = 0;
 };
 
-using TZelPrintOrPreviewMethod = std::function<bool(TZelTreeRecord& record, bool preview)>;
+using TZelTreeRecordPrintMethod = std::function<bool(TZelTreeRecord& record, bool preview)>;
 using TZelEditSecurityMethod = std::function<bool(int aclNodeCode, int ownerUserID, bool readOnly)>;
 
 struct TZelTreeRecordHooks {
     std::shared_ptr<IZelEditForm> EditForm;
-    TZelPrintOrPreviewMethod PrintOrPreview;
+    TZelTreeRecordPrintMethod PrintOrPreview;
     TZelEditSecurityMethod EditSecurity;
 };
 

@@ -32,6 +32,14 @@ TZelTreeRecord* TZelTreeRecord::GetParentRecord() const {
     return parent && !parent->mIsTreeRoot ? parent : nullptr;
 }
 
+QStringList TZelTreeRecord::ReportNameSubParts() const {
+    QStringList parts;
+    for (const TZelTreeRecord* record = this; record && !record->IsTreeRoot() && !record->EndsReportSubtitle();
+         record = record->GetParentRecord())
+        parts << record->GetReportNameSub();
+    return parts;
+}
+
 TZelTreeRecord* TZelTreeRecord::GetTreeRecordParentWithClass(const TZelTreeRecordClass& parentClass,
                                                              bool acceptSelf) {
     TZelTreeRecord* record = acceptSelf ? this : GetParentRecord();

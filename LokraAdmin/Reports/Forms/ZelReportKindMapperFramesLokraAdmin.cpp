@@ -3,6 +3,7 @@
 #include "LokraAdmin/Reports/Forms/FrameZelEditReportKindReadingInfo.h"
 #include "LokraAdmin/Reports/Forms/FrameZelEditReportKindRoute.h"
 #include "Zel/Report/Forms/FormZelEditReport.h"
+#include "Zel/Report/Forms/ZelTreeRecordPrinting.h"
 
 TZelReportKindMapperFramesLokraAdmin::TZelReportKindMapperFramesLokraAdmin() {
     RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameZelEditReportKindRoute>(TZelReportKindRoute::Class()));
@@ -15,4 +16,5 @@ void InstallLokraAdminReports() {
     SetPrintOrPreviewMethod([](const TZelReportKindMapper& mapper, const TZelReportSubject& subject, bool preview) {
         return FormZelEditReport().PrintOrPreviewZelTreeRecord(mapper, subject, preview);
     });
+    InstallZelTreeRecordPrinting();
 }

@@ -1,6 +1,7 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Reports/ReadingList.h"
 #include "LokraAdmin/Review/Forms/FormEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
@@ -266,6 +267,17 @@ void TFrameZelEditWelcomeLokraAdmin::Transfer() {
     const QSignalBlocker blocker(CheckBoxOnlyShowMyUsersReadings);
     CheckBoxOnlyShowMyUsersReadings->setChecked(TZelSettingKey<bool>{kOnlyMyUsersSetting, false}.Read());
     ReloadReadings();
+}
+
+std::any TFrameZelEditWelcomeLokraAdmin::ReportViewValues() const {
+    TReadingListSelection selection;
+    selection.StatusCodes = CheckedStatuses();
+    if (CheckBoxOnlyShowMyUsersReadings->isChecked()) selection.OnlyUsersOfHomeNode = ZelSession().UserID();
+    // The list's columns are the report's, in the same order.
+    static_assert(int(TReadingListModel::ColumnCount) == int(TReadingReportRow::ColumnCount));
+    selection.SortColumn = mSorter->sortColumn();
+    selection.SortDescending = mSorter->sortOrder() == Qt::DescendingOrder;
+    return selection;
 }
 
 void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {

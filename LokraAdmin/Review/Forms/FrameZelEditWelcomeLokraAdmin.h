@@ -5,6 +5,7 @@
 // delivery). An edit frame, so that it serves as the view of the tree's root
 // (registered by RegisterReviewFrames); it also works alone in a plain window.
 #include "Zel/Forms/FrameZelEdit.h"
+#include "Zel/Report/ZelReportSubject.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ class TReadingInfo;
 class TReadingListModel;
 struct TReadingListRow;
 
-class TFrameZelEditWelcomeLokraAdmin : public TFrameZelEdit {
+class TFrameZelEditWelcomeLokraAdmin : public TFrameZelEdit, public IZelReportViewValues {
     Q_OBJECT
 public:
     explicit TFrameZelEditWelcomeLokraAdmin(QWidget* parent = nullptr);
@@ -32,6 +33,9 @@ public:
     QString GetCaption() const override;
 
     void ReloadReadings();
+    // What the reading list prints: the checked statuses, "Endast mina
+    // användare" and the list's order (a TReadingListSelection).
+    std::any ReportViewValues() const override;
 
     // Opens the edit dialog for a reading; true when it changed something.
     // The edit action is offered only while one is set.

@@ -135,10 +135,10 @@ TEST_F(LokraReportsTest, ReadingListInCells) {
 TEST_F(LokraReportsTest, ReadingListSelection) {
     TReadingListSelection selection;
     selection.StatusCodes = {8};
-    std::vector<TReadingListRow> rows = LoadReadingList(selection);
+    std::vector<TReadingReportRow> rows = LoadReadingList(selection);
     ASSERT_EQ(rows.size(), 12u);
-    for (const TReadingListRow& row : rows) EXPECT_EQ(row.ReadingCode % 5, 4);
-    selection.SortColumn = TReadingListRow::ColumnConsumption;
+    for (const TReadingReportRow& row : rows) EXPECT_EQ(row.ReadingCode % 5, 4);
+    selection.SortColumn = TReadingReportRow::ColumnConsumption;
     selection.SortDescending = true;
     rows = LoadReadingList(selection);
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].Consumption, rows[i].Consumption);

@@ -4,6 +4,7 @@
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelEdit.h"
@@ -11,6 +12,7 @@
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelTreeModel.h"
+#include "Zel/TreeRecord/ZelFavorite.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -54,12 +56,53 @@ public:
     }
 };
 
+// The name of the route shown.
+class TFrameViewRoute : public TFrameZelEdit {
+public:
+    explicit TFrameViewRoute(QWidget* parent = nullptr) : TFrameZelEdit(parent) {
+        (new QVBoxLayout(this))->addWidget(EditName);
+    }
+    QString GetCaption() const override { return QStringLiteral("Rutt"); }
+    QLineEdit* EditName = new QLineEdit;
+
+protected:
+    void Transfer() override { TransferEdit(EditName, static_cast<TZelRoute&>(*ZelTreeRecord()->ZelItem()).Name); }
+};
+
+// Also files the route's documents: the FileUser commands reach it.
+class TFrameViewRouteNotes : public TFrameViewRoute {
+public:
+    using TFrameViewRoute::TFrameViewRoute;
+    QString GetCaption() const override { return QStringLiteral("Anteckningar"); }
+    bool FileUser(int index) override {
+        FiledUser << index;
+        return true;
+    }
+    QList<int> FiledUser;
+};
+
+// A route's tabs: the route, its notes, and "Mer" holding both again.
+class TTestViews : public TFrameZelViewInvisibleTabs {
+public:
+    using TFrameZelViewInvisibleTabs::TFrameZelViewInvisibleTabs;
+
+protected:
+    void AddDynamicViewGenerals() override {
+        using V = TZelSuperDynamicView;
+        AddZelSuperDynamicViewGeneral(
+            {&TTestRouteNode::Class(),
+             {V::Atomic("TFrameViewRoute"), V::Atomic("TFrameViewRouteNotes"),
+              V::Sub("Mer", {V::Atomic("TFrameViewRoute", "Första"), V::Atomic("TFrameViewRouteNotes", "Andra")})}});
+    }
+};
+
 // A main frame with the tests' tree on the connection the fixture made.
 class TTestMainFrame : public TFrameZelMain {
 protected:
     void SetClasses() override {
         TFrameZelMain::SetClasses();
         mFrameZelTreeClass = [](QWidget* parent) { return new TTestTreeFrame(parent); };
+        mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TTestViews(parent); };
     }
     bool ConnectToDatabase() override {
         mUsedDSN = QStringLiteral("TreeTest");
@@ -74,6 +117,8 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
         TTestRoutesNode::sOrganizationCode = 7;
         TTestRoutesNode::sWithFixedNode = true;
+        RegisterFrameZelEditClass<TFrameViewRoute>("TFrameViewRoute");
+        RegisterFrameZelEditClass<TFrameViewRouteNotes>("TFrameViewRouteNotes");
     }
 };
 
@@ -284,12 +329,22 @@ TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavourite
         const QModelIndex routes = tree.Model->index(0, 0);
         tree.Model->FetchChildren(routes);
         tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+        // The second tab inside "Mer".
+        QTabWidget* tabs = frame.Views()->CurrentTabs();
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentIndex(2);
+        tabs->widget(2)->findChild<QTabWidget*>()->setCurrentIndex(1);
         frame.Finish();
     }
     FreeGlobalSettings();  // the next start reads the store afresh
     TTestMainFrame frame;
     ASSERT_TRUE(frame.Init());
     EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "Beta");
+    // The nested tab opens again, filled for the node.
+    EXPECT_EQ(frame.Views()->GetCurrentViewIndex(), 102);
+    auto* reopened = dynamic_cast<TFrameViewRoute*>(frame.Views()->CurrentFrame());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->EditName->text(), "Beta");
     // What a second instance hands over: route 2 wherever it is.
     EXPECT_TRUE(frame.GotoFavorite("|+xyzzy|+2"));
     EXPECT_EQ(frame.Tree()->GetSelectedTreeObject()->Text(), "alfa");
@@ -298,37 +353,8 @@ TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavourite
     frame.Finish();
 }
 
-namespace {
-// The name of the route shown.
-class TFrameViewRoute : public TFrameZelEdit {
-public:
-    explicit TFrameViewRoute(QWidget* parent = nullptr) : TFrameZelEdit(parent) {
-        (new QVBoxLayout(this))->addWidget(EditName);
-    }
-    QString GetCaption() const override { return QStringLiteral("Rutt"); }
-    QLineEdit* EditName = new QLineEdit;
-
-protected:
-    void Transfer() override { TransferEdit(EditName, static_cast<TZelRoute&>(*ZelTreeRecord()->ZelItem()).Name); }
-};
-
-class TFrameViewRouteNotes : public TFrameViewRoute {
-public:
-    using TFrameViewRoute::TFrameViewRoute;
-    QString GetCaption() const override { return QStringLiteral("Anteckningar"); }
-};
-
-class TTestViews : public TFrameZelViewInvisibleTabs {
-protected:
-    void AddDynamicViewGenerals() override {
-        AddZelSuperDynamicViewGeneral(&TTestRouteNode::Class(), {"TFrameViewRoute", "TFrameViewRouteNotes"});
-    }
-};
-}  // namespace
 
 TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhenShown) {
-    RegisterFrameZelEditClass<TFrameViewRoute>("TFrameViewRoute");
-    RegisterFrameZelEditClass<TFrameViewRouteNotes>("TFrameViewRouteNotes");
     TTestTreeFrame tree;
     tree.Init();
     TTestViews views;
@@ -362,5 +388,60 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     EXPECT_EQ(notes->EditName->text(), "Alfa");
     EXPECT_EQ(notes->ViewIndex(), 1);
     EXPECT_TRUE(views.LabelCaption->text().contains("Alfa"));
+    // ActionFileUser1 … 5 go to the frame the record was last shown in.
+    TDataModuleZelTreeViewAction actions;
+    actions.AddTree(&tree);
+    actions.ActionFileUser[2]->trigger();
+    EXPECT_EQ(actions.ActionFileUser[2]->objectName(), "ActionFileUser3");
+    EXPECT_EQ(notes->FiledUser, QList<int>{3});
+    tree.Finish();
+}
+
+TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
+    TTestTreeFrame tree;
+    tree.Init();
+    TTestViews views;
+    views.Init();
+    views.SetSelectedRecordSource([&] { return tree.GetSelectedTreeObject(); });
+    tree.SetRefreshViewMethod([&] { views.RefreshView(tree.GetSelectedTreeObject()); });
+    const QModelIndex routes = tree.Model->index(0, 0);
+    tree.Model->FetchChildren(routes);
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+    QTabWidget* tabs = views.CurrentTabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), "Mer");
+    auto* inner = tabs->widget(2)->findChild<QTabWidget*>();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->tabText(0), "Första");
+    EXPECT_EQ(inner->tabText(1), "Andra");
+
+    // Every top-level tab with a frame, none inside "Mer".
+    views.RefreshViewIndexAll(tree.GetSelectedTreeObject());
+    ASSERT_NE(views.FrameOfViewIndex(1), nullptr);
+    EXPECT_EQ(static_cast<TFrameViewRoute*>(views.FrameOfViewIndex(1))->EditName->text(), "Beta");
+    EXPECT_EQ(views.FrameOfViewIndex(2), nullptr);
+    EXPECT_EQ(views.FrameOfViewIndex(102), nullptr);
+
+    // The second tab inside the third: index 102, filled when shown.
+    tabs->setCurrentIndex(2);
+    inner->setCurrentIndex(1);
+    EXPECT_EQ(views.GetCurrentViewIndex(), 102);
+    auto* andra = dynamic_cast<TFrameViewRouteNotes*>(views.CurrentFrame());
+    ASSERT_NE(andra, nullptr);
+    EXPECT_EQ(andra->ViewIndex(), 102);
+    EXPECT_EQ(andra->EditName->text(), "Beta");
+    EXPECT_EQ(tree.GetSelectedTreeObject()->LastFrameZelEdit(), andra);
+    EXPECT_EQ(views.EditViewEnable(*tree.GetSelectedTreeObject()).Caption, "Ändra mer");
+
+    TZelFavorite favorite;
+    views.AddViewToZelFavorite(favorite);
+    EXPECT_EQ(favorite.Path(), "|=Mer|=2|=Andra|=1");
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(views.GetCurrentViewIndex(), 0);
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Alfa"));
+    EXPECT_TRUE(views.SelectZelFavorite(favorite.Views()));
+    EXPECT_EQ(views.GetCurrentViewIndex(), 102);
+    EXPECT_EQ(andra->EditName->text(), "Alfa");
     tree.Finish();
 }

@@ -5,6 +5,7 @@
 #include "Zel/Report/Forms/ZelReportPrinting.h"
 #include "tests/Zel/Report/NumberedRowsKind.h"
 #include "tests/Zel/Report/XlsxSheet.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,21 +50,6 @@ public:
         RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameNumberedRows>(TNumberedRows::Class()));
     }
 };
-
-// Runs step once a modal window of type T is up (for about five seconds at most).
-template <class T = QDialog>
-void whenModal(std::function<void(T*)> step, int tries = 500) {
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(modal);
-        } else if (tries > 0) {
-            whenModal<T>(std::move(step), tries - 1);
-        } else {
-            QApplication::activeModalWidget()->close();
-            QFAIL("the window did not come");
-        }
-    });
-}
 }  // namespace
 
 class TestFormZelEditReport : public QObject {
@@ -92,7 +78,7 @@ private slots:
         mapper.RegisterClass(TNamedRows::Class());
         TFormZelEditReport form;
         QStringList offered;
-        whenModal<TFormZelEditReport>([&](TFormZelEditReport* modal) {
+        WhenModal<TFormZelEditReport>([&](TFormZelEditReport* modal) {
             QCOMPARE(modal, &form);
             QCOMPARE(form.windowTitle(), QStringLiteral("Utskrift"));
             for (int i = 0; i < form.ComboBoxReportKind->count(); ++i) offered << form.ComboBoxReportKind->itemText(i);
@@ -111,8 +97,8 @@ private slots:
         TFormZelEditReport form;
         int pages = 0;
         QString title;
-        whenModal<TFormZelEditReport>([&](TFormZelEditReport*) {
-            whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        WhenModal<TFormZelEditReport>([&](TFormZelEditReport*) {
+            WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
                 title = preview->windowTitle();
                 pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
                 preview->reject();
@@ -131,7 +117,7 @@ private slots:
         TZelReportKindMapper mapper;
         mapper.RegisterClass(TNumberedRows::Class());
         TFormZelEditReport form;
-        whenModal<TFormZelEditReport>([&](TFormZelEditReport*) {
+        WhenModal<TFormZelEditReport>([&](TFormZelEditReport*) {
             QTest::mouseClick(form.ButtonPrintToExcel, Qt::LeftButton);
             form.ButtonCancel->click();
         });
@@ -146,7 +132,7 @@ private slots:
         TZelReportKindMapper mapper;
         mapper.RegisterClass(TWithoutFrame::Class());
         TFormZelEditReport form;
-        whenModal<TFormZelEditReport>([&](TFormZelEditReport*) { form.ButtonOK->click(); });
+        WhenModal<TFormZelEditReport>([&](TFormZelEditReport*) { form.ButtonOK->click(); });
         try {
             form.PrintOrPreviewZelTreeRecord(mapper, {}, false);
             QFAIL("no error");

@@ -5,8 +5,16 @@
 #include "Zel/Database/ZelQuery.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Records/DatabaseZelRoute.h"
+#include "Zel/Report/ZelReportKind.h"
 #include "Zel/TreeRecord/ZelEditAlternativesZelItem.h"
 #include "Zel/TreeRecord/ZelTreeRecordRoot.h"
+
+// A report kind a node may offer (it prints nothing).
+class TTestReportKind : public TZelReportKind {
+    ZEL_REPORT_KIND_CLASS(TTestReportKind)
+public:
+    void PrintReport() override {}
+};
 
 // Rows of TreeTestThing with companion rows of table type 250.
 class TTreeTestThing : public TZelItem {

@@ -48,7 +48,6 @@ TEST_F(TreeRecordCommands, RightsDecideReadingWritingAndTheCommands) {
         EXPECT_EQ(record->EditEnable().Enabled, c.write);
         EXPECT_EQ(record->DeleteEnable().Enabled, c.write);
         EXPECT_EQ(record->NewChildEnable(0).Enabled, c.write);
-        EXPECT_TRUE(record->PrintEnable().Enabled);
         EXPECT_EQ(record->EditSecurityEnable().Enabled, c.security);
     }
 }
@@ -188,14 +187,20 @@ TEST_F(TreeRecordCommands, DeleteChecksReferencesChildrenAndTakesTheLock) {
     EXPECT_EQ(GetSQLInteger("select count(*) from ZelRoute where ZelRouteCode in (1, 50)"), 1);
 }
 
+// Print and preview are offered only on a node with report kinds, and go
+// through the hook the report layer installs.
 TEST_F(TreeRecordCommands, PrintNeedsReportKindsAndTheReportHook) {
     auto route = LoadRouteNode(1);
+    EXPECT_FALSE(route->PrintEnable().Enabled);
+    EXPECT_FALSE(route->PreviewEnable().Enabled);
     {
         TScriptedMessageBoxScope box;
         EXPECT_FALSE(route->Print());
         EXPECT_EQ(box->Shown, QStringList({"Denna funktion är ännu inte implementerad"}));
     }
-    route->ZelReportKindMapper().Add("TZelReportKindRoute");
+    route->ZelReportKindMapper().RegisterClass(TTestReportKind::Class());
+    EXPECT_TRUE(route->PrintEnable().Enabled);
+    EXPECT_TRUE(route->PreviewEnable().Enabled);
     try {
         route->Preview();
         ADD_FAILURE() << "no internal error";
