@@ -4,6 +4,7 @@
 // "$(scripts/dev-db env)").
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelQuery.h"
 #include "Zel/Forms/ZelTreeModel.h"
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/CurrentUserID.h"
@@ -18,11 +19,12 @@
 
 namespace {
 constexpr int children = 5000;
-constexpr int runs = 3;
 }  // namespace
 
+// bench-tree [RUNS]: each side's best of RUNS runs (3; more to profile).
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     TProductTestDatabases databases(QStringLiteral("benchtree"));
     databases.Execute(QStringLiteral(
         "insert into ZelUser (ZelUserID, LoginName, FirstName, LastName) values (5, 'anna', 'Anna', 'Ek');"
@@ -61,8 +63,17 @@ int main(int argc, char** argv) {
         records = std::min(records, BestOf(1, [&] { routes.Expand(); }));
     }
 
-    TLibpq libpq(databases.Product());
     qint64 characters = 0;
+    // The back end alone: the statement and every value read, no records.
+    const double query = BestOf(runs, [&] {
+        TZelQuery rows;
+        if (!rows.ExecuteSQL(sql)) throw std::runtime_error("the statement failed");
+        const int columns = rows.NumberOfFields();
+        for (; !rows.EoF(); rows.Next())
+            for (int column = 1; column <= columns; ++column) characters += rows.DatabaseFieldRef(column).AsString().size();
+    });
+
+    TLibpq libpq(databases.Product());
     const double raw = BestOf(runs, [&] {
         PGresult* result = PQexec(libpq.Conn(), sql.toUtf8().constData());
         if (PQresultStatus(result) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(libpq.Conn()));
@@ -74,9 +85,9 @@ int main(int argc, char** argv) {
         PQclear(result);
         if (rows != children) throw std::runtime_error("libpq fetched the wrong number of rows");
     });
-    std::printf("expand %d children: %d statements (at most 3), ours %.1f ms (tree records alone %.1f ms), "
-                "libpq %.1f ms, ratio %.2f (at most 1.5)\n",
-                children, statements, ours, records, raw, ours / raw);
+    std::printf("expand %d children: %d statements (at most 3), ours %.1f ms (tree records alone %.1f ms, "
+                "the statement and its values through the back end %.1f ms), libpq %.1f ms, ratio %.2f (at most 1.5)\n",
+                children, statements, ours, records, query, raw, ours / raw);
     CloseAlternateDatabaseConnection();
     FreeZelDatabase();
     return characters > 0 ? 0 : 1;
