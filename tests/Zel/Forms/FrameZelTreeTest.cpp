@@ -408,6 +408,11 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     actions.ActionFileUser[2]->trigger();
     EXPECT_EQ(actions.ActionFileUser[2]->objectName(), "ActionFileUser3");
     EXPECT_EQ(notes->FiledUser, QList<int>{3});
+    // A node without a tab set of its own edits as the tree does, not with the frame in front.
+    EXPECT_TRUE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
+    tree.TreeViewMain->setCurrentIndex(routes);
+    EXPECT_EQ(views.CurrentTabs(), tabs);
+    EXPECT_FALSE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
 }
 
 TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
