@@ -3,6 +3,7 @@
 #include "LokraAdmin/App/FormDebug.h"
 #include "LokraAdmin/App/FormZelAboutLokraAdmin.h"
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
+#include "LokraAdmin/App/FormZelSearchLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
@@ -104,6 +105,7 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabsLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
+    mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearchLokraAdmin(parent); };
 }
 
 void TFrameZelMainLokraAdmin::SetStandardActions() {
@@ -205,7 +207,6 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     LoadConsumptionLists();
     // The print dialog with the product's report kinds behind the tree's print commands.
     InstallLokraAdminReports();
-    // Next, with its part: the search window on the tree.
     return true;
 }
 

@@ -309,22 +309,26 @@ QString editFrameClass(const TZelTreeRecord& record, int viewIndex, const QStrin
 }
 }  // namespace
 
+// A record without a tab set of its own (the set in front is another
+// class's) edits as the tree edits it.
 bool TFrameZelViewInvisibleTabs::EditView(TZelTreeRecord& record, bool nonModal) {
+    if (!mActive || !fits(mActive->Class, &record)) return record.EditView(0, nonModal);
     const int index = GetCurrentViewIndex();
-    const TView* view = mActive ? findView(*mActive, index) : nullptr;
+    const TView* view = findView(*mActive, index);
     if (!view) throw EZelInternalError(QStringLiteral("Internt fel: hittar ingen ZelSuperDynamicViewAtomic i EditViewIndex"));
     record.RegisterViewFrameZelEditClass(index, view->FrameClass);
     return index == 0 ? record.Edit(false) : record.EditView(index, nonModal);
 }
 
 TZelCommandState TFrameZelViewInvisibleTabs::EditViewEnable(TZelTreeRecord& record) {
+    if (!mActive || !fits(mActive->Class, &record)) return record.EditViewEnable(0);
     const int index = GetCurrentViewIndex();
-    const TView* view = mActive ? findView(*mActive, index) : nullptr;
+    const TView* view = findView(*mActive, index);
     const TFrameZelEditClassInfo* info =
         view ? FindFrameZelEditClass(editFrameClass(record, index, view->FrameClass)) : nullptr;
     TZelCommandState state{false, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
     state.Enabled = info && !info->ReadOnly && (index == 0 ? record.EditEnable().Enabled : record.HasWriteRights());
-    const int tab = mActive ? mActive->Tabs->currentIndex() : -1;
+    const int tab = mActive->Tabs->currentIndex();
     const QString tabCaption = tab >= 0 ? mActive->Tabs->tabText(tab) : QString();
     if (state.Enabled && tab >= 0 && tabCaption != QLatin1String("Allmänt"))
         state.Caption = QStringLiteral("Ändra ") + tabCaption.toLower();

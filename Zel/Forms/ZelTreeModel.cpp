@@ -144,6 +144,7 @@ void TZelTreeModel::RefreshNode(TZelTreeRecord& record, bool quick) {
 
 void TZelTreeModel::AnnounceFetched(TZelTreeRecord& record) {
     // The rows stay hidden until the views have been told they come.
+    mRows.reserve(mRows.size() + record.ChildNodeCount());
     indexChildren(record);
     const int count = record.ChildNodeCount();
     if (count == 0 || !shown(&record)) {

@@ -353,16 +353,30 @@ TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavourite
     frame.Finish();
 }
 
+namespace {
+// The tests' tree with its views beside it, wired as the main frame wires
+// them, the routes fetched.
+struct TTreeWithViews {
+    TTestTreeFrame Tree;
+    TTestViews Views;
+    QModelIndex Routes;
+    TTreeWithViews() {
+        Tree.Init();
+        Views.Init();
+        Views.SetSelectedRecordSource([this] { return Tree.GetSelectedTreeObject(); });
+        Tree.SetRefreshViewMethod([this] { Views.RefreshView(Tree.GetSelectedTreeObject()); });
+        Routes = Tree.Model->index(0, 0);
+        Tree.Model->FetchChildren(Routes);
+    }
+    ~TTreeWithViews() { Tree.Finish(); }
+};
+}  // namespace
 
 TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhenShown) {
-    TTestTreeFrame tree;
-    tree.Init();
-    TTestViews views;
-    views.Init();
-    views.SetSelectedRecordSource([&] { return tree.GetSelectedTreeObject(); });
-    tree.SetRefreshViewMethod([&] { views.RefreshView(tree.GetSelectedTreeObject()); });
-    const QModelIndex routes = tree.Model->index(0, 0);
-    tree.Model->FetchChildren(routes);
+    TTreeWithViews fixture;
+    TTestTreeFrame& tree = fixture.Tree;
+    TTestViews& views = fixture.Views;
+    const QModelIndex routes = fixture.Routes;
 
     // A node of a kind without tab set leaves the view as it was.
     tree.TreeViewMain->setCurrentIndex(routes);
@@ -394,18 +408,18 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     actions.ActionFileUser[2]->trigger();
     EXPECT_EQ(actions.ActionFileUser[2]->objectName(), "ActionFileUser3");
     EXPECT_EQ(notes->FiledUser, QList<int>{3});
-    tree.Finish();
+    // A node without a tab set of its own edits as the tree does, not with the frame in front.
+    EXPECT_TRUE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
+    tree.TreeViewMain->setCurrentIndex(routes);
+    EXPECT_EQ(views.CurrentTabs(), tabs);
+    EXPECT_FALSE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
 }
 
 TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
-    TTestTreeFrame tree;
-    tree.Init();
-    TTestViews views;
-    views.Init();
-    views.SetSelectedRecordSource([&] { return tree.GetSelectedTreeObject(); });
-    tree.SetRefreshViewMethod([&] { views.RefreshView(tree.GetSelectedTreeObject()); });
-    const QModelIndex routes = tree.Model->index(0, 0);
-    tree.Model->FetchChildren(routes);
+    TTreeWithViews fixture;
+    TTestTreeFrame& tree = fixture.Tree;
+    TTestViews& views = fixture.Views;
+    const QModelIndex routes = fixture.Routes;
     tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
     QTabWidget* tabs = views.CurrentTabs();
     ASSERT_NE(tabs, nullptr);
@@ -443,5 +457,4 @@ TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
     EXPECT_TRUE(views.SelectZelFavorite(favorite.Views()));
     EXPECT_EQ(views.GetCurrentViewIndex(), 102);
     EXPECT_EQ(andra->EditName->text(), "Alfa");
-    tree.Finish();
 }
