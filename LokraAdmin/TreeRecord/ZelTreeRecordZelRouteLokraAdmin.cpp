@@ -11,6 +11,17 @@ void TZelTreeRecordZelRouteLokraAdmin::Configure() {
     mZelReportKindMapper.Add(QStringLiteral("TZelReportKindRoute"));
 }
 
+bool TZelTreeRecordZelRouteLokraAdmin::PreEdit() {
+    if (!TZelTreeRecordZelRoute::PreEdit()) return false;
+    try {
+        ZelRoute().Fetch();
+    } catch (...) {
+        ReleaseLock();
+        throw;
+    }
+    return true;
+}
+
 bool TZelTreeRecordZelRouteLokraAdmin::PreDelete() {
     if (!TZelTreeRecordZelRoute::PreDelete()) return false;
     QString refusal;

@@ -9,6 +9,9 @@ class TZelTreeRecordZelRouteLokraAdmin : public TZelTreeRecordZelRoute {
     ZEL_TREE_RECORD_CLASS(TZelTreeRecordZelRouteLokraAdmin)
 public:
     bool HasWriteRights() override { return true; }
+    // Reads the route again once its lock is held: the dialog starts from
+    // what is stored, not from what the node read when it was listed.
+    bool PreEdit() override;
     bool PreDelete() override;
     bool DragDropObject(QObject* source) override;
 

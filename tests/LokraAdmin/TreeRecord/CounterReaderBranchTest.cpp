@@ -142,6 +142,19 @@ TEST_F(CounterReaderBranchTest, AFailingServiceIsShownOnceAndLeavesTheReaderWith
     }
 }
 
+TEST_F(CounterReaderBranchTest, AnEditStartsFromTheStoredRoute) {
+    auto root = branch();
+    TZelTreeRecord* reader = child(*root, QStringLiteral("Avläsarna AB"));
+    ASSERT_NE(reader, nullptr);
+    reader->Expand();
+    TZelTreeRecord* route = child(*reader, QStringLiteral("Centrum"));
+    ASSERT_NE(route, nullptr);
+    sDatabases->Execute(QStringLiteral("update ZelRoute set Comment='Ändrad av någon annan' where Name='Centrum'"));
+    ASSERT_TRUE(route->PreEdit());
+    EXPECT_EQ(static_cast<TZelRoute*>(route->ZelItem())->Comment, QStringLiteral("Ändrad av någon annan"));
+    EXPECT_TRUE(route->ReleaseLock());
+}
+
 TEST_F(CounterReaderBranchTest, DeletesOnlyAnEmptyRouteThatIsNotTheDefault) {
     struct TCase {
         const char* Route;
