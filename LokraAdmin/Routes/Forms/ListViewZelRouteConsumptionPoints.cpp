@@ -5,7 +5,7 @@
 #include <QHeaderView>
 
 namespace {
-constexpr int kEstateWidth = 118, kAddressWidth = 112;
+constexpr int kEstateWidth = 118, kAddressWidth = 112, kMinimumHeight = 240;
 }  // namespace
 
 TListViewZelRouteConsumptionPoints::TListViewZelRouteConsumptionPoints(TZelRouteConsumptionPoints& points,
@@ -25,11 +25,13 @@ TListViewZelRouteConsumptionPoints::TListViewZelRouteConsumptionPoints(TZelRoute
     header()->setStretchLastSection(true);
     setColumnWidth(0, kEstateWidth);
     setColumnWidth(1, kAddressWidth);
+    setMinimumHeight(kMinimumHeight);
 }
 
 void TListViewZelRouteConsumptionPoints::Reload() {
     mModel->BeginChange();
     mModel->EndChange();
+    scrollToTop();
     resizeColumnToContents(2);
     resizeColumnToContents(3);
 }
