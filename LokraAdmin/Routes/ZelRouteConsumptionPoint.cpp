@@ -1,7 +1,6 @@
 #include "LokraAdmin/Routes/ZelRouteConsumptionPoint.h"
 
 #include "LokraAdmin/Reports/RouteConsumptionPointNames.h"
-#include "LokraAdmin/Routes/ZelRouteMove.h"
 
 TZelRouteConsumptionPoint::TZelRouteConsumptionPoint(int zelRouteCode, int routeItemCode, int sequenceNumber)
     : mConsumptionPointDisplayName(MissingNameText()),
@@ -29,7 +28,8 @@ void TZelRouteConsumptionPoint::LoadKvarnInfo(const std::vector<TZelRouteConsump
         names.push_back({point->ZelRouteItem.RouteItemCode, point->ZelRouteItem.SequenceNumber, MissingNameText(),
                          MissingNameText(), MissingNameText(), -1});
     std::vector<TRouteConsumptionPointNames*> pointers;
-    for (TRouteConsumptionPointNames& name : names) pointers.push_back(&name);
+    for (TRouteConsumptionPointNames& name : names)
+        pointers.push_back(&name);
     LoadConsumptionPointNames(pointers);
     for (std::size_t i = 0; i < points.size(); ++i) {
         points[i]->mEstateDisplayName = names[i].EstateDisplayName;
@@ -39,20 +39,6 @@ void TZelRouteConsumptionPoint::LoadKvarnInfo(const std::vector<TZelRouteConsump
     }
 }
 
-void TZelRouteConsumptionPoint::AssertSequenceNumber(int sequenceNumber) {
-    if (ZelRouteItem.SequenceNumber == sequenceNumber) return;
-    ZelRouteItem.SequenceNumber = sequenceNumber;
-    ZelRouteItem.Update();
-}
-
 void TZelRouteConsumptionPoint::MarkForDeleteIfHasDuplicates() {
     if (mHasDuplicate) mMarkForDelete = true;
-}
-
-bool TZelRouteConsumptionPoint::MoveTo(int newZelRouteCode) {
-    if (ZelRouteItem.ZelRouteCode == newZelRouteCode) return false;
-    MoveZelRouteItems(ZelRouteItem.ZelRouteCode, {ZelRouteItem.RouteItemCode}, newZelRouteCode);
-    ZelRouteItem.ZelRouteCode = newZelRouteCode;
-    ZelRouteItem.Fetch();
-    return true;
 }

@@ -2,7 +2,8 @@
 // One consumption point on a route as the route's list shows it: the route
 // item, the names read from the back office, and the marks the administrator
 // sets before the edit is confirmed. Names are read for a whole route at once
-// (LoadKvarnInfo), never one point at a time.
+// (LoadKvarnInfo), never one point at a time; the items are written for the
+// whole list too (TZelRouteConsumptionPoints::Apply, MoveZelRouteItems).
 #include "Zel/Records/DatabaseZelRoute.h"
 
 #include <QString>
@@ -35,15 +36,7 @@ public:
     // type of every point, in one statement on the alternate connection.
     static void LoadKvarnInfo(const std::vector<TZelRouteConsumptionPoint*>& points);
 
-    // Sets and writes the sequence number when it differs.
-    void AssertSequenceNumber(int sequenceNumber);
     void MarkForDeleteIfHasDuplicates();
-
-    // Moves the item to another route, at the end of its walking order, in
-    // one transaction with that route's row locked, so that two moves into one
-    // route never draw the same number. A point the target already holds is
-    // taken out of this route instead. False when the item is on that route.
-    bool MoveTo(int newZelRouteCode);
 
 private:
     QString mConsumptionPointDisplayName;

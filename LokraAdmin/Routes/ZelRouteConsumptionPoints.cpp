@@ -18,8 +18,9 @@ void executeOrThrow(const QString& sql, const QString& what) {
 }  // namespace
 
 QString TZelRouteConsumptionPoints::ChangedSinceLoadMessage() {
-    return QStringLiteral("Rutten har ändrats av en annan användare sedan den öppnades. "
-                          "Stäng rutten och öppna den igen för att se ändringarna.");
+    return QStringLiteral(
+        "Rutten har ändrats av en annan användare sedan den öppnades. "
+        "Stäng rutten och öppna den igen för att se ändringarna.");
 }
 
 void TZelRouteConsumptionPoints::Clear() {
@@ -33,19 +34,19 @@ void TZelRouteConsumptionPoints::Load(int zelRouteCode) {
     mZelRouteCode = zelRouteCode;
     {
         // Each point with the name of one other route of the same organisation that holds it.
-        auto query = OpenReportQuery(
-            QStringLiteral("select i.RouteItemCode,i.SequenceNumber,"
-                           "(select coalesce(r.Name,'') from ZelRouteItem y join ZelRoute r on "
-                           "r.ZelRouteCode=y.ZelRouteCode where y.RouteItemCode=i.RouteItemCode and "
-                           "y.ZelRouteCode<>i.ZelRouteCode and r.OrganizationCode=x.OrganizationCode "
-                           "order by r.ZelRouteCode limit 1) "
-                           "from ZelRouteItem i join ZelRoute x on x.ZelRouteCode=i.ZelRouteCode "
-                           "where i.ZelRouteCode=%1 order by i.SequenceNumber,i.RouteItemCode")
-                .arg(zelRouteCode),
-            QStringLiteral("LoadConsumptionPoints"));
+        auto query =
+            OpenReportQuery(QStringLiteral("select i.RouteItemCode,i.SequenceNumber,"
+                                           "(select coalesce(r.Name,'') from ZelRouteItem y join ZelRoute r on "
+                                           "r.ZelRouteCode=y.ZelRouteCode where y.RouteItemCode=i.RouteItemCode and "
+                                           "y.ZelRouteCode<>i.ZelRouteCode and r.OrganizationCode=x.OrganizationCode "
+                                           "order by r.ZelRouteCode limit 1) "
+                                           "from ZelRouteItem i join ZelRoute x on x.ZelRouteCode=i.ZelRouteCode "
+                                           "where i.ZelRouteCode=%1 order by i.SequenceNumber,i.RouteItemCode")
+                                .arg(zelRouteCode),
+                            QStringLiteral("LoadConsumptionPoints"));
         for (; !query->EoF(); query->Next()) {
-            auto point = std::make_unique<TZelRouteConsumptionPoint>(
-                zelRouteCode, query->DatabaseField(1)->AsInteger(), query->DatabaseField(2)->AsInteger());
+            auto point = std::make_unique<TZelRouteConsumptionPoint>(zelRouteCode, query->DatabaseField(1)->AsInteger(),
+                                                                     query->DatabaseField(2)->AsInteger());
             if (!query->DatabaseField(3)->IsNull()) {
                 point->SetDuplicate(query->DatabaseField(3)->AsString());
                 ++mDuplicateCount;
@@ -56,7 +57,8 @@ void TZelRouteConsumptionPoints::Load(int zelRouteCode) {
     }
     std::sort(mLoaded.begin(), mLoaded.end());
     std::vector<TZelRouteConsumptionPoint*> points;
-    for (const auto& point : mPoints) points.push_back(point.get());
+    for (const auto& point : mPoints)
+        points.push_back(point.get());
     TZelRouteConsumptionPoint::LoadKvarnInfo(points);
 }
 
@@ -91,7 +93,8 @@ int TZelRouteConsumptionPoints::MoveSelectedDown(std::set<int>& selected) {
 
 std::vector<int> TZelRouteConsumptionPoints::MarkNotRead(int counterReaderOrganizationCode) {
     QList<int> codes;
-    for (const auto& point : mPoints) codes << point->ZelRouteItem.RouteItemCode;
+    for (const auto& point : mPoints)
+        codes << point->ZelRouteItem.RouteItemCode;
     QSet<int> read;
     if (!codes.isEmpty()) {
         const TZelAlternateConnection backOffice;
@@ -102,7 +105,8 @@ std::vector<int> TZelRouteConsumptionPoints::MarkNotRead(int counterReaderOrgani
                 .arg(IntegerArraySQL(codes))
                 .arg(counterReaderOrganizationCode),
             QStringLiteral("MarkForDeleteIfNotRead"));
-        for (; !query->EoF(); query->Next()) read.insert(query->DatabaseField(1)->AsInteger());
+        for (; !query->EoF(); query->Next())
+            read.insert(query->DatabaseField(1)->AsInteger());
     }
     std::vector<int> marked;
     for (int row = 0; row < Count(); ++row) {

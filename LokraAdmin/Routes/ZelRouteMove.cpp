@@ -37,7 +37,8 @@ void MoveZelRouteItems(int sourceZelRouteCode, const QList<int>& routeItemCodes,
                                          .arg(targetZelRouteCode)
                                          .arg(IntegerArraySQL(routeItemCodes)),
                                      kWhat);
-        for (; !query->EoF(); query->Next()) held.insert(query->DatabaseField(1)->AsInteger());
+        for (; !query->EoF(); query->Next())
+            held.insert(query->DatabaseField(1)->AsInteger());
     }
     QList<int> moving;
     for (int code : routeItemCodes)

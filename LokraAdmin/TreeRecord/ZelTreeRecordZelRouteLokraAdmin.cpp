@@ -25,12 +25,11 @@ bool TZelTreeRecordZelRouteLokraAdmin::PreEdit() {
 bool TZelTreeRecordZelRouteLokraAdmin::PreDelete() {
     if (!TZelTreeRecordZelRoute::PreDelete()) return false;
     QString refusal;
-    if (ZelRoute().DefaultRoute)
-        refusal = QStringLiteral("Du kan inte ta bort standardrutten");
+    if (ZelRoute().DefaultRoute) refusal = QStringLiteral("Du kan inte ta bort standardrutten");
     else if (GetSQLIntegerFormat(QStringLiteral("select count(*) from ZelRouteItem where ZelRouteCode=%d "),
                                  ZelRoute().ZelRouteCode) != 0)
-        refusal = QStringLiteral(
-            "Du kan inte ta bort denna rutt eftersom den fortfarande innehåller förbrukningspunkter");
+        refusal =
+            QStringLiteral("Du kan inte ta bort denna rutt eftersom den fortfarande innehåller förbrukningspunkter");
     if (refusal.isEmpty()) return true;
     mLastErrorMessage = refusal;
     // The inherited check took the route's lock.

@@ -86,8 +86,9 @@ void TFrameZelEditZelRouteLokraAdmin::LoadConsumptionPoints() {
     ListViewConsumptionPoints->Reload();
     const int n = mConsumptionPoints.DuplicateCount();
     if (n < 1) {
-        LabelWarningDuplicates->setText(QStringLiteral("Det finns inga förbrukningspunkter i denna rutt som även "
-                                                       "finns i andra rutter för dennna avläsare"));
+        LabelWarningDuplicates->setText(
+            QStringLiteral("Det finns inga förbrukningspunkter i denna rutt som även "
+                           "finns i andra rutter för dennna avläsare"));
         LabelWarningDuplicates->setStyleSheet(QStringLiteral("color: green"));
     } else {
         LabelWarningDuplicates->setText(QStringLiteral("Det finns %1 förbrukningspunkt(er) i denna rutt som även "
@@ -102,7 +103,8 @@ void TFrameZelEditZelRouteLokraAdmin::showChanged(const std::set<int>& selected,
     ListViewConsumptionPoints->ListModel().BeginChange();
     ListViewConsumptionPoints->ListModel().EndChange();
     ListViewConsumptionPoints->SelectRows(selected);
-    if (scrollToRow >= 0) ListViewConsumptionPoints->scrollTo(ListViewConsumptionPoints->ListModel().index(scrollToRow, 0));
+    if (scrollToRow >= 0)
+        ListViewConsumptionPoints->scrollTo(ListViewConsumptionPoints->ListModel().index(scrollToRow, 0));
 }
 
 void TFrameZelEditZelRouteLokraAdmin::MoveSelectedUp() {
@@ -118,7 +120,8 @@ void TFrameZelEditZelRouteLokraAdmin::MoveSelectedDown() {
 }
 
 void TFrameZelEditZelRouteLokraAdmin::mark(const std::vector<int>& rows, const QString& reason) {
-    for (int row : rows) mConsumptionPoints.At(row).AddMarkText(reason);
+    for (int row : rows)
+        mConsumptionPoints.At(row).AddMarkText(reason);
     showChanged(ListViewConsumptionPoints->SelectedConsumptionPointRows(), -1);
 }
 

@@ -45,7 +45,8 @@ void TListViewZelRouteConsumptionPoints::SelectRows(const std::set<int>& rows) {
 
 std::set<int> TListViewZelRouteConsumptionPoints::SelectedConsumptionPointRows() const {
     std::set<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.insert(index.row());
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.insert(index.row());
     return rows;
 }
 

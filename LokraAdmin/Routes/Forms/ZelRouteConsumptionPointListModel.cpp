@@ -39,7 +39,8 @@ QVariant TZelRouteConsumptionPointListModel::data(const QModelIndex& index, int 
         switch (index.column()) {
         case ColumnEstate: return ZelImageIcon(kImageEstate);
         case ColumnAddress: return ZelImageIcon(kImageAddress);
-        case ColumnConsumptionPoint: return ZelImageIcon(ConsumptionPointTypeImageIndex(point.ConsumptionPointTypeCode()));
+        case ColumnConsumptionPoint:
+            return ZelImageIcon(ConsumptionPointTypeImageIndex(point.ConsumptionPointTypeCode()));
         case ColumnOtherRoute: return otherRoute ? ZelImageIcon(kImageOtherRoute) : QVariant();
         default: return QVariant();
         }

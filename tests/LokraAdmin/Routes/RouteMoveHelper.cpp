@@ -31,7 +31,8 @@ int main(int argc, char* argv[]) {
          query && !query->EoF(); query->Next())
         points << query->DatabaseField(1)->AsInteger();
     try {
-        for (int point : points) MoveZelRouteItems(source, {point}, target);
+        for (int point : points)
+            MoveZelRouteItems(source, {point}, target);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -35,8 +35,9 @@ int AddTestRoute(const TProductTestDatabases& databases, int organizationCode, c
     QStringList items;
     for (int i = 0; i < points.size(); ++i)
         items << QStringLiteral("(%1,%2,%3)").arg(code).arg(points[i]).arg(sequenceNumbers.value(i, i + 1));
-    QString sql = QStringLiteral("insert into ZelRoute(ZelRouteCode,OrganizationCode,DefaultRoute,Name) "
-                                 "values (%1,%2,%3,'%4');")
+    QString sql = QStringLiteral(
+                      "insert into ZelRoute(ZelRouteCode,OrganizationCode,DefaultRoute,Name) "
+                      "values (%1,%2,%3,'%4');")
                       .arg(code)
                       .arg(organizationCode)
                       .arg(defaultRoute ? 1 : 0)

@@ -30,7 +30,8 @@ protected:
     static TItems items(int zelRouteCode) { return RouteItems(*sDatabases, zelRouteCode); }
     static QList<int> listed(const TZelRouteConsumptionPoints& points) {
         QList<int> codes;
-        for (int row = 0; row < points.Count(); ++row) codes << points.At(row).ZelRouteItem.RouteItemCode;
+        for (int row = 0; row < points.Count(); ++row)
+            codes << points.At(row).ZelRouteItem.RouteItemCode;
         return codes;
     }
 
@@ -55,8 +56,8 @@ private:
 TEST_F(ZelRouteTest, ShowsNamesDuplicatesAndMissingPoints) {
     const int shown = route(kReader, {1, 2, 3, 9999, 5});
     const int firstOther = route(kReader, {2, 5});
-    route(kReader, {2});             // a second other route: point 2 is still counted once
-    route(kOtherReader, {1});        // another reader's route does not count
+    route(kReader, {2});       // a second other route: point 2 is still counted once
+    route(kOtherReader, {1});  // another reader's route does not count
     TZelRouteConsumptionPoints points;
     points.Load(shown);
     ASSERT_EQ(listed(points), (QList<int>{1, 2, 3, 9999, 5}));
@@ -87,7 +88,8 @@ TEST_F(ZelRouteTest, ShowsNamesDuplicatesAndMissingPoints) {
 
 TEST_F(ZelRouteTest, OpensALongRouteInTwoStatements) {
     QList<int> thousand;
-    for (int point = 1; point <= 1000; ++point) thousand << point;
+    for (int point = 1; point <= 1000; ++point)
+        thousand << point;
     const int longRoute = route(kReader, thousand);
     route(kReader, thousand.mid(0, 300));
     TZelRouteConsumptionPoints points;
@@ -102,7 +104,9 @@ TEST_F(ZelRouteTest, OpensALongRouteInTwoStatements) {
 // What confirming the edit writes after the administrator's moves and marks.
 TEST_F(ZelRouteTest, ConfirmWritesTheListOrderAndDropsMarkedPoints) {
     using TEdit = std::function<void(TZelRouteConsumptionPoints&)>;
-    const auto up = [](std::set<int> rows) { return [rows](TZelRouteConsumptionPoints& p) mutable { p.MoveSelectedUp(rows); }; };
+    const auto up = [](std::set<int> rows) {
+        return [rows](TZelRouteConsumptionPoints& p) mutable { p.MoveSelectedUp(rows); };
+    };
     const auto down = [](std::set<int> rows) {
         return [rows](TZelRouteConsumptionPoints& p) mutable { p.MoveSelectedDown(rows); };
     };
@@ -120,11 +124,19 @@ TEST_F(ZelRouteTest, ConfirmWritesTheListOrderAndDropsMarkedPoints) {
         {"rows 0 and 1 up stay together", {1, 2, 6}, {}, up({0, 1}), {{1, 1}, {2, 2}, {6, 3}}},
         {"rows 0 and 1 down", {1, 2, 6, 7}, {}, down({0, 1}), {{6, 1}, {1, 2}, {2, 3}, {7, 4}}},
         {"last row down stays", {1, 2, 6}, {}, down({2}), {{1, 1}, {2, 2}, {6, 3}}},
-        {"not read by the reader leave", {1, 4, 2, 8, 6}, {10, 20, 30, 40, 50},
-         [](TZelRouteConsumptionPoints& p) { p.MarkNotRead(kReader); }, {{1, 1}, {2, 2}, {6, 3}}},
-        {"points of other routes leave", {1101, 1102, 1103}, {},
-         [](TZelRouteConsumptionPoints& p) { p.MarkDuplicates(); }, {{1101, 1}, {1103, 2}}},
-        {"moved, then marked", {1, 4, 2}, {},
+        {"not read by the reader leave",
+         {1, 4, 2, 8, 6},
+         {10, 20, 30, 40, 50},
+         [](TZelRouteConsumptionPoints& p) { p.MarkNotRead(kReader); },
+         {{1, 1}, {2, 2}, {6, 3}}},
+        {"points of other routes leave",
+         {1101, 1102, 1103},
+         {},
+         [](TZelRouteConsumptionPoints& p) { p.MarkDuplicates(); },
+         {{1101, 1}, {1103, 2}}},
+        {"moved, then marked",
+         {1, 4, 2},
+         {},
          [](TZelRouteConsumptionPoints& p) {
              std::set<int> last{2};
              p.MoveSelectedUp(last);
@@ -164,10 +176,11 @@ TEST_F(ZelRouteTest, ConfirmIsRefusedWhenTheRouteChangedSinceItWasOpened) {
 
 TEST_F(ZelRouteTest, AFailedConfirmLeavesTheRouteAsItWas) {
     const int edited = route(kReader, {1, 6666, 4, 2}, {5, 6, 7, 8});
-    sDatabases->Execute(QStringLiteral(
-        "create function RouteTestRefuse() returns trigger language plpgsql as $$ begin "
-        "if new.RouteItemCode=6666 then raise exception 'refused'; end if; return new; end $$;"
-        "create trigger RouteTestRefuse before update on ZelRouteItem for each row execute function RouteTestRefuse()"));
+    sDatabases->Execute(
+        QStringLiteral("create function RouteTestRefuse() returns trigger language plpgsql as $$ begin "
+                       "if new.RouteItemCode=6666 then raise exception 'refused'; end if; return new; end $$;"
+                       "create trigger RouteTestRefuse before update on ZelRouteItem for each row execute function "
+                       "RouteTestRefuse()"));
     TZelRouteConsumptionPoints points;
     points.Load(edited);
     points.MarkNotRead(kReader);  // point 4 and the unknown 6666 would leave, 2 would become 2
@@ -175,7 +188,8 @@ TEST_F(ZelRouteTest, AFailedConfirmLeavesTheRouteAsItWas) {
     points.MoveSelectedUp(last);
     points.At(1).SetMarkForDelete(false);
     EXPECT_THROW(points.Apply(), EZelError);
-    sDatabases->Execute(QStringLiteral("drop trigger RouteTestRefuse on ZelRouteItem; drop function RouteTestRefuse()"));
+    sDatabases->Execute(
+        QStringLiteral("drop trigger RouteTestRefuse on ZelRouteItem; drop function RouteTestRefuse()"));
     EXPECT_EQ(items(edited), (TItems{{1, 5}, {6666, 6}, {4, 7}, {2, 8}}));
 }
 
@@ -243,9 +257,9 @@ TEST_F(ZelRouteTest, TwoProcessesMovingIntoOneRouteDrawDistinctNumbers) {
     const int sources[2] = {firstSource, secondSource};
     for (int i = 0; i < 2; ++i) {
         movers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        movers[i].start(QStringLiteral(LOKRA_ROUTE_MOVE_HELPER),
-                        sDatabases->ConnectionArguments() +
-                            QStringList{QString::number(sources[i]), QString::number(target)});
+        movers[i].start(
+            QStringLiteral(LOKRA_ROUTE_MOVE_HELPER),
+            sDatabases->ConnectionArguments() + QStringList{QString::number(sources[i]), QString::number(target)});
     }
     for (QProcess& mover : movers) {
         ASSERT_TRUE(mover.waitForFinished(120000));
@@ -253,7 +267,8 @@ TEST_F(ZelRouteTest, TwoProcessesMovingIntoOneRouteDrawDistinctNumbers) {
     }
     const TItems moved = items(target);
     ASSERT_EQ(moved.size(), 2u * kPerProcess);
-    for (int i = 0; i < 2 * kPerProcess; ++i) EXPECT_EQ(moved[static_cast<std::size_t>(i)].second, i + 1);
+    for (int i = 0; i < 2 * kPerProcess; ++i)
+        EXPECT_EQ(moved[static_cast<std::size_t>(i)].second, i + 1);
     TZelRouteConsumptionPoints points;
     points.Load(target);
     points.Apply();

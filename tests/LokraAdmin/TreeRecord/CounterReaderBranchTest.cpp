@@ -52,7 +52,8 @@ protected:
     }
     static QStringList texts(const TZelTreeRecord& node) {
         QStringList names;
-        for (int i = 0; i < node.ChildNodeCount(); ++i) names << node.ChildNode(i)->Text();
+        for (int i = 0; i < node.ChildNodeCount(); ++i)
+            names << node.ChildNode(i)->Text();
         return names;
     }
 
@@ -112,8 +113,9 @@ TEST_F(CounterReaderBranchTest, OffersNeitherEditNorPrintOnReadersButNewRoutes) 
 // shows no routes and no expand mark, and a refresh once the service answers
 // lists them.
 TEST_F(CounterReaderBranchTest, AFailingServiceIsShownOnceAndLeavesTheReaderWithoutRoutes) {
-    const char* rules[] = {"fault:LokraGetRoutes", "drop:LokraGetRoutes", "garbage:LokraGetRoutes",
-                           "stall:LokraGetRoutes", "unreachable"};
+    const char* rules[] = {"fault:LokraGetRoutes",   "drop:LokraGetRoutes", "drop-after:LokraGetRoutes",
+                           "garbage:LokraGetRoutes", "deep:LokraGetRoutes", "huge:LokraGetRoutes",
+                           "stall:LokraGetRoutes",   "unreachable"};
     for (const char* rule : rules) {
         SCOPED_TRACE(rule);
         DropLokraWebService();
@@ -122,8 +124,7 @@ TEST_F(CounterReaderBranchTest, AFailingServiceIsShownOnceAndLeavesTheReaderWith
         if (unreachable)
             mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"),
                                     QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
-        else
-            mSim.Configure(QJsonObject{{"fail", QJsonArray{rule}}});
+        else mSim.Configure(QJsonObject{{"fail", QJsonArray{rule}}});
         auto root = branch();
         TZelTreeRecord* reader = child(*root, QStringLiteral("Andra avläsare"));
         ASSERT_NE(reader, nullptr);
@@ -162,8 +163,8 @@ TEST_F(CounterReaderBranchTest, DeletesOnlyAnEmptyRouteThatIsNotTheDefault) {
     };
     const TCase cases[] = {
         {"Standard", QStringLiteral("Du kan inte ta bort standardrutten")},
-        {"Norra", QStringLiteral(
-                      "Du kan inte ta bort denna rutt eftersom den fortfarande innehåller förbrukningspunkter")},
+        {"Norra",
+         QStringLiteral("Du kan inte ta bort denna rutt eftersom den fortfarande innehåller förbrukningspunkter")},
         {"Bärgade", QString()},
     };
     auto root = branch();

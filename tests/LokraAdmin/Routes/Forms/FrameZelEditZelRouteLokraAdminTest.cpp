@@ -47,7 +47,8 @@ protected:
     static QStringList column(const TFrameZelEditZelRouteLokraAdmin& frame, int column) {
         QStringList texts;
         const QAbstractItemModel* model = frame.ListViewConsumptionPoints->model();
-        for (int row = 0; row < model->rowCount(); ++row) texts << model->index(row, column).data().toString();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
         return texts;
     }
     static QToolButton* button(QWidget& frame, const char* name) {
