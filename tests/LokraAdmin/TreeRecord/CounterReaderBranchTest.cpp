@@ -113,9 +113,9 @@ TEST_F(CounterReaderBranchTest, OffersNeitherEditNorPrintOnReadersButNewRoutes) 
 // shows no routes and no expand mark, and a refresh once the service answers
 // lists them.
 TEST_F(CounterReaderBranchTest, AFailingServiceIsShownOnceAndLeavesTheReaderWithoutRoutes) {
-    const char* rules[] = {"fault:LokraGetRoutes",   "drop:LokraGetRoutes", "drop-after:LokraGetRoutes",
-                           "garbage:LokraGetRoutes", "deep:LokraGetRoutes", "huge:LokraGetRoutes",
-                           "stall:LokraGetRoutes",   "unreachable"};
+    const char* rules[] = {"fault:LokraGetRoutes",       "drop:LokraGetRoutes",  "drop-after:LokraGetRoutes",
+                           "garbage:LokraGetRoutes",     "deep:LokraGetRoutes",  "huge:LokraGetRoutes",
+                           "huge-stream:LokraGetRoutes", "stall:LokraGetRoutes", "unreachable"};
     for (const char* rule : rules) {
         SCOPED_TRACE(rule);
         DropLokraWebService();
