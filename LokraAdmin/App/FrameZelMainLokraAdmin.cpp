@@ -9,6 +9,7 @@
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
+#include "LokraAdmin/Routes/Forms/RouteFrames.h"
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -102,6 +103,8 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     TFrameZelMain::SetClasses();
     // The dashboard (the root's view) and the reading's view frame.
     RegisterReviewFrames();
+    // The counter readers with their routes: the branch after the users, before the sync log.
+    RegisterRouteFrames();
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabsLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };

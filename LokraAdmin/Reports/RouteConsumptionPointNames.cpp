@@ -35,12 +35,18 @@ std::vector<TRouteConsumptionPointNames> LoadRouteConsumptionPointNames(int zelR
                                      QStringLiteral("LoadRouteConsumptionPointNames"));
         for (; !query->EoF(); query->Next())
             points.push_back({query->DatabaseField(1)->AsInteger(), query->DatabaseField(2)->AsInteger(),
-                              MissingNameText(), MissingNameText(), MissingNameText()});
+                              MissingNameText(), MissingNameText(), MissingNameText(), -1});
     }
-    if (points.empty()) return points;
+    std::vector<TRouteConsumptionPointNames*> pointers;
+    for (TRouteConsumptionPointNames& point : points) pointers.push_back(&point);
+    LoadConsumptionPointNames(pointers);
+    return points;
+}
 
+void LoadConsumptionPointNames(const std::vector<TRouteConsumptionPointNames*>& points) {
+    if (points.empty()) return;
     QMultiHash<int, TRouteConsumptionPointNames*> byPoint;
-    for (TRouteConsumptionPointNames& point : points) byPoint.insert(point.RouteItemCode, &point);
+    for (TRouteConsumptionPointNames* point : points) byPoint.insert(point->RouteItemCode, point);
     const TZelAlternateConnection backOffice;
     TConsumptionPoint consumptionPoint;
     auto query = OpenReportQuery(RouteConsumptionPointNamesSQL(byPoint.uniqueKeys()),
@@ -55,9 +61,9 @@ std::vector<TRouteConsumptionPointNames> LoadRouteConsumptionPointNames(int zelR
         const auto [first, last] = byPoint.equal_range(query->DatabaseField(1)->AsInteger());
         for (auto it = first; it != last; ++it) {
             (*it)->ConsumptionPointDisplayName = consumptionPoint.GetDisplayName();
+            (*it)->ConsumptionPointTypeCode = consumptionPoint.ConsumptionPointTypeCode;
             if (addressFound) (*it)->AddressDisplayName = address;
             if (estateFound) (*it)->EstateDisplayName = estate;
         }
     }
-    return points;
 }

@@ -15,9 +15,12 @@ struct TRouteConsumptionPointNames {
     QString EstateDisplayName;
     QString AddressDisplayName;
     QString ConsumptionPointDisplayName;
+    int ConsumptionPointTypeCode = -1;  // -1 when the point is missing
 };
 
 std::vector<TRouteConsumptionPointNames> LoadRouteConsumptionPointNames(int zelRouteCode);
+// The names of the given points, in one statement on the alternate connection.
+void LoadConsumptionPointNames(const std::vector<TRouteConsumptionPointNames*>& points);
 
 // The text of a name that cannot be found.
 QString MissingNameText();  // "<Saknas>"
