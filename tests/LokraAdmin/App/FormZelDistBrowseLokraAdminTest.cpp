@@ -6,10 +6,12 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
+#include "Zel/ServiceManager/ZelServiceManager.h"
 #include "Zel/Services/ZelDownload.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
 
+#include "tests/support/FakeSystemd.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -24,6 +26,7 @@
 #include <QNetworkReply>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +237,60 @@ private slots:
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lokraadmin"});
             QCOMPARE(GetFileVersionText(browse.ProgramPath), QStringLiteral("1.0.0"));
         }
+    }
+
+    // The pen-form service's upgrade in place, as the own account (no service
+    // account set), against a fake systemd: the unit's program is replaced by
+    // the checked download only after the administrator's yes, between
+    // stopping and starting the unit; the old one is kept beside it.
+    void theServiceIsUpgradedInPlaceOnlyWithACheckedConfirmedFile_data() {
+        QTest::addColumn<QString>("carried");  // the version the downloaded file carries
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("upgraded") << "1.1.0" << int(mrYes) << true;
+        QTest::newRow("declined") << "1.1.0" << int(mrNo) << false;
+        QTest::newRow("wrong version") << "1.0.5" << int(mrYes) << false;
+    }
+    void theServiceIsUpgradedInPlaceOnlyWithACheckedConfirmedFile() {
+        QFETCH(QString, carried);
+        QFETCH(int, answer);
+        QFETCH(bool, upgraded);
+        const QString unit = QStringLiteral("ServiceLokraPenForm.service");
+        TDistSim dist;
+        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"), QStringLiteral("ServiceLokraPenForm"),
+                     carried);
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("ServiceLokraPenForm"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("tjänsten " + FileVersionMarker(QStringLiteral("1.0.0")));
+        file.close();
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        systemd.SetUnit(unit, QStringLiteral("active"), program);
+
+        TTestBrowse browse;
+        TTestLog log;
+        browse.AttachLog(&log);
+        TScriptedMessageBoxScope box;
+        box->Answers = {TZelModalResult(answer)};
+        const TProgramInfo info{"Lokra", "LokraPenFormService", "1.0.0", true, "1.1.0", true};
+        QCOMPARE(browse.UpgradeService(info, false), upgraded);
+        QCOMPARE(box->Shown.size(), carried == u"1.1.0" ? 1 : 0);  // asked only about a checked file
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (upgraded) {
+            QCOMPARE(files, QStringList({"ServiceLokraPenForm", "ServiceLokraPenForm.1.0.0"}));
+            QCOMPARE(GetFileVersionText(program), QStringLiteral("1.1.0"));
+            QCOMPARE(GetFileVersionText(program + QStringLiteral(".1.0.0")), QStringLiteral("1.0.0"));
+            QCOMPARE(systemd.Controls(), QStringList({"StopUnit " + unit, "StartUnit " + unit}));
+        } else {
+            QCOMPARE(files, QStringList{"ServiceLokraPenForm"});  // no download left behind
+            QCOMPARE(GetFileVersionText(program), QStringLiteral("1.0.0"));
+            QCOMPARE(systemd.Controls(), QStringList());
+        }
+        QCOMPARE(systemd.ActiveState(unit), QStringLiteral("active"));
     }
 
     void aSlowDownloadShowsProgressAndCanBeCancelled() {
