@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -39,7 +40,9 @@ private:
     QLabel* mLabel = nullptr;
     TFrameZelProgress* mProgress = nullptr;
     QPushButton* mButtonCancel = nullptr;
-    std::function<void()> mCancelCall;
+    // The cancels of the calls that wait, innermost last: a timer's call may
+    // nest inside a waiting one, and "Avbryt" ends them all.
+    std::vector<std::function<void()>> mCancelCalls;
     bool mCancelled = false;
     const TZelSoapCallWatch mWatch;  // last: unset before the window goes
 };

@@ -370,6 +370,41 @@ private slots:
         if (command == u"upgrade") QCOMPARE(browse.StringGridVersions->rowCount(), 5);
     }
 
+    // A call that a timer makes while another waits nests inside it: "Avbryt"
+    // ends both, not only the inner one.
+    void aNestedCallIsCancelledWithTheOneItWaitsIn() {
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"fail", QJsonArray{"stall"}}});
+        pointAt(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()), mobile.HostName());
+        QWidget window;
+        window.show();
+        const auto call = [] {
+            try {
+                GetLokraWebService(false)->LokraVersionName();
+            } catch (const EZelError& e) {
+                return e.Message();
+            }
+            return QString();
+        };
+        QString inner;
+        QString outer;
+        {
+            const TZelSoapCallProgress progress(&window, QStringLiteral("Väntar"));
+            QTimer::singleShot(100, &window, [&] {
+                QTimer::singleShot(300, &window, [&] {
+                    for (QWidget* dialog : QApplication::topLevelWidgets())
+                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) && dialog->isVisible())
+                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+                });
+                inner = call();
+            });
+            outer = call();
+        }
+        QVERIFY2(inner.endsWith(QStringLiteral("avbröts av användaren")), qPrintable(inner));
+        QVERIFY2(outer.endsWith(QStringLiteral("avbröts av användaren")), qPrintable(outer));
+        QCOMPARE(mobile.Requests().size(), 2);
+    }
+
     void onlyHttpsOrTheLoopbackIsDownloadedFrom() {
         const std::pair<const char*, bool> cases[] = {
             {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true}, {"http://localhost/f", true},
