@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,3 +53,19 @@ void TZelSoapCallProgress::cancel() {
     // Each only asks its wait to end; the calls end (CallEnded) after this returns.
     for (const std::function<void()>& cancelCall : mCancelCalls) cancelCall();
 }
+
+TZelSoapCallCancel::TZelSoapCallCancel(QProgressDialog& dialog) : mDialog(dialog), mWatch(*this) {
+    mConnection = QObject::connect(&mDialog, &QProgressDialog::canceled, &mDialog, [this] {
+        for (const std::function<void()>& cancelCall : mCancelCalls) cancelCall();
+    });
+}
+
+TZelSoapCallCancel::~TZelSoapCallCancel() { QObject::disconnect(mConnection); }
+
+bool TZelSoapCallCancel::Cancelled() const { return mDialog.wasCanceled(); }
+
+void TZelSoapCallCancel::CallStarted(const QString&, std::function<void()> cancelCall) {
+    mCancelCalls.push_back(std::move(cancelCall));
+}
+
+void TZelSoapCallCancel::CallEnded() { mCancelCalls.pop_back(); }
