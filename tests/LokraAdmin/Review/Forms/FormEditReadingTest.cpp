@@ -8,6 +8,7 @@
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -134,6 +137,31 @@ TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
     const QJsonArray stored = sim.State().value("readings").toArray();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.at(0).toObject().value("reading").toDouble(), 1330);
+}
+
+// A stalled service: the delivery waits in a progress window whose "Avbryt"
+// ends it at once; the saved reading stays unconfirmed.
+TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
+    TLokraMobileSimProcess sim;
+    sim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal"}}});
+    const auto settings = std::make_shared<TZelMemorySettings>();
+    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+    const TZelSettingsAccessOverride settingsOverride(settings);
+    DropLokraWebService();
+    {
+        TFormEditReading form(mInfo);
+        form.EditNewReading->setText(QStringLiteral("1330"));
+        QTimer::singleShot(300, &form, [&form] {
+            if (auto* progress = form.findChild<QDialog*>(QLatin1String(TZelSoapCallProgress::WindowName)))
+                QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+        });
+        form.ButtonSaveToKvarn->click();
+    }
+    DropLokraWebService();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren"))) << mBox->Shown.first().toStdString();
+    EXPECT_EQ(storedReading(), 1330);
+    EXPECT_EQ(ReviewRows().StatusOf(500), int(rsDeliveryUnconfirmed));
 }
 
 TEST_F(FormEditReadingTest, AReadingChangedElsewhereIsNotOverwritten) {
