@@ -47,6 +47,22 @@ public slots:
 };
 
 namespace {
+// The mobile web service is the simulator for the guard's lifetime.
+class TUseSimulator {
+public:
+    explicit TUseSimulator(const TLokraMobileSimProcess& sim) {
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+        DropLokraWebService();
+    }
+    ~TUseSimulator() { DropLokraWebService(); }
+    TUseSimulator(const TUseSimulator&) = delete;
+    TUseSimulator& operator=(const TUseSimulator&) = delete;
+
+private:
+    std::shared_ptr<TZelMemorySettings> mSettings = std::make_shared<TZelMemorySettings>();
+    TZelSettingsAccessOverride mOverride{mSettings};
+};
+
 QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
 
 // Reading 500 of counter 50 on 31 March 2024, 31 days after the stored 1000:
@@ -120,17 +136,13 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
 }
 TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
     TLokraMobileSimProcess sim;
-    const auto settings = std::make_shared<TZelMemorySettings>();
-    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
-    const TZelSettingsAccessOverride settingsOverride(settings);
-    DropLokraWebService();
+    const TUseSimulator useSimulator(sim);
     {
         TFormEditReading form(mInfo);
         form.EditNewReading->setText(QStringLiteral("1330"));
         form.ButtonSaveToKvarn->click();
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
-    DropLokraWebService();
     EXPECT_EQ(mBox->Shown, QStringList());
     EXPECT_EQ(storedReading(), 1330);
     EXPECT_EQ(ReviewRows().StatusOf(500), int(rsChangedAndSaved));
@@ -144,10 +156,7 @@ TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
 TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
     TLokraMobileSimProcess sim;
     sim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal"}}});
-    const auto settings = std::make_shared<TZelMemorySettings>();
-    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
-    const TZelSettingsAccessOverride settingsOverride(settings);
-    DropLokraWebService();
+    const TUseSimulator useSimulator(sim);
     {
         TFormEditReading form(mInfo);
         form.EditNewReading->setText(QStringLiteral("1330"));
@@ -157,7 +166,6 @@ TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
         });
         form.ButtonSaveToKvarn->click();
     }
-    DropLokraWebService();
     ASSERT_EQ(mBox->Shown.size(), 1);
     EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren"))) << mBox->Shown.first().toStdString();
     EXPECT_EQ(storedReading(), 1330);
