@@ -160,10 +160,15 @@ TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
     {
         TFormEditReading form(mInfo);
         form.EditNewReading->setText(QStringLiteral("1330"));
-        QTimer::singleShot(300, &form, [&form] {
-            if (auto* progress = form.findChild<QDialog*>(QLatin1String(TZelSoapCallProgress::WindowName)))
+        QTimer clicker;  // "Avbryt" once the save waits
+        QObject::connect(&clicker, &QTimer::timeout, &form, [&] {
+            auto* progress = form.findChild<QDialog*>(QLatin1String(TZelSoapCallProgress::WindowName));
+            if (progress && progress->isVisible() && sim.Received(QStringLiteral("LokraSaveCounterReadingNormal"))) {
+                clicker.stop();
                 QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+            }
         });
+        clicker.start(20);
         form.ButtonSaveToKvarn->click();
     }
     ASSERT_EQ(mBox->Shown.size(), 1);

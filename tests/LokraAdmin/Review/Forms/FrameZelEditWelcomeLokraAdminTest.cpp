@@ -156,10 +156,15 @@ TEST_F(FrameWelcomeTest, AvbrytEndsAWaitingSendAtOnce) {
     mFrame.ActionReadingSelectAllApproved->trigger();
     const QList<int> selected = mFrame.SelectedReadingCodes();
     ASSERT_EQ(selected.size(), 3);
-    QTimer::singleShot(300, &mFrame, [&] {
-        if (auto* progress = mFrame.findChild<QProgressDialog*>())
-            if (auto* button = progress->findChild<QPushButton*>()) button->click();
+    QTimer clicker;  // "Avbryt" once the save waits
+    QObject::connect(&clicker, &QTimer::timeout, &mFrame, [&] {
+        auto* progress = mFrame.findChild<QProgressDialog*>();
+        if (progress && mSim.Received(QStringLiteral("LokraSaveCounterReadingNormal"))) {
+            clicker.stop();
+            progress->findChild<QPushButton*>()->click();
+        }
     });
+    clicker.start(20);
     mFrame.ActionReadingSend->trigger();
     ASSERT_EQ(mBox->Shown.size(), 1);
     const QString message = mBox->Shown.first();
