@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -354,6 +355,7 @@ bool TFormZelDistBrowse::upgradeServiceSteps(const TProgramInfo& programInfo, bo
     if (!AskYes(Format("Ska %s version %s installeras och startas som tjänsten %s?", downloadPath,
                        programInfo.UpgradeVersion, serviceName))) {
         LogFailure(QStringLiteral("Installationen avbröts"));
+        QFile::remove(downloadPath);  // a program nobody accepted is not left behind
         return false;
     }
     if (newInstall) {
@@ -385,7 +387,10 @@ bool TFormZelDistBrowse::upgradeServiceSteps(const TProgramInfo& programInfo, bo
                 LogFailure(QStringLiteral("Tjänsten vägrar stoppa (har fortfarande inte stannat efter fem sekunder)"));
                 return false;
             }
-            QThread::sleep(1);
+            // A second's wait in which the windows still repaint.
+            QEventLoop wait;
+            QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
         }
     }
     LogLine(QStringLiteral("Döper om filer"));

@@ -6,10 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 const char* const TZelSoapCallProgress::WindowName = "ProgressServiceCall";
 
@@ -38,19 +37,35 @@ TZelSoapCallProgress::TZelSoapCallProgress(QWidget* parent, const QString& text)
 TZelSoapCallProgress::~TZelSoapCallProgress() = default;
 
 void TZelSoapCallProgress::CallStarted(const QString& operation, std::function<void()> cancelCall) {
-    mCancelCall = std::move(cancelCall);
+    mCancelCalls.push_back(std::move(cancelCall));
     mDialog->setToolTip(operation);
     mDialog->show();
     mDialog->raise();
 }
 
 void TZelSoapCallProgress::CallEnded() {
-    mCancelCall = nullptr;
-    mDialog->hide();
+    mCancelCalls.pop_back();
+    if (mCancelCalls.empty()) mDialog->hide();
 }
 
 void TZelSoapCallProgress::cancel() {
     mCancelled = true;
-    // Taken first: the call's end clears it while it runs.
-    if (const std::function<void()> cancelCall = std::exchange(mCancelCall, nullptr)) cancelCall();
+    // Each only asks its wait to end; the calls end (CallEnded) after this returns.
+    for (const std::function<void()>& cancelCall : mCancelCalls) cancelCall();
 }
+
+TZelSoapCallCancel::TZelSoapCallCancel(QProgressDialog& dialog) : mDialog(dialog), mWatch(*this) {
+    mConnection = QObject::connect(&mDialog, &QProgressDialog::canceled, &mDialog, [this] {
+        for (const std::function<void()>& cancelCall : mCancelCalls) cancelCall();
+    });
+}
+
+TZelSoapCallCancel::~TZelSoapCallCancel() { QObject::disconnect(mConnection); }
+
+bool TZelSoapCallCancel::Cancelled() const { return mDialog.wasCanceled(); }
+
+void TZelSoapCallCancel::CallStarted(const QString&, std::function<void()> cancelCall) {
+    mCancelCalls.push_back(std::move(cancelCall));
+}
+
+void TZelSoapCallCancel::CallEnded() { mCancelCalls.pop_back(); }

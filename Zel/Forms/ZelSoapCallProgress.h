@@ -10,11 +10,15 @@
 //   const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar versioner…"));
 #include "Zel/Services/ZelSoapCallWatch.h"
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QWidget;
 class TFrameZelProgress;
@@ -39,7 +43,31 @@ private:
     QLabel* mLabel = nullptr;
     TFrameZelProgress* mProgress = nullptr;
     QPushButton* mButtonCancel = nullptr;
-    std::function<void()> mCancelCall;
+    // The cancels of the calls that wait, innermost last: a timer's call may
+    // nest inside a waiting one, and "Avbryt" ends them all.
+    std::vector<std::function<void()>> mCancelCalls;
     bool mCancelled = false;
     const TZelSoapCallWatch mWatch;  // last: unset before the window goes
+};
+
+// The same for a progress window that a command shows itself to count its
+// steps: its "Avbryt" also ends the call that waits, and the command's later
+// calls fail at once. The window must be application-modal (input reaches it
+// while a call waits).
+class TZelSoapCallCancel : public IZelSoapCallWatcher {
+public:
+    explicit TZelSoapCallCancel(QProgressDialog& dialog);
+    ~TZelSoapCallCancel() override;
+    TZelSoapCallCancel(const TZelSoapCallCancel&) = delete;
+    TZelSoapCallCancel& operator=(const TZelSoapCallCancel&) = delete;
+
+    bool Cancelled() const override;
+    void CallStarted(const QString& operation, std::function<void()> cancel) override;
+    void CallEnded() override;
+
+private:
+    QProgressDialog& mDialog;
+    QMetaObject::Connection mConnection;
+    std::vector<std::function<void()>> mCancelCalls;  // as TZelSoapCallProgress's
+    const TZelSoapCallWatch mWatch;
 };

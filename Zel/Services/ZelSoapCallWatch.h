@@ -14,7 +14,8 @@ class IZelSoapCallWatcher {
 public:
     virtual ~IZelSoapCallWatcher() = default;
     virtual bool Cancelled() const = 0;
-    // cancel ends the call; it must not be called after CallEnded.
+    // They pair up, and nest when a timer's call runs while another waits.
+    // cancel ends the call; it must not be called after its CallEnded.
     virtual void CallStarted(const QString& operation, std::function<void()> cancel) = 0;
     virtual void CallEnded() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -58,6 +59,14 @@ QJsonObject TLokraMobileSimProcess::State() {
 
 void TLokraMobileSimProcess::Configure(const QJsonObject& config) {
     admin(QByteArrayLiteral("POST"), QStringLiteral("/admin/config"), QJsonDocument(config).toJson());
+}
+
+bool TLokraMobileSimProcess::Received(const QString& operation) const {
+    QFile log(RequestLogFile());
+    if (!log.open(QIODevice::ReadOnly)) return false;
+    while (!log.atEnd())
+        if (QJsonDocument::fromJson(log.readLine()).object().value("operation").toString() == operation) return true;
+    return false;
 }
 
 quint16 ClosedLocalPort() {

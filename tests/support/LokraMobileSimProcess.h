@@ -20,6 +20,9 @@ public:
     QJsonArray Requests();  // GET /admin/requests
     QJsonObject State();    // GET /admin/state
     void Configure(const QJsonObject& config);  // POST /admin/config; raises when refused
+    // Whether a call of the operation has come in, answered or not. Read from
+    // the request log, without an event loop: safe while a call waits.
+    bool Received(const QString& operation) const;
 
 private:
     QByteArray admin(const QByteArray& method, const QString& path, const QByteArray& body = QByteArray());

@@ -8,6 +8,7 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -245,7 +246,11 @@ void TFormEditReading::saveToKvarn() {
     save();
     // The delivery takes the reading's lock itself.
     mLock.reset();
-    const TReadingDelivery delivery = mReadingInfo.TransferToKvarn(rsChangedAndSaved);
+    const TReadingDelivery delivery = [this] {
+        // A stalled service can be left: the reading then stays unconfirmed, as after a timeout.
+        const TZelSoapCallProgress progress(this, QStringLiteral("Skickar avläsningen till Kvarn…"));
+        return mReadingInfo.TransferToKvarn(rsChangedAndSaved);
+    }();
     accept();
     if (!delivery.Message.isEmpty()) throw EZelError(delivery.Message);
 }

@@ -12,6 +12,7 @@
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Records/ZelSession.h"
 
 #include <QAction>
@@ -390,9 +391,12 @@ void TFrameZelEditWelcomeLokraAdmin::sendReadings() {
     QProgressDialog progress(QStringLiteral("Skickar avläsningar till Kvarn…"), QStringLiteral("Avbryt"), 0,
                              int(infos.size()), this);
     progress.setWindowTitle(QStringLiteral("Skicka till Kvarn"));
-    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
+    // "Avbryt" also ends a call that waits for the service: a reading whose
+    // save was sent then stays unconfirmed, as after a timeout.
+    const TZelSoapCallCancel cancelCalls(progress);
     const TDeliveryReport report = SendReadingsToKvarn(pointers(infos), [&progress](int done, int) {
         progress.setValue(done);
         return !progress.wasCanceled();

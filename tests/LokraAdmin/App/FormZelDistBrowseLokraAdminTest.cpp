@@ -6,10 +6,12 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
+#include "Zel/ServiceManager/ZelServiceManager.h"
 #include "Zel/Services/ZelDownload.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
 
+#include "tests/support/FakeSystemd.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/TestLog.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -24,6 +26,7 @@
 #include <QNetworkReply>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +239,60 @@ private slots:
         }
     }
 
+    // The pen-form service's upgrade in place, as the own account (no service
+    // account set), against a fake systemd: the unit's program is replaced by
+    // the checked download only after the administrator's yes, between
+    // stopping and starting the unit; the old one is kept beside it.
+    void theServiceIsUpgradedInPlaceOnlyWithACheckedConfirmedFile_data() {
+        QTest::addColumn<QString>("carried");  // the version the downloaded file carries
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("upgraded") << "1.1.0" << int(mrYes) << true;
+        QTest::newRow("declined") << "1.1.0" << int(mrNo) << false;
+        QTest::newRow("wrong version") << "1.0.5" << int(mrYes) << false;
+    }
+    void theServiceIsUpgradedInPlaceOnlyWithACheckedConfirmedFile() {
+        QFETCH(QString, carried);
+        QFETCH(int, answer);
+        QFETCH(bool, upgraded);
+        const QString unit = QStringLiteral("ServiceLokraPenForm.service");
+        TDistSim dist;
+        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"), QStringLiteral("ServiceLokraPenForm"),
+                     carried);
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("ServiceLokraPenForm"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("tjänsten " + FileVersionMarker(QStringLiteral("1.0.0")));
+        file.close();
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        systemd.SetUnit(unit, QStringLiteral("active"), program);
+
+        TTestBrowse browse;
+        TTestLog log;
+        browse.AttachLog(&log);
+        TScriptedMessageBoxScope box;
+        box->Answers = {TZelModalResult(answer)};
+        const TProgramInfo info{"Lokra", "LokraPenFormService", "1.0.0", true, "1.1.0", true};
+        QCOMPARE(browse.UpgradeService(info, false), upgraded);
+        QCOMPARE(box->Shown.size(), carried == u"1.1.0" ? 1 : 0);  // asked only about a checked file
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (upgraded) {
+            QCOMPARE(files, QStringList({"ServiceLokraPenForm", "ServiceLokraPenForm.1.0.0"}));
+            QCOMPARE(GetFileVersionText(program), QStringLiteral("1.1.0"));
+            QCOMPARE(GetFileVersionText(program + QStringLiteral(".1.0.0")), QStringLiteral("1.0.0"));
+            QCOMPARE(systemd.Controls(), QStringList({"StopUnit " + unit, "StartUnit " + unit}));
+        } else {
+            QCOMPARE(files, QStringList{"ServiceLokraPenForm"});  // no download left behind
+            QCOMPARE(GetFileVersionText(program), QStringLiteral("1.0.0"));
+            QCOMPARE(systemd.Controls(), QStringList());
+        }
+        QCOMPARE(systemd.ActiveState(unit), QStringLiteral("active"));
+    }
+
     void aSlowDownloadShowsProgressAndCanBeCancelled() {
         TDistSim dist({QStringLiteral("slow")});
         dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"),
@@ -311,6 +368,41 @@ private slots:
         else QVERIFY2(box->Shown.isEmpty(), qPrintable(box->Shown.join(u'\n')));
         if (command == u"versions") QCOMPARE(debug.StringGridVersions->rowCount(), 4);
         if (command == u"upgrade") QCOMPARE(browse.StringGridVersions->rowCount(), 5);
+    }
+
+    // A call that a timer makes while another waits nests inside it: "Avbryt"
+    // ends both, not only the inner one.
+    void aNestedCallIsCancelledWithTheOneItWaitsIn() {
+        TLokraMobileSimProcess mobile;
+        mobile.Configure({{"fail", QJsonArray{"stall"}}});
+        pointAt(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()), mobile.HostName());
+        QWidget window;
+        window.show();
+        const auto call = [] {
+            try {
+                GetLokraWebService(false)->LokraVersionName();
+            } catch (const EZelError& e) {
+                return e.Message();
+            }
+            return QString();
+        };
+        QString inner;
+        QString outer;
+        {
+            const TZelSoapCallProgress progress(&window, QStringLiteral("Väntar"));
+            QTimer::singleShot(100, &window, [&] {
+                QTimer::singleShot(300, &window, [&] {
+                    for (QWidget* dialog : QApplication::topLevelWidgets())
+                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) && dialog->isVisible())
+                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+                });
+                inner = call();
+            });
+            outer = call();
+        }
+        QVERIFY2(inner.endsWith(QStringLiteral("avbröts av användaren")), qPrintable(inner));
+        QVERIFY2(outer.endsWith(QStringLiteral("avbröts av användaren")), qPrintable(outer));
+        QCOMPARE(mobile.Requests().size(), 2);
     }
 
     void onlyHttpsOrTheLoopbackIsDownloadedFrom() {

@@ -8,6 +8,7 @@
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/ZelErrors.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -44,6 +47,22 @@ public slots:
 };
 
 namespace {
+// The mobile web service is the simulator for the guard's lifetime.
+class TUseSimulator {
+public:
+    explicit TUseSimulator(const TLokraMobileSimProcess& sim) {
+        mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
+        DropLokraWebService();
+    }
+    ~TUseSimulator() { DropLokraWebService(); }
+    TUseSimulator(const TUseSimulator&) = delete;
+    TUseSimulator& operator=(const TUseSimulator&) = delete;
+
+private:
+    std::shared_ptr<TZelMemorySettings> mSettings = std::make_shared<TZelMemorySettings>();
+    TZelSettingsAccessOverride mOverride{mSettings};
+};
+
 QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
 
 // Reading 500 of counter 50 on 31 March 2024, 31 days after the stored 1000:
@@ -117,23 +136,45 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
 }
 TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
     TLokraMobileSimProcess sim;
-    const auto settings = std::make_shared<TZelMemorySettings>();
-    settings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), sim.HostName());
-    const TZelSettingsAccessOverride settingsOverride(settings);
-    DropLokraWebService();
+    const TUseSimulator useSimulator(sim);
     {
         TFormEditReading form(mInfo);
         form.EditNewReading->setText(QStringLiteral("1330"));
         form.ButtonSaveToKvarn->click();
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
-    DropLokraWebService();
     EXPECT_EQ(mBox->Shown, QStringList());
     EXPECT_EQ(storedReading(), 1330);
     EXPECT_EQ(ReviewRows().StatusOf(500), int(rsChangedAndSaved));
     const QJsonArray stored = sim.State().value("readings").toArray();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.at(0).toObject().value("reading").toDouble(), 1330);
+}
+
+// A stalled service: the delivery waits in a progress window whose "Avbryt"
+// ends it at once; the saved reading stays unconfirmed.
+TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
+    TLokraMobileSimProcess sim;
+    sim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal"}}});
+    const TUseSimulator useSimulator(sim);
+    {
+        TFormEditReading form(mInfo);
+        form.EditNewReading->setText(QStringLiteral("1330"));
+        QTimer clicker;  // "Avbryt" once the save waits
+        QObject::connect(&clicker, &QTimer::timeout, &form, [&] {
+            auto* progress = form.findChild<QDialog*>(QLatin1String(TZelSoapCallProgress::WindowName));
+            if (progress && progress->isVisible() && sim.Received(QStringLiteral("LokraSaveCounterReadingNormal"))) {
+                clicker.stop();
+                QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+            }
+        });
+        clicker.start(20);
+        form.ButtonSaveToKvarn->click();
+    }
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren"))) << mBox->Shown.first().toStdString();
+    EXPECT_EQ(storedReading(), 1330);
+    EXPECT_EQ(ReviewRows().StatusOf(500), int(rsDeliveryUnconfirmed));
 }
 
 TEST_F(FormEditReadingTest, AReadingChangedElsewhereIsNotOverwritten) {

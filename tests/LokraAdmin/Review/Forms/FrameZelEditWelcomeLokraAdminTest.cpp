@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -144,6 +145,35 @@ TEST_F(FrameWelcomeTest, NoReviewCommandRunsWhileASendWaits) {
     EXPECT_EQ(ReviewRows().StatusOf(107), int(rsDeliveryUnconfirmed)) << "left unconfirmed, not removed";
     ASSERT_EQ(mBox->Shown.size(), 1) << mBox->Shown.join(u'|').toStdString();
     EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("Kvarn kan ha tagit emot den")));
+}
+
+// "Avbryt" while a save waits for a stalled service ends the wait at once
+// (not after the timeout): that reading stays unconfirmed, the rest are not sent.
+TEST_F(FrameWelcomeTest, AvbrytEndsAWaitingSendAtOnce) {
+    mSim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal:1"}}});
+    ReviewDatabases().Product().Execute(QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
+    mFrame.ReloadReadings();
+    mFrame.ActionReadingSelectAllApproved->trigger();
+    const QList<int> selected = mFrame.SelectedReadingCodes();
+    ASSERT_EQ(selected.size(), 3);
+    QTimer clicker;  // "Avbryt" once the save waits
+    QObject::connect(&clicker, &QTimer::timeout, &mFrame, [&] {
+        auto* progress = mFrame.findChild<QProgressDialog*>();
+        if (progress && mSim.Received(QStringLiteral("LokraSaveCounterReadingNormal"))) {
+            clicker.stop();
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    clicker.start(20);
+    mFrame.ActionReadingSend->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    const QString message = mBox->Shown.first();
+    EXPECT_TRUE(message.contains(QStringLiteral("avbröts av användaren")) &&
+                message.contains(QStringLiteral("Kvarn kan ha tagit emot den")))
+        << message.toStdString();
+    EXPECT_EQ(ReviewRows().StatusOf(selected[0]), int(rsDeliveryUnconfirmed));
+    for (int code : selected.mid(1)) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
+    EXPECT_EQ(mSim.State().value("readings").toArray().size(), 0);
 }
 
 TEST_F(FrameWelcomeTest, SettlingAnUnconfirmedDeliveryRecordsTheAnswer) {
