@@ -5,6 +5,7 @@
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
+#include "LokraAdmin/Devices/Forms/DeviceFrames.h"
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
@@ -100,6 +101,8 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     TFrameZelMain::SetClasses();
     // The dashboard (the root's view) and the reading's view frame.
     RegisterReviewFrames();
+    // The user branch: administrators, machines and pens.
+    RegisterDeviceFrames();
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabsLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };

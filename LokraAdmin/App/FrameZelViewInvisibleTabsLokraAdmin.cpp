@@ -1,10 +1,27 @@
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 
+#include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
 void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordRootLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditWelcomeLokraAdmin")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(), {QStringLiteral("TFrameZelEditReading")});
+    // The security nodes and the user branch.
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityRoot::Class(), {QStringLiteral("TFrameZelEditSecurityRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLoggedInRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLoggedInRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroupRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityGroupRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroup::Class(), {QStringLiteral("TFrameZelEditSecurityGroup")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminMachine::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminPen::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUser::Class(), {QStringLiteral("TFrameZelEditSecurityUser")});
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The user branch of the program's tree: administrators, handheld devices
+// ("machines") and digital pens, all of them rows of ZelUser told apart by
+// Administrator and OrganizationCode (a pen belongs to a counter reader). A
+// user may be managed by an administrator (HomeNodeCode) and is then listed
+// under him; the branch's root lists every administrator and the devices
+// nobody manages. Dropping a user node on an administrator makes him its
+// manager; dropping it on the root frees it.
+#include "Zel/TreeRecord/ZelTreeRecordSecurityUser.h"
+
+class TZelTreeRecordSecurityUserRootLokraAdmin : public TZelTreeRecordSecurityUserRoot {
+    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserRootLokraAdmin)
+public:
+    // Only a new administrator (0) or a new pen (2) here.
+    TZelCommandState NewChildEnable(int index) override;
+    bool DragDrop(TZelTreeRecord& sourceZelTreeRecord) override;
+    TZelTreePath GetCanonicalZelFavorite(int primaryKey) const override;
+
+protected:
+    void Configure() override;
+};
+
+// An administrator (or, listed under one, any user he manages shown as such).
+class TZelTreeRecordSecurityUserLokraAdmin : public TZelTreeRecordSecurityUser {
+    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdmin)
+public:
+    // A new user made here is an administrator.
+    bool PreNew() override;
+    bool DragDrop(TZelTreeRecord& sourceZelTreeRecord) override;
+    int GetImageIndex() const override;
+    TZelTreePath GetCanonicalZelFavorite(int primaryKey) const override;
+
+protected:
+    void Configure() override;
+};
+
+// A handheld device.
+class TZelTreeRecordSecurityUserLokraAdminMachine : public TZelTreeRecordSecurityUser {
+    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminMachine)
+public:
+    bool PreNew() override;
+    int GetImageIndex() const override { return 80; }
+
+protected:
+    void Configure() override;
+};
+
+// A digital pen of a counter reader.
+class TZelTreeRecordSecurityUserLokraAdminPen : public TZelTreeRecordSecurityUser {
+    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminPen)
+public:
+    bool PreNew() override;
+    int GetImageIndex() const override { return 92; }
+
+protected:
+    void Configure() override;
+};

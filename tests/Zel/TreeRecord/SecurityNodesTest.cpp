@@ -1,0 +1,141 @@
+// The security nodes: what deleting a user does under each list, a group
+// taking a dropped user, and a new user joining the standard group.
+#include "ScriptedEditForm.h"
+#include "TreeRecordFixture.h"
+
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/TreeRecord/ZelTreeRecordRoot.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityUser.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+namespace {
+class TSecurityTreeRoot : public TZelTreeRecordRoot {
+    ZEL_TREE_RECORD_CLASS(TSecurityTreeRoot)
+protected:
+    void AddChildren() override {
+        TZelTreeRecordRoot::AddChildren();
+        AddChildClassToRoot(TZelTreeRecordSecurityRoot::Class());
+    }
+};
+
+TZelTreeRecord* childWithKey(TZelTreeRecord& node, int key) {
+    node.Expand();
+    for (int i = 0; i < node.ChildNodeCount(); ++i)
+        if (node.ChildNode(i)->PrimaryKey() == key) return node.ChildNode(i);
+    return nullptr;
+}
+
+TZelTreeRecord* childOfClass(TZelTreeRecord& node, const TZelTreeRecordClass& childClass) {
+    node.Expand();
+    for (int i = 0; i < node.ChildNodeCount(); ++i)
+        if (childClass.IsInstance(*node.ChildNode(i))) return node.ChildNode(i);
+    return nullptr;
+}
+
+int count(const char* sql) { return GetSQLInteger(QString::fromUtf8(sql)); }
+
+constexpr int kCesar = 20;
+
+class SecurityNodes : public TTreeRecordTest {
+protected:
+    void SetUp() override {
+        TTreeRecordTest::SetUp();
+        for (const char* sql :
+             {"delete from ZelGroupUser where AUserID=20", "delete from ZelLoggedInUser where AUserID=20",
+              "delete from ZelACL where AUserID=20", "delete from ZelUser where ZelUserID=20",
+              "insert into ZelUser (ZelUserID, LoginName, FirstName, LastName) values (20, 'cesar', 'Cesar', 'Lind')",
+              "insert into ZelGroupUser (AGroupID, AUserID) values (-11, 20)",
+              "insert into ZelLoggedInUser (AUserID, LogInDate) values (20, now())",
+              "insert into ZelACL (ACLNodeCode, AccessCode, AUserID) values (700, 1, 20)"})
+            ASSERT_TRUE(ExecuteSQL(QString::fromUtf8(sql))) << sql;
+        mRoot = TSecurityTreeRoot::Class().CreateRoot(nullptr);
+        mSecurity = mRoot->ChildNode(0);
+    }
+    std::unique_ptr<TZelTreeRecord> mRoot;
+    TZelTreeRecord* mSecurity = nullptr;
+};
+}  // namespace
+
+TEST_F(SecurityNodes, TheSecurityRootListsItsBranchesInOrder) {
+    mSecurity->Expand();
+    QStringList names;
+    for (int i = 0; i < mSecurity->ChildNodeCount(); ++i) names << mSecurity->ChildNode(i)->GetDisplayName();
+    EXPECT_EQ(names, (QStringList{"Användare", "Inloggade användare", "Grupper"}));
+}
+
+TEST_F(SecurityNodes, DeletingAUserDependsOnTheListItIsShownIn) {
+    struct TCase {
+        const char* name;
+        std::function<TZelTreeRecord*(TZelTreeRecord& security)> list;
+        TZelModalResult answer;
+        QString caption;
+        int users, memberships, logins, entries;
+    };
+    const TCase cases[] = {
+        {"user list", [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserRoot::Class()); },
+         mrYes, "Ta bort användare", 0, 0, 0, 0},
+        {"user list, answered no",
+         [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserRoot::Class()); }, mrNo,
+         "Ta bort användare", 1, 1, 1, 1},
+        {"logged-in list",
+         [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserLoggedInRoot::Class()); }, mrYes,
+         "Kasta ut användare", 1, 1, 0, 1},
+        {"group",
+         [](TZelTreeRecord& s) {
+             return childWithKey(*childOfClass(s, TZelTreeRecordSecurityGroupRoot::Class()), -11);
+         },
+         mrYes, "Ta bort användare från gruppen", 1, 0, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TZelTreeRecord* list = c.list(*mSecurity);
+        ASSERT_NE(list, nullptr);
+        TZelTreeRecord* user = childWithKey(*list, kCesar);
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->DeleteEnable().Caption, c.caption);
+        TScriptedMessageBoxScope box;
+        box->Answers = {c.answer};
+        EXPECT_EQ(user->Delete(), c.answer == mrYes);
+        EXPECT_EQ(count("select count(*) from ZelUser where ZelUserID=20"), c.users);
+        EXPECT_EQ(count("select count(*) from ZelGroupUser where AUserID=20"), c.memberships);
+        EXPECT_EQ(count("select count(*) from ZelLoggedInUser where AUserID=20"), c.logins);
+        EXPECT_EQ(count("select count(*) from ZelACL where AUserID=20"), c.entries);
+        EXPECT_EQ(count("select count(*) from ZelLock"), 0);
+        // Only the user list asks, and a "no" adds no message of its own.
+        const bool asked = std::string(c.name).starts_with("user list");
+        EXPECT_EQ(box->Shown.size(), asked ? 1 : 0) << box->Shown.join('|').toStdString();
+    }
+}
+
+TEST_F(SecurityNodes, AGroupTakesADroppedUserOnceAndNothingElse) {
+    TZelTreeRecord* groups = childOfClass(*mSecurity, TZelTreeRecordSecurityGroupRoot::Class());
+    TZelTreeRecord* group = childWithKey(*groups, -10);
+    TZelTreeRecord* cesar = childWithKey(*childOfClass(*mSecurity, TZelTreeRecordSecurityUserRoot::Class()), kCesar);
+    ASSERT_TRUE(group && cesar);
+    EXPECT_TRUE(group->DragDrop(*cesar));
+    EXPECT_TRUE(group->DragDrop(*cesar));
+    EXPECT_EQ(count("select count(*) from ZelGroupUser where AGroupID=-10 and AUserID=20"), 1);
+    EXPECT_FALSE(group->DragDrop(*childWithKey(*groups, -11)));
+    group->Refresh();
+    EXPECT_NE(childWithKey(*group, kCesar), nullptr);
+    ASSERT_TRUE(ExecuteSQL("delete from ZelGroupUser where AGroupID=-10"));
+}
+
+TEST_F(SecurityNodes, ANewUserJoinsTheStandardGroup) {
+    TZelTreeRecord* users = childOfClass(*mSecurity, TZelTreeRecordSecurityUserRoot::Class());
+    TScriptedEditFormScope form;
+    form->Answer = [&](const TZelAutoEditPtr& edit) {
+        auto* record = static_cast<TZelAutoEditTreeRecord*>(edit.get())->ZelTreeRecord;
+        return form->Ok(edit, [record] { static_cast<TZelUser&>(*record->ZelItem()).LoginName = "david"; });
+    };
+    ASSERT_TRUE(users->NewChild(0));
+    const int id = GetSQLInteger("select ZelUserID from ZelUser where LoginName='david'");
+    EXPECT_EQ(GetSQLIntegerFormat(QStringLiteral("select count(*) from ZelGroupUser where AGroupID=%d and AUserID=%d"),
+                                  ZelStandardGroupID, id),
+              1);
+    ASSERT_TRUE(ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AUserID=%d"), id));
+    ASSERT_TRUE(ExecuteSQLFormat(QStringLiteral("delete from ZelUser where ZelUserID=%d"), id));
+}
