@@ -3,6 +3,7 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/FrameZelEditSecurityRoot.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelSecurityActionItems.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Login/ZelUserInfo.h"
@@ -10,6 +11,7 @@
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/TreeRecord/ZelTreeRecordHooks.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -326,8 +330,13 @@ void TFormZelEditSecurity::showEvent(QShowEvent* event) {
         }
 }
 
-void InstallZelEditSecurityForm() {
+void InstallZelEditSecurityForm(QMenuBar* mainMenu) {
     RegisterZelEditSecurityFrames();
+    if (mainMenu)
+        TZelTreeRecordSecurityActionRoot::SetItemsSource([menu = QPointer<QMenuBar>(mainMenu)] {
+            return menu ? std::vector<TZelSecurityActionItem>{SecurityActionItemsOfMenuBar(*menu)}
+                        : std::vector<TZelSecurityActionItem>{};
+        });
     ZelTreeRecordHooks().EditSecurity = [](int aclNodeCode, int ownerUserID, bool readOnly) {
         auto& form = ProcessWindow<TFormZelEditSecurity>([](TFormZelEditSecurity& created) {
             ScaleWidgetToZoomLevel(&created);

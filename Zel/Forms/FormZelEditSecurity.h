@@ -16,6 +16,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -68,6 +69,7 @@ private:
     bool mReadOnly = false;
 };
 
-// Makes the tree records' Rights command open this dialog and registers the
-// frames of the security nodes (at start).
-void InstallZelEditSecurityForm();
+// Makes the tree records' Rights command open this dialog, registers the
+// frames of the security nodes and lists the items of mainMenu (when given)
+// as the protected functions (at start).
+void InstallZelEditSecurityForm(QMenuBar* mainMenu = nullptr);

@@ -459,7 +459,7 @@ bool TFrameZelMain::Init() {
              // Once per process: a frame started again (after the first closed) finds the table built.
              if (!DatabaseStructureTypeInitialized()) InitDatabaseStructureType();
              InstallZelEditForm();
-             InstallZelEditSecurityForm();
+             InstallZelEditSecurityForm(GetMainMenuEvenWhenDoingRibbon());
              return InitBasicFunctionality();
          }},
         {"Ansluter till databasen", [this] { return ConnectToDatabase(); }},

@@ -1,5 +1,7 @@
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
+#include "Zel/TreeRecord/ZelTreeRecordSecurityACLNode.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityUser.h"
 
@@ -14,6 +16,8 @@ void TZelTreeRecordSecurityRoot::Configure() {
     AddChildClassSingleton(TZelTreeRecordSecurityUserRoot::Class(), true);
     AddChildClassSingleton(TZelTreeRecordSecurityUserLoggedInRoot::Class(), true);
     AddChildClassSingleton(TZelTreeRecordSecurityGroupRoot::Class(), true);
+    AddChildClassSingleton(TZelTreeRecordSecurityActionRoot::Class(), true);
+    AddChildClassSingleton(TZelTreeRecordSecurityACLNodesRoot::Class(), true);
     SetFrameZelEditClass(QStringLiteral("TFrameZelEditSecurityRoot"));
 }
 

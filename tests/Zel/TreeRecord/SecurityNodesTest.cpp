@@ -4,6 +4,10 @@
 #include "TreeRecordFixture.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/TreeRecord/ZelTreeRecordHooks.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityACLNode.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 #include "Zel/TreeRecord/ZelTreeRecordRoot.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
@@ -24,6 +28,13 @@ TZelTreeRecord* childWithKey(TZelTreeRecord& node, int key) {
     node.Expand();
     for (int i = 0; i < node.ChildNodeCount(); ++i)
         if (node.ChildNode(i)->PrimaryKey() == key) return node.ChildNode(i);
+    return nullptr;
+}
+
+TZelTreeRecord* childNamed(TZelTreeRecord& node, const QString& name) {
+    node.Expand();
+    for (int i = 0; i < node.ChildNodeCount(); ++i)
+        if (node.ChildNode(i)->GetDisplayName().startsWith(name)) return node.ChildNode(i);
     return nullptr;
 }
 
@@ -50,8 +61,15 @@ protected:
               "insert into ZelLoggedInUser (AUserID, LogInDate) values (20, now())",
               "insert into ZelACL (ACLNodeCode, AccessCode, AUserID) values (700, 1, 20)"})
             ASSERT_TRUE(ExecuteSQL(QString::fromUtf8(sql))) << sql;
+        // Anna is in the standard group, as every user the program makes.
+        ASSERT_TRUE(ExecuteSQLFormat(QStringLiteral("insert into ZelGroupUser (AGroupID, AUserID) values (%d, 5) "
+                                                    "on conflict do nothing"),
+                                     ZelStandardGroupID));
         mRoot = TSecurityTreeRoot::Class().CreateRoot(nullptr);
         mSecurity = mRoot->ChildNode(0);
+    }
+    void TearDown() override {
+        ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AGroupID=%d and AUserID=5"), ZelStandardGroupID);
     }
     std::unique_ptr<TZelTreeRecord> mRoot;
     TZelTreeRecord* mSecurity = nullptr;
@@ -62,7 +80,7 @@ TEST_F(SecurityNodes, TheSecurityRootListsItsBranchesInOrder) {
     mSecurity->Expand();
     QStringList names;
     for (int i = 0; i < mSecurity->ChildNodeCount(); ++i) names << mSecurity->ChildNode(i)->GetDisplayName();
-    EXPECT_EQ(names, (QStringList{"Användare", "Inloggade användare", "Grupper"}));
+    EXPECT_EQ(names, (QStringList{"Användare", "Inloggade användare", "Grupper", "Funktioner", "Rättighetsnoder"}));
 }
 
 TEST_F(SecurityNodes, DeletingAUserDependsOnTheListItIsShownIn) {
@@ -138,4 +156,71 @@ TEST_F(SecurityNodes, ANewUserJoinsTheStandardGroup) {
               1);
     ASSERT_TRUE(ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AUserID=%d"), id));
     ASSERT_TRUE(ExecuteSQLFormat(QStringLiteral("delete from ZelUser where ZelUserID=%d"), id));
+}
+
+TEST_F(SecurityNodes, AFunctionIsProtectedOnlyWhenTheRightsCommandIsAnsweredYes) {
+    TZelTreeRecordSecurityActionRoot::SetItemsSource([] {
+        return std::vector<TZelSecurityActionItem>{
+            {"Huvudmeny", "TestMenu", {{"&Arkiv", "TestMenuFile", {{"&Skriv ut", "TestActionPrint", {}}}}}}};
+    });
+    ASSERT_TRUE(LoadACLActions());
+    struct TOpened {
+        int node = -2, owner = -2;
+    } opened;
+    ZelTreeRecordHooks().EditSecurity = [&opened](int node, int owner, bool) {
+        opened = {node, owner};
+        return true;
+    };
+    const auto print = [&] {
+        TZelTreeRecord* functions = childNamed(*mSecurity, "Funktioner");
+        functions->Refresh();
+        return childNamed(*childNamed(*childNamed(*functions, "Huvudmeny"), "Arkiv"), "Skriv ut");
+    };
+    ASSERT_NE(print(), nullptr);
+    EXPECT_NE(childNamed(*childNamed(*mSecurity, "Funktioner"), "Användargränssnitt"), nullptr);
+    // Asking for the node creates nothing; "no" to the question neither.
+    EXPECT_EQ(print()->GetACLNodeCode(), -1);
+    EXPECT_TRUE(print()->EditSecurityEnable().Enabled);
+    {
+        TScriptedMessageBoxScope box;
+        box->Answers = {mrNo};
+        EXPECT_FALSE(print()->EditSecurity());
+    }
+    EXPECT_EQ(count("select count(*) from ZelACLAction where ACLActionName like 'Test%'"), 0);
+    {
+        TScriptedMessageBoxScope box;
+        box->Answers = {mrYes};
+        EXPECT_TRUE(print()->EditSecurity());
+    }
+    // The level and every level above it, each inheriting from the one above.
+    const auto nodeOf = [](const char* name) {
+        return GetSQLIntegerFormat(QStringLiteral("select ACLNodeCode from ZelACLAction where ACLActionName='%s'"),
+                                   QString::fromUtf8(name));
+    };
+    const auto parentOf = [](int node) {
+        return GetSQLIntegerFormat(
+            QStringLiteral("select InheritFromACLNodeCode from ZelACLInherit where ACLNodeCode=%d and Inherit<>0"), node);
+    };
+    EXPECT_EQ(opened.node, nodeOf("TestActionPrint"));
+    EXPECT_EQ(opened.owner, 0);
+    EXPECT_EQ(parentOf(nodeOf("TestActionPrint")), nodeOf("TestMenuFile"));
+    EXPECT_EQ(parentOf(nodeOf("TestMenuFile")), nodeOf("TestMenu"));
+    EXPECT_EQ(parentOf(nodeOf("TestMenu")), GetSQLInteger("select ACLNodeCode from ZelACLSingleton where ACLSingletonCode=12"));
+    EXPECT_EQ(print()->GetACLNodeCode(), nodeOf("TestActionPrint"));
+    ZelTreeRecordHooks().EditSecurity = nullptr;
+    TZelTreeRecordSecurityActionRoot::SetItemsSource(nullptr);
+}
+
+TEST_F(SecurityNodes, TheRightsNodeBrowserNamesNodesByWhatTheyBelongTo) {
+    TZelTreeRecord* nodes = childNamed(*mSecurity, "Rättighetsnoder");
+    TZelTreeRecord* standard = childNamed(*nodes, "Standardrättigheter (ACLNodeCode=0)");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->GetStateIndex(), 7);
+    TZelTreeRecord* readers = childNamed(*standard, "Typ: Singleton Avläsare Ägare: ");
+    ASSERT_NE(readers, nullptr);
+    EXPECT_EQ(readers->GetStateIndex(), -1);  // it inherits
+    EXPECT_TRUE(readers->GetDisplayName().endsWith(
+        QStringLiteral("(ACLNodeCode=%1)")
+            .arg(GetSQLInteger("select ACLNodeCode from ZelACLSingleton where ACLSingletonCode=5"))));
+    EXPECT_TRUE(readers->EditSecurityEnable().Enabled);
 }
