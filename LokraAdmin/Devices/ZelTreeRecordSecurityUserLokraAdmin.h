@@ -40,6 +40,8 @@ class TZelTreeRecordSecurityUserLokraAdminMachine : public TZelTreeRecordSecurit
 public:
     bool PreNew() override;
     int GetImageIndex() const override { return 80; }
+    // Shown in its own tab set, not in the one of the users it derives from.
+    bool NeedExactHandlerMatch() const override { return true; }
 
 protected:
     void Configure() override;
@@ -51,6 +53,7 @@ class TZelTreeRecordSecurityUserLokraAdminPen : public TZelTreeRecordSecurityUse
 public:
     bool PreNew() override;
     int GetImageIndex() const override { return 92; }
+    bool NeedExactHandlerMatch() const override { return true; }
 
 protected:
     void Configure() override;
