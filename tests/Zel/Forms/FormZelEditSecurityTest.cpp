@@ -13,30 +13,13 @@
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QApplication>  // the offscreen application: WidgetTestApplication.cpp
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 namespace {
-class TQApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zel-edit-security-test";
-        static char* argv[] = {name, nullptr};
-        mApplication = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { mApplication.reset(); }
-
-private:
-    std::unique_ptr<QApplication> mApplication;
-};
-[[maybe_unused]] ::testing::Environment* const kApplication =
-    ::testing::AddGlobalTestEnvironment(new TQApplicationEnvironment);
-
 constexpr int kNode = 600;        // the shared thing's node, owned by Anna
 constexpr int kParentNode = 610;  // Bertil may write there
 
