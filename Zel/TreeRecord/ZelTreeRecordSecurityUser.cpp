@@ -3,6 +3,7 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Records/CurrentUserID.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
@@ -66,6 +67,11 @@ TZelTreeRecordSecurityUser::TParentKind TZelTreeRecordSecurityUser::parentKind()
 
 bool TZelTreeRecordSecurityUser::OKToDelete() {
     if (!TZelTreeRecord::OKToDelete()) return false;
+    // The session's own user would be left logged in without a row.
+    if (parentKind() == TParentKind::UserList && PrimaryKey() == CurrentUserID()) {
+        mLastErrorMessage = QStringLiteral("Du kan inte ta bort dig själv");
+        return false;
+    }
     const TZelTreeRecord* parent = GetParentRecord();
     if (parent && TZelTreeRecordSecurityUserRoot::Class().IsInstance(*parent) &&
         !AskYes(QStringLiteral("Är du helt säker på att du vill ha bort denna användare?"))) {

@@ -29,7 +29,8 @@ protected:
 class TZelTreeRecordSecurityUser : public TZelTreeRecord {
     ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUser)
 public:
-    // Under a user list the user is asked once more before he goes.
+    // Under a user list the user is asked once more before he goes; nobody
+    // deletes himself.
     bool OKToDelete() override;
     bool PreDelete() override;
     TZelCommandState DeleteEnable() override;

@@ -126,6 +126,13 @@ TEST_F(SecurityNodes, DeletingAUserDependsOnTheListItIsShownIn) {
         const bool asked = std::string(c.name).starts_with("user list");
         EXPECT_EQ(box->Shown.size(), asked ? 1 : 0) << box->Shown.join('|').toStdString();
     }
+    // Anna cannot delete herself.
+    TScriptedMessageBoxScope box;
+    TZelTreeRecord* anna = childWithKey(*childOfClass(*mSecurity, TZelTreeRecordSecurityUserRoot::Class()), kUserAnna);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_FALSE(anna->Delete());
+    EXPECT_EQ(box->Shown, QStringList{"Du kan inte ta bort dig själv"});
+    EXPECT_EQ(count("select count(*) from ZelUser where ZelUserID=5"), 1);
 }
 
 TEST_F(SecurityNodes, AGroupTakesADroppedUserOnceAndNothingElse) {
