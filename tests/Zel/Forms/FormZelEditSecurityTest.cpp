@@ -4,7 +4,10 @@
 // changes nothing; one's own rights cannot be taken away; and the tree's
 // Rights command opens the dialog, read-only for a user who does not own the
 // object.
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEditSecurity.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/ZelTreeModel.h"
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/TreeRecord/ZelTreeRecordHooks.h"
@@ -17,9 +20,24 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
+// A tree of the secured things alone.
+class TThingsRoot : public TZelTreeRecordRoot {
+    ZEL_TREE_RECORD_CLASS(TThingsRoot)
+protected:
+    void AddChildren() override {
+        TZelTreeRecordRoot::AddChildren();
+        AddChildClassToRoot(TTestThingsNode::Class());
+    }
+};
+class TThingsTreeFrame : public TFrameZelTree {
+public:
+    TThingsTreeFrame() { mTreeRecordRootClass = &TThingsRoot::Class(); }
+};
+
 constexpr int kNode = 600;        // the shared thing's node, owned by Anna
 constexpr int kParentNode = 610;  // Bertil may write there
 
@@ -163,22 +181,34 @@ TEST_F(FormZelEditSecurity, TheRightsCommandOpensTheDialogReadOnlyForOthers) {
     for (const TCase& c : {TCase{"the owner", kUserAnna, false}, TCase{"a reader", kUserBertil, true}}) {
         SCOPED_TRACE(c.name);
         actAs(c.user);
-        auto things = TTestThingsNode::Class().Create();
-        things->Expand();
-        ASSERT_EQ(things->ChildNodeCount(), 1);
-        TZelTreeRecord& thing = *things->ChildNode(0);
-        EXPECT_TRUE(thing.EditSecurityEnable().Enabled);
+        // The thing selected in the tree, the command from the tree's action module.
+        TThingsTreeFrame frame;
+        frame.Init();
+        TDataModuleZelTreeViewAction actions;
+        actions.AddTree(&frame);
+        frame.show();
+        const QModelIndex things = frame.Model->index(0, 0);
+        frame.TreeViewMain->expand(things);
+        QApplication::processEvents();
+        ASSERT_EQ(frame.Model->rowCount(things), 1);
+        frame.TreeViewMain->setCurrentIndex(frame.Model->index(0, 0, things));
+        actions.UpdateActions();
+        EXPECT_TRUE(actions.ActionFileSecurity->isEnabled());
+        EXPECT_EQ(actions.ActionFileSecurity->text(), "&Rättigheter");
         TScriptedMessageBoxScope box;
+        bool opened = false;
         bool okShown = false;
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<TFormZelEditSecurity*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
+            opened = true;
             okShown = form->ButtonOK->isVisible();
             form->reject();
         });
-        EXPECT_FALSE(thing.EditSecurity());
+        actions.ActionFileSecurity->trigger();
+        EXPECT_TRUE(opened);
         EXPECT_EQ(okShown, !c.readOnly);
-        EXPECT_EQ(box->Shown.size(), c.readOnly ? 1 : 0);
+        EXPECT_EQ(box->Shown.size(), c.readOnly ? 1 : 0) << box->Shown.join('|').toStdString();
     }
     ZelTreeRecordHooks().EditSecurity = nullptr;
 }
