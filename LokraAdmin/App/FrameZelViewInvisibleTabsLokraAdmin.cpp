@@ -3,6 +3,7 @@
 #include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
@@ -16,7 +17,12 @@ void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
                                   {QStringLiteral("TFrameZelEditSecurityUserLoggedInRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroupRoot::Class(),
                                   {QStringLiteral("TFrameZelEditSecurityGroupRoot")});
-    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroup::Class(), {QStringLiteral("TFrameZelEditSecurityGroup")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroup::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityGroup")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityActionRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditCountZelItem")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityAction::Class(),
+                                  {QStringLiteral("TFrameZelEditCountZelItem")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserRoot::Class(),
                                   {QStringLiteral("TFrameZelEditSecurityUserRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminMachine::Class(),

@@ -46,9 +46,9 @@ void TZelTreeRecordSecurityUserRootLokraAdmin::Configure() {
     SetChildClass(1, TZelTreeRecordSecurityUserLokraAdmin::Class(), QStringLiteral(" and k.Administrator<>0"));
     SetChildClass(2, TZelTreeRecordSecurityUserLokraAdminMachine::Class(),
                   kNotAdministrator + QStringLiteral(" and (k.OrganizationCode is null) and (k.HomeNodeCode is null)"));
-    SetChildClass(3, TZelTreeRecordSecurityUserLokraAdminPen::Class(),
-                  kNotAdministrator +
-                      QStringLiteral(" and (k.OrganizationCode is not null) and (k.HomeNodeCode is null)"));
+    SetChildClass(
+        3, TZelTreeRecordSecurityUserLokraAdminPen::Class(),
+        kNotAdministrator + QStringLiteral(" and (k.OrganizationCode is not null) and (k.HomeNodeCode is null)"));
 }
 
 TZelCommandState TZelTreeRecordSecurityUserRootLokraAdmin::NewChildEnable(int index) {

@@ -3,8 +3,8 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/FrameZelEditSecurityRoot.h"
 #include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Forms/ZelSecurityActionItems.h"
 #include "Zel/Forms/ZelProcessWindow.h"
+#include "Zel/Forms/ZelSecurityActionItems.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
@@ -89,7 +89,8 @@ int memberOf(const QTreeWidgetItem* item) { return item->data(0, kMemberRole).to
 
 std::vector<int> membersOf(const QTreeWidget* list) {
     std::vector<int> members;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) members.push_back(memberOf(list->topLevelItem(i)));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        members.push_back(memberOf(list->topLevelItem(i)));
     return members;
 }
 }  // namespace
@@ -113,22 +114,22 @@ TFormZelEditSecurity::TFormZelEditSecurity(QWidget* parent) : QDialog(parent) {
     ListViewNoRights = makeList();
     ListViewReadRights = makeList();
     ListViewWriteRights = makeList();
-    ActionMoveAllToReadRights = makeMoveAction("ActionMoveAllToReadRights", QStringLiteral(">>"), ListViewNoRights,
-                                               ListViewReadRights, true);
-    ActionMoveToReadRights = makeMoveAction("ActionMoveToReadRights", QStringLiteral(">"), ListViewNoRights,
-                                            ListViewReadRights, false);
-    ActionMoveAllFromReadRights = makeMoveAction("ActionMoveAllFromReadRights", QStringLiteral("<<"),
-                                                 ListViewReadRights, ListViewNoRights, true);
-    ActionMoveFromReadRights = makeMoveAction("ActionMoveFromReadRights", QStringLiteral("<"), ListViewReadRights,
-                                              ListViewNoRights, false);
-    ActionMoveAllToWriteRights = makeMoveAction("ActionMoveAllToWriteRights", QStringLiteral(">>"),
-                                                ListViewReadRights, ListViewWriteRights, true);
-    ActionMoveToWriteRights = makeMoveAction("ActionMoveToWriteRights", QStringLiteral(">"), ListViewReadRights,
-                                             ListViewWriteRights, false);
+    ActionMoveAllToReadRights =
+        makeMoveAction("ActionMoveAllToReadRights", QStringLiteral(">>"), ListViewNoRights, ListViewReadRights, true);
+    ActionMoveToReadRights =
+        makeMoveAction("ActionMoveToReadRights", QStringLiteral(">"), ListViewNoRights, ListViewReadRights, false);
+    ActionMoveAllFromReadRights =
+        makeMoveAction("ActionMoveAllFromReadRights", QStringLiteral("<<"), ListViewReadRights, ListViewNoRights, true);
+    ActionMoveFromReadRights =
+        makeMoveAction("ActionMoveFromReadRights", QStringLiteral("<"), ListViewReadRights, ListViewNoRights, false);
+    ActionMoveAllToWriteRights = makeMoveAction("ActionMoveAllToWriteRights", QStringLiteral(">>"), ListViewReadRights,
+                                                ListViewWriteRights, true);
+    ActionMoveToWriteRights =
+        makeMoveAction("ActionMoveToWriteRights", QStringLiteral(">"), ListViewReadRights, ListViewWriteRights, false);
     ActionMoveAllFromWriteRights = makeMoveAction("ActionMoveAllFromWriteRights", QStringLiteral("<<"),
                                                   ListViewWriteRights, ListViewReadRights, true);
-    ActionMoveFromWriteRights = makeMoveAction("ActionMoveFromWriteRights", QStringLiteral("<"),
-                                               ListViewWriteRights, ListViewReadRights, false);
+    ActionMoveFromWriteRights = makeMoveAction("ActionMoveFromWriteRights", QStringLiteral("<"), ListViewWriteRights,
+                                               ListViewReadRights, false);
     // A double click moves a member one step up, and back down from the top.
     const std::pair<QTreeWidget*, QTreeWidget*> doubleClicks[] = {{ListViewNoRights, ListViewReadRights},
                                                                   {ListViewReadRights, ListViewWriteRights},
@@ -164,8 +165,8 @@ TFormZelEditSecurity::TFormZelEditSecurity(QWidget* parent) : QDialog(parent) {
                                      ActionMoveFromReadRights}),
                        2, 1);
     details->addWidget(ListViewReadRights, 2, 2);
-    details->addLayout(buttonColumn({ActionMoveAllToWriteRights, ActionMoveToWriteRights,
-                                     ActionMoveAllFromWriteRights, ActionMoveFromWriteRights}),
+    details->addLayout(buttonColumn({ActionMoveAllToWriteRights, ActionMoveToWriteRights, ActionMoveAllFromWriteRights,
+                                     ActionMoveFromWriteRights}),
                        2, 3);
     details->addWidget(ListViewWriteRights, 2, 4);
 
@@ -189,8 +190,8 @@ TFormZelEditSecurity::TFormZelEditSecurity(QWidget* parent) : QDialog(parent) {
 QTreeWidget* TFormZelEditSecurity::makeList() {
     auto* list = new TSecurityListView([this](QTreeWidget* from, QTreeWidget* to) { MoveMembers(from, to, false); });
     list->setColumnCount(4);
-    list->setHeaderLabels({QStringLiteral("Login"), QStringLiteral("Namn"), QStringLiteral("Titel"),
-                           QStringLiteral("Avdelning")});
+    list->setHeaderLabels(
+        {QStringLiteral("Login"), QStringLiteral("Namn"), QStringLiteral("Titel"), QStringLiteral("Avdelning")});
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setUniformRowHeights(true);
@@ -211,12 +212,14 @@ void TFormZelEditSecurity::updateActions() {
                                                         {ActionMoveFromReadRights, ListViewReadRights},
                                                         {ActionMoveToWriteRights, ListViewReadRights},
                                                         {ActionMoveFromWriteRights, ListViewWriteRights}};
-    for (const auto& [action, source] : single) action->setEnabled(!source->selectedItems().isEmpty());
+    for (const auto& [action, source] : single)
+        action->setEnabled(!source->selectedItems().isEmpty());
     const std::pair<QAction*, QTreeWidget*> every[] = {{ActionMoveAllToReadRights, ListViewNoRights},
                                                        {ActionMoveAllFromReadRights, ListViewReadRights},
                                                        {ActionMoveAllToWriteRights, ListViewReadRights},
                                                        {ActionMoveAllFromWriteRights, ListViewWriteRights}};
-    for (const auto& [action, source] : every) action->setEnabled(source->topLevelItemCount() > 0);
+    for (const auto& [action, source] : every)
+        action->setEnabled(source->topLevelItemCount() > 0);
 }
 
 void TFormZelEditSecurity::MoveMembers(QTreeWidget* from, QTreeWidget* to, bool all) {
@@ -240,21 +243,21 @@ void TFormZelEditSecurity::MoveMembers(QTreeWidget* from, QTreeWidget* to, bool 
 }
 
 void TFormZelEditSecurity::fillMembers() {
-    for (QTreeWidget* list : {ListViewNoRights, ListViewReadRights, ListViewWriteRights}) list->clear();
+    for (QTreeWidget* list : {ListViewNoRights, ListViewReadRights, ListViewWriteRights})
+        list->clear();
     TGetZelUsers users;
     users.Execute();
     for (; !users.EoF(); users.Next())
-        ListViewNoRights->addTopLevelItem(memberRow(
-            users.DatabaseField(1)->AsInteger(), users.DatabaseField(2)->AsString(),
-            users.DatabaseField(3)->AsString() + u' ' + users.DatabaseField(4)->AsString(),
-            users.DatabaseField(5)->AsString(), users.DatabaseField(6)->AsString()));
+        ListViewNoRights->addTopLevelItem(
+            memberRow(users.DatabaseField(1)->AsInteger(), users.DatabaseField(2)->AsString(),
+                      users.DatabaseField(3)->AsString() + u' ' + users.DatabaseField(4)->AsString(),
+                      users.DatabaseField(5)->AsString(), users.DatabaseField(6)->AsString()));
     TGetZelGroups groups;
     groups.Execute();
     for (; !groups.EoF(); groups.Next())
-        ListViewNoRights->addTopLevelItem(memberRow(groups.DatabaseField(1)->AsInteger(),
-                                                    groups.DatabaseField(2)->AsString(),
-                                                    groups.DatabaseField(4)->AsString(),
-                                                    QStringLiteral("(grupp)"), QString()));
+        ListViewNoRights->addTopLevelItem(
+            memberRow(groups.DatabaseField(1)->AsInteger(), groups.DatabaseField(2)->AsString(),
+                      groups.DatabaseField(4)->AsString(), QStringLiteral("(grupp)"), QString()));
     // Each entry moves its member out of the first list; a member with a
     // second entry is no longer there and stays where the first put it.
     TGetZelACLNodes entries;
@@ -338,9 +341,8 @@ void InstallZelEditSecurityForm(QMenuBar* mainMenu) {
                         : std::vector<TZelSecurityActionItem>{};
         });
     ZelTreeRecordHooks().EditSecurity = [](int aclNodeCode, int ownerUserID, bool readOnly) {
-        auto& form = ProcessWindow<TFormZelEditSecurity>([](TFormZelEditSecurity& created) {
-            ScaleWidgetToZoomLevel(&created);
-        });
+        auto& form = ProcessWindow<TFormZelEditSecurity>(
+            [](TFormZelEditSecurity& created) { ScaleWidgetToZoomLevel(&created); });
         return form.EditSecurityForNode(aclNodeCode, ownerUserID, readOnly);
     };
 }

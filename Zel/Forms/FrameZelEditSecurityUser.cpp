@@ -13,8 +13,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-TFrameZelEditSecurityUser::TFrameZelEditSecurityUser(QWidget* parent)
-    : TFrameZelEdit(parent), mGrid(new QGridLayout) {
+TFrameZelEditSecurityUser::TFrameZelEditSecurityUser(QWidget* parent) : TFrameZelEdit(parent), mGrid(new QGridLayout) {
     resize(513, 311);
     const auto row = [this](const QString& caption, QLabel*& label, QLineEdit*& edit) {
         label = new QLabel(caption);
@@ -45,9 +44,9 @@ TFrameZelEditSecurityUser::TFrameZelEditSecurityUser(QWidget* parent)
 }
 
 void TFrameZelEditSecurityUser::HideLoginControls() {
-    for (QWidget* control : std::initializer_list<QWidget*>{LabelLoginDate, EditLoginDate, LabelPassword, EditPassword,
-                                                            CheckBoxDisableLogin, CheckBoxAdministrator,
-                                                            CheckBoxWindowsLogin})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{LabelLoginDate, EditLoginDate, LabelPassword, EditPassword,
+                                         CheckBoxDisableLogin, CheckBoxAdministrator, CheckBoxWindowsLogin})
         control->hide();
 }
 
@@ -70,10 +69,11 @@ void TFrameZelEditSecurityUser::Transfer() {
     TransferCheckBox(CheckBoxAdministrator, user.Administrator);
     if (Checking()) return;
     if (mTransferFromRecord) {
-        const QDateTime loginDate = user.ZelUserID == noValue
-                                        ? NullDate()
-                                        : GetSQLDate(QStringLiteral("select LogInDate from ZelLoggedInUser where AUserID=") +
-                                                     QString::number(user.ZelUserID));
+        const QDateTime loginDate =
+            user.ZelUserID == noValue
+                ? NullDate()
+                : GetSQLDate(QStringLiteral("select LogInDate from ZelLoggedInUser where AUserID=") +
+                             QString::number(user.ZelUserID));
         EditLoginDate->setText(IsNullDate(loginDate) ? QStringLiteral("Ej inloggad")
                                                      : QLocale().toString(loginDate, QLocale::ShortFormat));
         EditLoginDate->setReadOnly(true);
@@ -83,9 +83,7 @@ void TFrameZelEditSecurityUser::Transfer() {
         CheckBoxWindowsLogin->setEnabled(!mReadOnly);
         CheckBoxWindowsLoginClick();
     } else if (!mReadOnly) {
-        if (CheckBoxWindowsLogin->isChecked())
-            SetZelUserPassword(user, QString());
-        else if (!EditPassword->text().isEmpty())
-            SetZelUserPassword(user, EditPassword->text());
+        if (CheckBoxWindowsLogin->isChecked()) SetZelUserPassword(user, QString());
+        else if (!EditPassword->text().isEmpty()) SetZelUserPassword(user, EditPassword->text());
     }
 }

@@ -12,9 +12,8 @@ std::vector<TZelSecurityActionItem> itemsOf(const QList<QAction*>& entries) {
     for (QAction* entry : entries) {
         if (entry->isSeparator()) continue;
         const QString description = entry->statusTip();
-        TZelSecurityActionItem item{description.isEmpty() ? entry->text() : description,
-                                    GetMenuItemActionName(TZelQtMenuItem(entry)),
-                                    {}};
+        TZelSecurityActionItem item{
+            description.isEmpty() ? entry->text() : description, GetMenuItemActionName(TZelQtMenuItem(entry)), {}};
         if (QMenu* menu = entry->menu()) item.Children = itemsOf(menu->actions());
         items.push_back(std::move(item));
     }

@@ -12,10 +12,11 @@ namespace {
 // The names of the installed singletons, by code.
 QString singletonName(int code) {
     static const QStringList names = {
-        "Graddagar", "Skatter", "Moms", "Energyskatter", "Avläsare", "Leverantörer", "Mediatypgrupper", "Säkerhet",
-        "Användare", "Inloggade användare", "Användargrupper", "Funktioner", "Kunder", "Personal", "Kostnadskonto",
-        "Mängder", "Dokumentmallar", "Priser", "Banker", "Bankkonton", "Valutor", "Kontakter", "Prospekt",
-        "Schemamallar"};
+        "Graddagar",       "Skatter",         "Moms",     "Energyskatter", "Avläsare",
+        "Leverantörer",    "Mediatypgrupper", "Säkerhet", "Användare",     "Inloggade användare",
+        "Användargrupper", "Funktioner",      "Kunder",   "Personal",      "Kostnadskonto",
+        "Mängder",         "Dokumentmallar",  "Priser",   "Banker",        "Bankkonton",
+        "Valutor",         "Kontakter",       "Prospekt", "Schemamallar"};
     return code >= 1 && code <= names.size() ? names.at(code - 1) : QString::number(code);
 }
 

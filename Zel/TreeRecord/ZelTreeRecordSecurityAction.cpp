@@ -67,9 +67,8 @@ QString TZelTreeRecordSecurityAction::GetDisplayName() const { return QString(mI
 
 void TZelTreeRecordSecurityAction::AddChildren() {
     TZelTreeRecord::AddChildren();
-    addItems(*this, mItem.Children, [this](std::unique_ptr<TZelTreeRecord> child) {
-        return AddChildNode(std::move(child));
-    });
+    addItems(*this, mItem.Children,
+             [this](std::unique_ptr<TZelTreeRecord> child) { return AddChildNode(std::move(child)); });
 }
 
 int TZelTreeRecordSecurityAction::GetACLNodeCode() const {

@@ -92,15 +92,9 @@ bool TZelTreeRecordSecurityUser::PreDelete() {
 TZelCommandState TZelTreeRecordSecurityUser::DeleteEnable() {
     TZelCommandState state = TZelTreeRecord::DeleteEnable();
     switch (parentKind()) {
-    case TParentKind::LoggedIn:
-        state.Caption = QStringLiteral("Kasta ut användare");
-        break;
-    case TParentKind::Group:
-        state.Caption = QStringLiteral("Ta bort användare från gruppen");
-        break;
-    default:
-        state.Caption = QStringLiteral("Ta bort användare");
-        break;
+    case TParentKind::LoggedIn: state.Caption = QStringLiteral("Kasta ut användare"); break;
+    case TParentKind::Group: state.Caption = QStringLiteral("Ta bort användare från gruppen"); break;
+    default: state.Caption = QStringLiteral("Ta bort användare"); break;
     }
     state.Hint = state.Caption;
     return state;
@@ -130,8 +124,7 @@ bool TZelTreeRecordSecurityUser::PostDelete() {
         deleteUserRows(QStringLiteral("ZelGroupUser"), QStringLiteral("AUserID"), userID,
                        QStringLiteral("and AGroupID=") + QString::number(GetParentPrimaryKey()));
         return ReleaseLock();
-    case TParentKind::Other:
-        break;
+    case TParentKind::Other: break;
     }
     ReleaseLock();
     ShowMessageDialog(QStringLiteral("Internt fel: okänd ParentTreeRecord"));

@@ -59,10 +59,8 @@ TEST_F(DeviceFrames, APasswordIsStoredAsAHashAndNeverShown) {
         frame.AfterEdit();
         const auto& user = static_cast<const TZelUser&>(*node->ZelItem());
         EXPECT_EQ(user.PasswordType, c.type);
-        if (c.matches.isEmpty())
-            EXPECT_TRUE(user.Password.isEmpty());
-        else
-            EXPECT_TRUE(ZelPasswordMatchesHash(c.matches, user.Password));
+        if (c.matches.isEmpty()) EXPECT_TRUE(user.Password.isEmpty());
+        else EXPECT_TRUE(ZelPasswordMatchesHash(c.matches, user.Password));
     }
 }
 

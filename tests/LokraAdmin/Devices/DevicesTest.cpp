@@ -155,8 +155,7 @@ TEST_F(Devices, DevicesAreCreatedAssignedByDroppingAndDeleted) {
     EXPECT_FALSE(chef->DragDrop(*fixed));
     EXPECT_FALSE(mUsers->DragDrop(*fixed));
     mUsers->Refresh();
-    EXPECT_EQ(childLogins(*mUsers),
-              QStringList({"anna", "bertil", "bitr", "chef", "chef2", "maskin1", "penna2"}));
+    EXPECT_EQ(childLogins(*mUsers), QStringList({"anna", "bertil", "bitr", "chef", "chef2", "maskin1", "penna2"}));
 
     // Deleting a machine under its administrator takes its row and membership.
     TScriptedMessageBoxScope box;
@@ -168,10 +167,11 @@ TEST_F(Devices, DevicesAreCreatedAssignedByDroppingAndDeleted) {
     EXPECT_EQ(GetSQLInteger("select count(*) from ZelGroupUser g where not exists "
                             "(select 1 from ZelUser u where u.ZelUserID=g.AUserID)"),
               0);
-    Databases().Execute("update ZelUser set HomeNodeCode=null where LoginName='penna1';"
-                        "update ZelUser set HomeNodeCode=31 where LoginName='penna2';"
-                        "delete from ZelGroupUser where AUserID in (select ZelUserID from ZelUser where "
-                        "LoginName='chef2'); delete from ZelUser where LoginName='chef2'");
+    Databases().Execute(
+        "update ZelUser set HomeNodeCode=null where LoginName='penna1';"
+        "update ZelUser set HomeNodeCode=31 where LoginName='penna2';"
+        "delete from ZelGroupUser where AUserID in (select ZelUserID from ZelUser where "
+        "LoginName='chef2'); delete from ZelUser where LoginName='chef2'");
 }
 
 TEST_F(Devices, ADeviceCarriesItsSubNodeOnceHoweverOftenItIsRefreshed) {

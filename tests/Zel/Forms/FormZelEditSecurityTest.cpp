@@ -72,7 +72,8 @@ void select(QTreeWidget* list, const QStringList& logins) {
 
 QStringList logins(const QTreeWidget* list) {
     QStringList shown;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) shown << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(0);
     return shown;
 }
 
@@ -114,22 +115,27 @@ TEST_F(FormZelEditSecurity, TheOwnersChangesDecideWhatASecondUserSees) {
              select(form.ListViewNoRights, {"bertil"});
              form.ActionMoveToReadRights->trigger();
          },
-         true, {true, false}},
+         true,
+         {true, false}},
         {"Bertil may write",
          [](TFormZelEditSecurity& form) {
              select(form.ListViewNoRights, {"bertil"});
              form.ActionMoveToReadRights->trigger();
              form.ActionMoveToWriteRights->trigger();
          },
-         true, {true, true}},
-        {"inherits from the node above", [](TFormZelEditSecurity& form) { form.CheckBoxInherit->setChecked(true); },
-         true, {true, true}},
+         true,
+         {true, true}},
+        {"inherits from the node above",
+         [](TFormZelEditSecurity& form) { form.CheckBoxInherit->setChecked(true); },
+         true,
+         {true, true}},
         {"a refused entry saves nothing",
          [](TFormZelEditSecurity& form) {
              select(form.ListViewNoRights, {"bertil", "Centrum"});
              form.ActionMoveToReadRights->trigger();
          },
-         false, {false, false}},
+         false,
+         {false, false}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

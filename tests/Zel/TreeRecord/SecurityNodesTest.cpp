@@ -6,9 +6,9 @@
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
 #include "Zel/TreeRecord/ZelTreeRecordHooks.h"
+#include "Zel/TreeRecord/ZelTreeRecordRoot.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityACLNode.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
-#include "Zel/TreeRecord/ZelTreeRecordRoot.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityUser.h"
@@ -69,7 +69,8 @@ protected:
         mSecurity = mRoot->ChildNode(0);
     }
     void TearDown() override {
-        ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AGroupID=%d and AUserID=5"), ZelStandardGroupID);
+        ExecuteSQLFormat(QStringLiteral("delete from ZelGroupUser where AGroupID=%d and AUserID=5"),
+                         ZelStandardGroupID);
     }
     std::unique_ptr<TZelTreeRecord> mRoot;
     TZelTreeRecord* mSecurity = nullptr;
@@ -79,7 +80,8 @@ protected:
 TEST_F(SecurityNodes, TheSecurityRootListsItsBranchesInOrder) {
     mSecurity->Expand();
     QStringList names;
-    for (int i = 0; i < mSecurity->ChildNodeCount(); ++i) names << mSecurity->ChildNode(i)->GetDisplayName();
+    for (int i = 0; i < mSecurity->ChildNodeCount(); ++i)
+        names << mSecurity->ChildNode(i)->GetDisplayName();
     EXPECT_EQ(names, (QStringList{"Användare", "Inloggade användare", "Grupper", "Funktioner", "Rättighetsnoder"}));
 }
 
@@ -92,8 +94,8 @@ TEST_F(SecurityNodes, DeletingAUserDependsOnTheListItIsShownIn) {
         int users, memberships, logins, entries;
     };
     const TCase cases[] = {
-        {"user list", [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserRoot::Class()); },
-         mrYes, "Ta bort användare", 0, 0, 0, 0},
+        {"user list", [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserRoot::Class()); }, mrYes,
+         "Ta bort användare", 0, 0, 0, 0},
         {"user list, answered no",
          [](TZelTreeRecord& s) { return childOfClass(s, TZelTreeRecordSecurityUserRoot::Class()); }, mrNo,
          "Ta bort användare", 1, 1, 1, 1},
@@ -206,13 +208,15 @@ TEST_F(SecurityNodes, AFunctionIsProtectedOnlyWhenTheRightsCommandIsAnsweredYes)
     };
     const auto parentOf = [](int node) {
         return GetSQLIntegerFormat(
-            QStringLiteral("select InheritFromACLNodeCode from ZelACLInherit where ACLNodeCode=%d and Inherit<>0"), node);
+            QStringLiteral("select InheritFromACLNodeCode from ZelACLInherit where ACLNodeCode=%d and Inherit<>0"),
+            node);
     };
     EXPECT_EQ(opened.node, nodeOf("TestActionPrint"));
     EXPECT_EQ(opened.owner, 0);
     EXPECT_EQ(parentOf(nodeOf("TestActionPrint")), nodeOf("TestMenuFile"));
     EXPECT_EQ(parentOf(nodeOf("TestMenuFile")), nodeOf("TestMenu"));
-    EXPECT_EQ(parentOf(nodeOf("TestMenu")), GetSQLInteger("select ACLNodeCode from ZelACLSingleton where ACLSingletonCode=12"));
+    EXPECT_EQ(parentOf(nodeOf("TestMenu")),
+              GetSQLInteger("select ACLNodeCode from ZelACLSingleton where ACLSingletonCode=12"));
     EXPECT_EQ(print()->GetACLNodeCode(), nodeOf("TestActionPrint"));
     ZelTreeRecordHooks().EditSecurity = nullptr;
     TZelTreeRecordSecurityActionRoot::SetItemsSource(nullptr);
