@@ -7,5 +7,5 @@ const TZelTreeRecordClass*& subNodeClass() {
 }
 }  // namespace
 
-void SetDeviceSubNodeClass(const TZelTreeRecordClass* subNodeClass_) { subNodeClass() = subNodeClass_; }
+void SetDeviceSubNodeClass(const TZelTreeRecordClass* kind) { subNodeClass() = kind; }
 const TZelTreeRecordClass* DeviceSubNodeClass() { return subNodeClass(); }

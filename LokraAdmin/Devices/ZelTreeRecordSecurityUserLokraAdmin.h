@@ -20,11 +20,13 @@ protected:
     void Configure() override;
 };
 
-// An administrator (or, listed under one, any user he manages shown as such).
+// An administrator, with the administrators, machines and pens he manages.
+// A user dropped on him is his to manage (never one that manages him).
 class TZelTreeRecordSecurityUserLokraAdmin : public TZelTreeRecordSecurityUser {
     ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdmin)
 public:
-    // A new user made here is an administrator.
+    // The user a new node of this kind makes is an administrator, managed by
+    // the administrator it is made under (if any).
     bool PreNew() override;
     bool DragDrop(TZelTreeRecord& sourceZelTreeRecord) override;
     int GetImageIndex() const override;
@@ -38,6 +40,7 @@ protected:
 class TZelTreeRecordSecurityUserLokraAdminMachine : public TZelTreeRecordSecurityUser {
     ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminMachine)
 public:
+    // Managed by the administrator it is made under.
     bool PreNew() override;
     int GetImageIndex() const override { return 80; }
     // Shown in its own tab set, not in the one of the users it derives from.
