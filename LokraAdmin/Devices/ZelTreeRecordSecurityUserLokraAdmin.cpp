@@ -109,26 +109,23 @@ TZelTreePath TZelTreeRecordSecurityUserLokraAdmin::GetCanonicalZelFavorite(int p
 
 // --- Devices ------------------------------------------------------------------------------------------
 
-void TZelTreeRecordSecurityUserLokraAdminMachine::Configure() {
-    TZelTreeRecordSecurityUser::Configure();
-    SetFrameZelEditClass(QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine"));
-    mDefaultImageIndex = 80;
+void TZelTreeRecordSecurityUserLokraAdminDevice::ConfigureDevice(const QString& frameClassName, int imageIndex) {
+    SetFrameZelEditClass(frameClassName);
+    mDefaultImageIndex = imageIndex;
     if (const TZelTreeRecordClass* subNode = DeviceSubNodeClass()) AddChildClassSingleton(*subNode, true);
 }
 
-bool TZelTreeRecordSecurityUserLokraAdminMachine::PreNew() {
+bool TZelTreeRecordSecurityUserLokraAdminDevice::PreNew() {
     takeManagerFromParent(*this);
     return TZelTreeRecordSecurityUser::PreNew();
+}
+
+void TZelTreeRecordSecurityUserLokraAdminMachine::Configure() {
+    TZelTreeRecordSecurityUser::Configure();
+    ConfigureDevice(QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine"), 80);
 }
 
 void TZelTreeRecordSecurityUserLokraAdminPen::Configure() {
     TZelTreeRecordSecurityUser::Configure();
-    SetFrameZelEditClass(QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen"));
-    mDefaultImageIndex = 92;
-    if (const TZelTreeRecordClass* subNode = DeviceSubNodeClass()) AddChildClassSingleton(*subNode, true);
-}
-
-bool TZelTreeRecordSecurityUserLokraAdminPen::PreNew() {
-    takeManagerFromParent(*this);
-    return TZelTreeRecordSecurityUser::PreNew();
+    ConfigureDevice(QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen"), 92);
 }

@@ -36,28 +36,29 @@ protected:
     void Configure() override;
 };
 
-// A handheld device.
-class TZelTreeRecordSecurityUserLokraAdminMachine : public TZelTreeRecordSecurityUser {
-    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminMachine)
+// What machines and pens have in common: the fixed sub-node, their own tab
+// set, and a manager taken from the administrator node they are made under.
+class TZelTreeRecordSecurityUserLokraAdminDevice : public TZelTreeRecordSecurityUser {
 public:
-    // Managed by the administrator it is made under.
     bool PreNew() override;
-    int GetImageIndex() const override { return 80; }
     // Shown in its own tab set, not in the one of the users it derives from.
     bool NeedExactHandlerMatch() const override { return true; }
 
+protected:
+    TZelTreeRecordSecurityUserLokraAdminDevice() = default;
+    void ConfigureDevice(const QString& frameClassName, int imageIndex);
+};
+
+// A handheld device.
+class TZelTreeRecordSecurityUserLokraAdminMachine : public TZelTreeRecordSecurityUserLokraAdminDevice {
+    ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminMachine)
 protected:
     void Configure() override;
 };
 
 // A digital pen of a counter reader.
-class TZelTreeRecordSecurityUserLokraAdminPen : public TZelTreeRecordSecurityUser {
+class TZelTreeRecordSecurityUserLokraAdminPen : public TZelTreeRecordSecurityUserLokraAdminDevice {
     ZEL_TREE_RECORD_CLASS(TZelTreeRecordSecurityUserLokraAdminPen)
-public:
-    bool PreNew() override;
-    int GetImageIndex() const override { return 92; }
-    bool NeedExactHandlerMatch() const override { return true; }
-
 protected:
     void Configure() override;
 };
