@@ -6,6 +6,7 @@
 #include "LokraAdmin/App/FormZelSearchLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
+#include "LokraAdmin/Devices/Forms/DeviceFrames.h"
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
@@ -103,6 +104,8 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     TFrameZelMain::SetClasses();
     // The dashboard (the root's view) and the reading's view frame.
     RegisterReviewFrames();
+    // The user branch: administrators, machines and pens.
+    RegisterDeviceFrames();
     // The counter readers with their routes: the branch after the users, before the sync log.
     RegisterRouteFrames();
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };

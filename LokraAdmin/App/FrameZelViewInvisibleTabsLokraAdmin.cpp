@@ -1,9 +1,13 @@
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 
+#include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordOrganizationCounterReaderLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordZelRouteLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
 void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordRootLokraAdmin::Class(),
@@ -13,4 +17,23 @@ void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
                                   {QStringLiteral("TFrameZelEditOrganization")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordZelRouteLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditZelRouteLokraAdmin")});
+    // The security nodes and the user branch.
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityRoot::Class(), {QStringLiteral("TFrameZelEditSecurityRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLoggedInRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLoggedInRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroupRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityGroupRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroup::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityGroup")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityActionRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditCountZelItem")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityAction::Class(),
+                                  {QStringLiteral("TFrameZelEditCountZelItem")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserRoot::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserRoot")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminMachine::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminPen::Class(),
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUser::Class(), {QStringLiteral("TFrameZelEditSecurityUser")});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's views: the welcome dashboard for the root, a reading's
-// figures and chart for a reading node.
+// figures and chart for a reading node, the users, machines and pens.
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 
 class TFrameZelViewInvisibleTabsLokraAdmin : public TFrameZelViewInvisibleTabs {

@@ -13,14 +13,18 @@ std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass>& topLevelClasses() {
 }  // namespace
 
 void TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(const TZelTreeRecordClass& topLevelClass,
-                                                         bool administratorsOnly) {
+                                                         bool administratorsOnly, TPlace place) {
     auto& classes = topLevelClasses();
     const auto found = std::find_if(classes.begin(), classes.end(),
                                     [&](const TTopLevelClass& entry) { return entry.Class == &topLevelClass; });
-    if (found != classes.end())
+    if (found != classes.end()) {
         found->AdministratorsOnly = administratorsOnly;
-    else
+        if (place == TPlace::First) std::rotate(classes.begin(), found, found + 1);
+    } else if (place == TPlace::First) {
+        classes.insert(classes.begin(), {&topLevelClass, administratorsOnly});
+    } else {
         classes.push_back({&topLevelClass, administratorsOnly});
+    }
 }
 
 const std::vector<TZelTreeRecordRootLokraAdmin::TTopLevelClass>& TZelTreeRecordRootLokraAdmin::TopLevelClasses() {

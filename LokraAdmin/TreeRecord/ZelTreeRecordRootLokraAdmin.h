@@ -14,8 +14,11 @@ public:
         const TZelTreeRecordClass* Class;
         bool AdministratorsOnly;
     };
-    // Appends a top-level branch; a class registered again keeps its place.
-    static void RegisterTopLevelClass(const TZelTreeRecordClass& topLevelClass, bool administratorsOnly);
+    enum class TPlace { Last, First };
+    // Adds a top-level branch after (or before) those registered so far; a
+    // class registered again keeps its place, unless it asks to be first.
+    static void RegisterTopLevelClass(const TZelTreeRecordClass& topLevelClass, bool administratorsOnly,
+                                      TPlace place = TPlace::Last);
     static const std::vector<TTopLevelClass>& TopLevelClasses();
 
 protected:

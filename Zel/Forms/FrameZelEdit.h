@@ -121,6 +121,8 @@ protected:
     }
 
     bool Checking() const { return mChecking; }
+    // The base colour of a read-only control (the button face) or of an editable one.
+    void colour(QWidget* control, bool readOnly);
 
     bool mReadOnly = false;
     bool mTransferFromRecord = true;
@@ -134,7 +136,6 @@ private:
     template <class T>
     void transferValue(T& frameValue, T& field);
     bool readOnlyControl(bool forceReadOnly) const { return forceReadOnly || mReadOnly; }
-    void colour(QWidget* control, bool readOnly);
     // During a check run: tries the conversion, remembering the first failure.
     void check(QWidget* control, const std::function<void()>& conversion);
 

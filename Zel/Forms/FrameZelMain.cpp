@@ -5,6 +5,7 @@
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FormZelEditSecurity.h"
 #include "Zel/Forms/FormZelSearch.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
@@ -461,6 +462,7 @@ bool TFrameZelMain::Init() {
              // Once per process: a frame started again (after the first closed) finds the table built.
              if (!DatabaseStructureTypeInitialized()) InitDatabaseStructureType();
              InstallZelEditForm();
+             InstallZelEditSecurityForm(GetMainMenuEvenWhenDoingRibbon());
              return InitBasicFunctionality();
          }},
         {"Ansluter till databasen", [this] { return ConnectToDatabase(); }},

@@ -30,9 +30,12 @@ TEST(TreeRecordRootLokraAdmin, ShowsTheRegisteredBranchesInOrderOutsideTheAdmini
     TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(TBranch<2>::Class(), false);
     TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(TBranch<3>::Class(), false);
     TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(TBranch<2>::Class(), false);
+    // A branch that asks to be first comes before those registered earlier.
+    TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(TBranch<4>::Class(), false,
+                                                        TZelTreeRecordRootLokraAdmin::TPlace::First);
     FreeUserInfo();  // nobody logged in: no administrator
     auto root = TZelTreeRecordRootLokraAdmin::Class().CreateRoot(nullptr);
     EXPECT_EQ(root->GetDisplayName(), "LokraAdmin");
     EXPECT_EQ(root->GetCaptionName(), "LokraAdmin");
-    EXPECT_EQ(topLevelTexts(*root), QStringList({"Gren 2", "Gren 3"}));
+    EXPECT_EQ(topLevelTexts(*root), QStringList({"Gren 4", "Gren 2", "Gren 3"}));
 }

@@ -49,8 +49,9 @@ void TTreeRecordTest::TearDownTestSuite() {
 }
 
 void TTreeRecordTest::SetUp() {
-    SetCurrentUserID(kUserAnna);
+    // The user object first: freeing one clears the session's user.
     FreeUserInfo();
+    SetCurrentUserID(kUserAnna);
 }
 
 bool ConnectTreeRecordHelper(const QString& dsn) {

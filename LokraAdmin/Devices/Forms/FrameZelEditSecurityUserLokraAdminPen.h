@@ -1,0 +1,31 @@
+#pragma once
+// A digital pen: the user frame without the login controls, and the counter
+// reader the pen belongs to (a pen always belongs to one: without it the
+// row would be taken for a machine). The two form buttons are shown for a
+// pen in the view.
+#include "Zel/Forms/FrameZelEditSecurityUser.h"
+
+class QComboBox;
+class QPushButton;
+class TZelEditAlternativesCounterReader;
+
+class TFrameZelEditSecurityUserLokraAdminPen : public TFrameZelEditSecurityUser {
+    Q_OBJECT
+public:
+    explicit TFrameZelEditSecurityUserLokraAdminPen(QWidget* parent = nullptr);
+    QString GetCaption() const override { return QStringLiteral("Penna"); }
+    bool Valid() override;
+
+    QLabel* LabelCounterReaderOrganizationCode;
+    QComboBox* ComboBoxCounterReaderOrganizationCode;
+    QPushButton* ButtonGeneratePenForm;
+    QPushButton* ButtonGeneratePenFormNewCounter;
+
+protected:
+    void ConfigureFrame() override;
+    void InitFrame() override;
+    void Transfer() override;
+
+private:
+    TZelEditAlternativesCounterReader* mCounterReaders = nullptr;
+};
