@@ -10,6 +10,7 @@
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "LokraAdmin/SyncLog/Forms/SyncLogFrames.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
 #include "Zel/Records/ACL/ZelACLMenu.h"
@@ -103,6 +104,8 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     mFrameZelTreeClass = [](QWidget* parent) { return new TFrameZelTreeLokraAdmin(parent); };
     mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabsLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
+    // Last: the sync log is the last of the top-level branches.
+    RegisterSyncLogFrames();
 }
 
 void TFrameZelMainLokraAdmin::SetStandardActions() {

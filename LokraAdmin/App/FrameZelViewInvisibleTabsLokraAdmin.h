@@ -1,6 +1,6 @@
 #pragma once
 // The program's views: the welcome dashboard for the root, a reading's
-// figures and chart for a reading node.
+// figures and chart for a reading node, the synchronisation log and its entries.
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 
 class TFrameZelViewInvisibleTabsLokraAdmin : public TFrameZelViewInvisibleTabs {
