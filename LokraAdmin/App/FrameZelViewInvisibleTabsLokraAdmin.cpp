@@ -8,7 +8,9 @@
 void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordRootLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditWelcomeLokraAdmin")});
-    AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(), {QStringLiteral("TFrameZelEditReading")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(),
+                                  {QStringLiteral("TFrameZelEditReading"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLogRoot::Class(), {QStringLiteral("TFrameZelEditCountZelItem")});
-    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLog::Class(), {QStringLiteral("TFrameZelEditSyncLog")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLog::Class(),
+                                  {QStringLiteral("TFrameZelEditSyncLog"), QStringLiteral("TFrameZelEditZelItemJournal")});
 }

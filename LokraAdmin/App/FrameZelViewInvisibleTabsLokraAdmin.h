@@ -1,6 +1,7 @@
 #pragma once
 // The program's views: the welcome dashboard for the root, a reading's
-// figures and chart for a reading node, the synchronisation log and its entries.
+// figures and chart for a reading node, the synchronisation log and its
+// entries; readings and entries with their comments ("Kommentarer").
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
 
 class TFrameZelViewInvisibleTabsLokraAdmin : public TFrameZelViewInvisibleTabs {

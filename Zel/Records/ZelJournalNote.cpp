@@ -168,26 +168,33 @@ QByteArray TZelJournalNote::Document() const {
 }
 
 void TZelJournalNote::Save() {
-    TZelTransaction transaction;
-    const int oldBlobCode = mRow->ZelBlobCode;
-    int newBlobCode = oldBlobCode;
-    if (mPendingBlob)
-        newBlobCode = insertBlob(*mPendingBlob);
-    else if (mDropBody)
-        newBlobCode = noValue;  // the text fits in Name now
-    mRow->ZelBlobCode = newBlobCode;
-    if (IsNew()) {
-        mRow->RequireNextPrimaryKey();
-        mRow->Insert();
-    } else {
-        mRow->ModifyDate = ZelNow();
-        mRow->ModifyUserID = CurrentUserID();
-        mRow->Update();
-    }
-    if (oldBlobCode != noValue && oldBlobCode != newBlobCode) deleteBlob(oldBlobCode);
-    if (!transaction.Commit()) {
-        mRow->ZelBlobCode = oldBlobCode;
-        throw EZelError(QStringLiteral("Att spara meddelandet misslyckades"));
+    // A save the database refuses leaves the note as it was before it, so
+    // that the user can try again.
+    const int code = mRow->ZelJournalCode, blobCode = mRow->ZelBlobCode, modifyUserID = mRow->ModifyUserID;
+    const QDateTime modifyDate = mRow->ModifyDate;
+    try {
+        TZelTransaction transaction;
+        const int oldBlobCode = mRow->ZelBlobCode;
+        if (mPendingBlob)
+            mRow->ZelBlobCode = insertBlob(*mPendingBlob);
+        else if (mDropBody)
+            mRow->ZelBlobCode = noValue;  // the text fits in Name now
+        if (IsNew()) {
+            mRow->RequireNextPrimaryKey();
+            mRow->Insert();
+        } else {
+            mRow->ModifyDate = ZelNow();
+            mRow->ModifyUserID = CurrentUserID();
+            mRow->Update();
+        }
+        if (oldBlobCode != noValue && oldBlobCode != mRow->ZelBlobCode) deleteBlob(oldBlobCode);
+        transaction.CommitOrThrow(QStringLiteral("Att spara meddelandet"));
+    } catch (...) {
+        mRow->ZelJournalCode = code;
+        mRow->ZelBlobCode = blobCode;
+        mRow->ModifyDate = modifyDate;
+        mRow->ModifyUserID = modifyUserID;
+        throw;
     }
     if (mPendingBlob) mBlob = std::move(*mPendingBlob);
     mPendingBlob.reset();
