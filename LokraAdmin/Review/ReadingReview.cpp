@@ -23,7 +23,9 @@ std::optional<QList<int>> CompareAndSetReadingStatuses(const QList<TExpectedRead
         expected << r.StatusCode;
         expectedOf.insert(r.ReadingCode, r.StatusCode);
     }
-    // The history notes go with the change or not at all.
+    // The history notes go with the change or not at all. (Not one statement
+    // with a data-modifying WITH: the ODBC driver runs a statement that begins
+    // with WITH in a cursor, which refuses it.)
     TZelTransaction transaction;
     TZelQuery query;
     const bool ran = query.ExecuteSQL(

@@ -6,16 +6,11 @@
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLog.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
-#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Login/ZelUserInfo.h"
-#include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/TreeRecord/ZelTreeRecordRoot.h"
-
-#include "tests/support/CountingBackEnd.h"
-#include "tests/support/ProductTestDatabases.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/Zel/TreeRecord/TreeNodeTexts.h"
+#include "tests/Zel/TreeRecord/TreeRecordFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,14 +20,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kDeviceAnna = 5;
-constexpr int kDeviceBertil = 6;
+// The tree tests' users anna (Anna Ek) and bertil (Bertil Al) are the devices.
+constexpr int kDeviceAnna = kUserAnna;
+constexpr int kDeviceBertil = kUserBertil;
 
 // Entries on both sides of midnight, of a month's and of a year's turn;
 // entry 10 (type 1) delivered readings 100 and 101, entry 11 is a login.
 const char* const kDataSet = R"sql(
-insert into ZelUser (ZelUserID, LoginName, FirstName, LastName) values
-    (5, 'anna', 'Anna', 'Ek'), (6, 'bertil', 'Bertil', 'Al');
 insert into SyncLog (SyncLogCode, SyncTypeCode, StartTime, UserID, StopTime, CounterReaderOrganizationCode, Comment) values
     (1, 0, '2023-12-31 23:59:59', 5, '2024-01-01 00:00:10', 7001, 'före nyår'),
     (2, 0, '2024-01-01 00:00:00', 5, null, -1, ''),
@@ -69,29 +63,6 @@ protected:
     }
 };
 
-QStringList childTexts(TZelTreeRecord& node) {
-    node.Expand();
-    QStringList texts;
-    for (int i = 0; i < node.ChildNodeCount(); ++i) texts << node.ChildNode(i)->Text();
-    return texts;
-}
-
-TZelTreeRecord* childWithText(TZelTreeRecord& node, const QString& text) {
-    node.Expand();
-    for (int i = 0; i < node.ChildNodeCount(); ++i)
-        if (node.ChildNode(i)->Text() == text) return node.ChildNode(i);
-    return nullptr;
-}
-
-TZelTreeRecord* nodeAt(TZelTreeRecord& from, const QStringList& path) {
-    TZelTreeRecord* node = &from;
-    for (const QString& text : path) {
-        node = childWithText(*node, text);
-        if (!node) return nullptr;
-    }
-    return node;
-}
-
 // The entries' codes below a log root, in tree order.
 QList<int> entryCodes(TZelTreeRecord& node) {
     node.Expand();
@@ -107,30 +78,17 @@ QList<int> entryCodes(TZelTreeRecord& node) {
     return codes;
 }
 
-class SyncLogTree : public ::testing::Test {
+class SyncLogTree : public TTreeRecordTest {
 public:
     static void SetUpTestSuite() {
-        sDatabases = std::make_unique<TProductTestDatabases>(QStringLiteral("synclog"));
-        sDatabases->Execute(QString::fromUtf8(kDataSet));
-        sBackEnd = std::make_shared<TCountingBackEnd>();
-        const TInstallationParameters& parameters = InstallationParameters();
-        ASSERT_TRUE(UseZelDatabase(sBackEnd));
-        ASSERT_TRUE(MakeDatabaseConnection(sDatabases->DSN(), parameters.DatabaseLogin, parameters.DatabasePassword));
-        ASSERT_TRUE(MakeAlternateDatabaseConnection(sDatabases->KvarnDSN(), parameters.KvarnLogin,
-                                                    parameters.KvarnPassword));
-    }
-    static void TearDownTestSuite() {
-        CloseAlternateDatabaseConnection();
-        FreeZelDatabase();
-        sBackEnd.reset();
-        sDatabases.reset();
+        TTreeRecordTest::SetUpTestSuite();
+        Databases().Execute(QString::fromUtf8(kDataSet));
     }
 
 protected:
     void SetUp() override {
+        TTreeRecordTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-        SetCurrentUserID(kDeviceAnna);
-        FreeUserInfo();
         mRoot = TTestSyncLogTreeRoot::Class().CreateRoot(nullptr);
     }
     TZelTreeRecord& topLog() { return *mRoot->ChildNode(0); }
@@ -140,8 +98,6 @@ protected:
         return *node.ChildNode(0);
     }
 
-    static inline std::unique_ptr<TProductTestDatabases> sDatabases;
-    static inline std::shared_ptr<TCountingBackEnd> sBackEnd;
     std::unique_ptr<TZelTreeRecord> mRoot;
 };
 }  // namespace
@@ -169,9 +125,9 @@ TEST_F(SyncLogTree, EntriesAreGroupedByTheDayTheyStart) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path.join('/').toStdString());
-        TZelTreeRecord* node = nodeAt(topLog(), c.path);
+        TZelTreeRecord* node = NodeAtPath(topLog(), c.path);
         ASSERT_NE(node, nullptr);
-        QStringList texts = childTexts(*node);
+        QStringList texts = ChildTexts(*node);
         if (c.path.size() == 3) texts.sort();
         EXPECT_EQ(texts, c.children);
     }
@@ -181,15 +137,15 @@ TEST_F(SyncLogTree, ADevicesLogHoldsItsOwnEntriesAlsoAfterARefresh) {
     EXPECT_EQ(entryCodes(topLog()), QList<int>({1, 2, 3, 4, 10, 11}));
     EXPECT_EQ(entryCodes(deviceLog(kDeviceAnna)), QList<int>({1, 2, 4, 10}));
     EXPECT_EQ(entryCodes(deviceLog(kDeviceBertil)), QList<int>({3, 11}));
-    EXPECT_EQ(childTexts(deviceLog(kDeviceBertil)), QStringList({"2024"}));
+    EXPECT_EQ(ChildTexts(deviceLog(kDeviceBertil)), QStringList({"2024"}));
     deviceLog(kDeviceBertil).Refresh();
     EXPECT_EQ(entryCodes(deviceLog(kDeviceBertil)), QList<int>({3, 11}));
 }
 
 TEST_F(SyncLogTree, AnEntryOfReadingsExpandsToItsReadingsAndALoginDoesNot) {
-    TZelTreeRecord* day = nodeAt(deviceLog(kDeviceAnna), {"2024", "februari", "2024-02-01"});
+    TZelTreeRecord* day = NodeAtPath(deviceLog(kDeviceAnna), {"2024", "februari", "2024-02-01"});
     ASSERT_NE(day, nullptr);
-    TZelTreeRecord* readings = childWithText(*day, "2024-02-01 12:00:00 anna (Anna Ek)");
+    TZelTreeRecord* readings = ChildWithText(*day, "2024-02-01 12:00:00 anna (Anna Ek)");
     ASSERT_NE(readings, nullptr);
     EXPECT_TRUE(readings->CanHaveChildren());
     readings->Expand();
@@ -201,32 +157,32 @@ TEST_F(SyncLogTree, AnEntryOfReadingsExpandsToItsReadingsAndALoginDoesNot) {
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, QList<int>({100, 101}));
 
-    TZelTreeRecord* login = nodeAt(deviceLog(kDeviceBertil),
+    TZelTreeRecord* login = NodeAtPath(deviceLog(kDeviceBertil),
                                    {"2024", "februari", "2024-02-01", "2024-02-01 13:00:00 bertil (Bertil Al)"});
     ASSERT_NE(login, nullptr);
     EXPECT_FALSE(login->CanHaveChildren());
 }
 
 TEST_F(SyncLogTree, ADayOfManyEntriesOpensWithAFewStatements) {
-    sDatabases->Execute(QStringLiteral(
+    Databases().Execute(QStringLiteral(
         "insert into SyncLog (SyncLogCode, SyncTypeCode, StartTime, UserID) "
         "select 1000+n, n%14, timestamp '2022-06-15 00:00' + n * interval '20 seconds', 5+n%2 "
         "from generate_series(0, 1999) n"));
-    TZelTreeRecord* month = nodeAt(topLog(), {"2022", "juni"});
+    TZelTreeRecord* month = NodeAtPath(topLog(), {"2022", "juni"});
     ASSERT_NE(month, nullptr);
-    sBackEnd->ResetStatements();
-    TZelTreeRecord* day = childWithText(*month, "2022-06-15");
+    BackEnd().ResetStatements();
+    TZelTreeRecord* day = ChildWithText(*month, "2022-06-15");
     ASSERT_NE(day, nullptr);
     day->Expand();
     EXPECT_EQ(day->ChildNodeCount(), 2000);
-    EXPECT_LE(sBackEnd->Statements(), 5);
-    sDatabases->Execute(QStringLiteral("delete from SyncLog where SyncLogCode>=1000"));
+    EXPECT_LE(BackEnd().Statements(), 5);
+    Databases().Execute(QStringLiteral("delete from SyncLog where SyncLogCode>=1000"));
 }
 
 TEST_F(SyncLogTree, TheEntrysViewShowsItsValuesReadOnly) {
-    sDatabases->Kvarn().Execute(QStringLiteral(
+    Databases().Kvarn().Execute(QStringLiteral(
         "insert into Organization (OrganizationCode, Name, LastName) values (7001, 'Stina', 'Berg')"));
-    TZelTreeRecord* entry = nodeAt(topLog(), {"2023", "december", "2023-12-31", "2023-12-31 23:59:59 anna (Anna Ek)"});
+    TZelTreeRecord* entry = NodeAtPath(topLog(), {"2023", "december", "2023-12-31", "2023-12-31 23:59:59 anna (Anna Ek)"});
     ASSERT_NE(entry, nullptr);
     TFrameZelEditSyncLog frame;
     frame.SetZelTreeRecord(entry);
