@@ -215,6 +215,7 @@ std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, int tableCod
     TZelQuery query;
     const QString sql = QStringLiteral("select %1 from ZelJournal k where k.TableTypeCode=%2 and k.TableCode=%3 "
                                        "and coalesce(k.Subject,'') not like 'Hidden%' "
+                                       "and coalesce(k.Subject,'') not like 'Budgetförutsättningar%' "
                                        "order by k.CreateDate, k.ZelJournalCode")
                             .arg(probe->ColumnSelectList(QStringLiteral("k")))
                             .arg(tableTypeCode)

@@ -87,7 +87,8 @@ private:
 };
 
 // The notes of a record in the order they were written, in one statement;
-// notes whose subject starts with "Hidden" are left out.
+// notes whose subject starts with "Hidden" or "Budgetförutsättningar" (kept
+// for other programs) are left out; notes without a subject are listed.
 std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, int tableCode);
 
 // Writes one note per (record key, text) on records of one table, by the

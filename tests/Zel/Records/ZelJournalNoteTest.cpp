@@ -114,9 +114,13 @@ TEST_F(ZelJournalNoteTest, ADocumentRoundTripsAndBadFilesAreRefused) {
 
 TEST_F(ZelJournalNoteTest, HiddenNotesAreNotListedAndTheHistoryIsTheProgramsOwn) {
     MustExecute("insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, OwnerUserID, Subject, Name) "
-                "values (-50, 120, 9200, 701, 'Hidden: intern', 'dold')");
+                "values (-50, 120, 9200, 701, 'Hidden: intern', 'dold'), "
+                "(-51, 120, 9200, 701, 'Budgetförutsättningar 2025', 'budget')");
     InsertZelJournalNotes(kTableType, ZelJournalHistorySubject(), {{9200, QStringLiteral("Status: A → B")}});
     TZelJournalNote history = loadOnly(9200);
+    MustExecute("insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, OwnerUserID, Subject, Name) "
+                "values (-52, 120, 9202, 701, null, 'utan ämne')");
+    EXPECT_EQ(loadOnly(9202).Text(), "utan ämne");
     EXPECT_TRUE(history.IsHistory());
     EXPECT_EQ(history.Text(), "Status: A → B");
     EXPECT_THROW(history.SetText(QStringLiteral("ändrad")), EZelError);
