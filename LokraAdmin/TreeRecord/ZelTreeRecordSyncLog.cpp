@@ -3,6 +3,8 @@
 #include "LokraAdmin/Records/DatabaseLokra.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "Zel/Core/ZelValues.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelQuery.h"
 #include "Zel/Login/ZelUserInfo.h"
 
 namespace {
@@ -27,6 +29,17 @@ void TZelTreeRecordSyncLog::ConfigureLoaded() {
     if (entry && entry->SyncTypeCode == kSyncTypeReadings && mChildClasses.empty())
         AddChildClass(TZelTreeRecordReading::Class(),
                       QStringLiteral(" and k.ReadingCode in (select ReadingCode from SyncLogReading where SyncLogCode=%d)"));
+}
+
+void TZelTreeRecordSyncLog::AddChildren() {
+    if (mChildClasses.empty()) return TZelTreeRecord::AddChildren();
+    QList<int> readingCodes;
+    for (auto query = OpenQueryFormat(QStringLiteral("select ReadingCode from SyncLogReading where SyncLogCode=%d"),
+                                      PrimaryKey());
+         !query->EoF(); query->Next())
+        readingCodes << query->DatabaseField(1)->AsInteger();
+    const TReadingNodeTextBatch texts(readingCodes);
+    TZelTreeRecord::AddChildren();
 }
 
 QString TZelTreeRecordSyncLog::GetDisplayName() const {

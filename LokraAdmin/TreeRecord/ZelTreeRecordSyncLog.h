@@ -13,6 +13,8 @@ protected:
     void Configure() override;
     // Not the inherited step: an entry inherits no period condition.
     void ConfigureLoaded() override;
+    // The readings' texts come from one batch load, not a load per reading.
+    void AddChildren() override;
 };
 
 // "yyyy-MM-dd HH:mm:ss"; empty for the null date.

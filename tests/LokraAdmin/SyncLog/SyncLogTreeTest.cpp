@@ -163,6 +163,26 @@ TEST_F(SyncLogTree, AnEntryOfReadingsExpandsToItsReadingsAndALoginDoesNot) {
     EXPECT_FALSE(login->CanHaveChildren());
 }
 
+TEST_F(SyncLogTree, AnEntryOfManyReadingsOpensWithAsFewStatementsAsOneOfTwo) {
+    Databases().Execute(QStringLiteral(
+        "insert into SyncLog (SyncLogCode, SyncTypeCode, StartTime, UserID) values (20, 1, '2022-03-01 08:00', 5);"
+        "insert into Reading (ReadingCode, StatusCode, CounterCode) select 2000+n, 6, n from generate_series(1, 40) n;"
+        "insert into SyncLogReading (SyncLogCode, ReadingCode) select 20, 2000+n from generate_series(1, 40) n;"));
+    const auto statementsToExpand = [this](const QStringList& path) {
+        TZelTreeRecord* entry = NodeAtPath(topLog(), path);
+        EXPECT_NE(entry, nullptr);
+        if (!entry) return -1;
+        BackEnd().ResetStatements();
+        entry->Expand();
+        return BackEnd().Statements();
+    };
+    const int two = statementsToExpand({"2024", "februari", "2024-02-01", "2024-02-01 12:00:00 anna (Anna Ek)"});
+    const int forty = statementsToExpand({"2022", "mars", "2022-03-01", "2022-03-01 08:00:00 anna (Anna Ek)"});
+    EXPECT_EQ(forty, two);
+    Databases().Execute(QStringLiteral("delete from SyncLogReading where SyncLogCode=20; delete from SyncLog where "
+                                       "SyncLogCode=20; delete from Reading where ReadingCode>2000"));
+}
+
 TEST_F(SyncLogTree, ADayOfManyEntriesOpensWithAFewStatements) {
     Databases().Execute(QStringLiteral(
         "insert into SyncLog (SyncLogCode, SyncTypeCode, StartTime, UserID) "
