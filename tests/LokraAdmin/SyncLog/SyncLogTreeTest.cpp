@@ -2,12 +2,17 @@
 // at the top for every device and under a device node for that device alone,
 // entries of readings expanding to their readings; and the entry's view.
 #include "LokraAdmin/Records/DatabaseLokra.h"
+#include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
+#include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/SyncLog/Forms/FrameZelEditSyncLog.h"
+#include "LokraAdmin/SyncLog/Forms/SyncLogFrames.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLog.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Forms/FrameZelEditZelItemJournal.h"
 #include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Records/ZelJournalNote.h"
 #include "Zel/TreeRecord/ZelTreeRecordRoot.h"
 #include "tests/Zel/TreeRecord/TreeNodeTexts.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
@@ -15,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -216,4 +222,38 @@ TEST_F(SyncLogTree, TheEntrysViewShowsItsValuesReadOnly) {
     EXPECT_EQ(frame.EditCounterReaderName->text(), "Stina Berg");
     EXPECT_EQ(frame.EditComment->toPlainText(), "före nyår");
     EXPECT_TRUE(frame.EditComment->isReadOnly());
+}
+
+TEST_F(SyncLogTree, TheViewsShowAReadingsHistoryInItsCommentsTab) {
+    RegisterSyncLogFrames();
+    RegisterReviewFrames();
+    RegisterZelItemJournalFrame();
+    InsertZelJournalNotes(106, ZelJournalHistorySubject(), {{100, QStringLiteral("Status: Behöver godkännande → Godkänd")}});
+    TZelTreeRecord* reading =
+        NodeAtPath(topLog(), {"2024", "februari", "2024-02-01", "2024-02-01 12:00:00 anna (Anna Ek)"});
+    ASSERT_NE(reading, nullptr);
+    reading->Expand();
+    reading = reading->ChildNode(reading->ChildNode(0)->PrimaryKey() == 100 ? 0 : 1);
+    TZelTreeRecord* entry = NodeAtPath(topLog(), {"2023", "december", "2023-12-31", "2023-12-31 23:59:59 anna (Anna Ek)"});
+    ASSERT_NE(entry, nullptr);
+
+    TFrameZelViewInvisibleTabsLokraAdmin views;
+    views.Init();
+    TZelTreeRecord* selected = nullptr;
+    views.SetSelectedRecordSource([&] { return selected; });
+    const auto show = [&](TZelTreeRecord* record) {
+        selected = record;
+        views.RefreshView(record);
+        QTabWidget* tabs = views.CurrentTabs();
+        EXPECT_NE(tabs, nullptr);
+        if (!tabs) return QStringList();
+        tabs->setCurrentIndex(1);
+        return QStringList({tabs->tabText(0), tabs->tabText(1)});
+    };
+    EXPECT_EQ(show(entry), QStringList({"Allmänt", "Kommentarer"}));
+    EXPECT_EQ(show(reading), QStringList({"Avläsning", "Kommentarer"}));
+    auto* comments = dynamic_cast<TFrameZelEditZelItemJournal*>(views.CurrentFrame());
+    ASSERT_NE(comments, nullptr);
+    ASSERT_EQ(comments->Notes().size(), 1u);
+    EXPECT_EQ(comments->Notes().front().Text(), "Status: Behöver godkännande → Godkänd");
 }

@@ -4,7 +4,6 @@
 // drops, and the program's history read-only.
 #include "Zel/Forms/FormZelJournalMessage.h"
 #include "Zel/Forms/FrameZelEditZelItemJournal.h"
-#include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/ZelJournalNote.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
@@ -24,14 +23,7 @@ class FrameZelEditZelItemJournalTest : public TTreeRecordTest {
 protected:
     void SetUp() override {
         TTreeRecordTest::SetUp();
-        // Freeing the previous test's user cache ends its session: log in again.
-        SetCurrentUserID(kUserAnna);
-        // The tree tests' notes were written with their own keys: the counter goes on after them.
-        Databases().Execute(QStringLiteral(
-            "delete from ZelJournal where TableTypeCode=120 and TableCode=%1;"
-            "insert into NextKeyValue (NextKeyObject, NextKey, TableName, ColumnName) values (149, 1000, 'ZelJournal', "
-            "'ZelJournalCode') on conflict (NextKeyObject) do update set NextKey=greatest(NextKeyValue.NextKey, 1000)")
-                                .arg(kRoute));
+        Databases().Execute(QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
         mRoute = LoadRouteNode(kRoute);
         ASSERT_TRUE(mRoute);
         mFrame = std::make_unique<TFrameZelEditZelItemJournal>();
