@@ -113,12 +113,15 @@ void TFrameZelEditZelItemJournal::reload() {
         TZelRecordConnection connection(record->UsesAlternateDatabaseConnection());
         mNotes = LoadZelJournalNotes(item->TableTypeCode(), item->GetPrimaryKeyPartAsInteger(0));
     }
-    const QIcon recordIcon = record ? ZelImageIcon(record->GetImageIndex()) : QIcon();
+    if (mNotes.empty()) return updateActions();
+    const QIcon recordIcon = ZelImageIcon(record->GetImageIndex());
+    // The node's text when it has one: a record's name may cost statements of its own.
+    const QString about = record->HasNode() ? record->Text() : record->GetDisplayName();
     for (const TZelJournalNote& note : mNotes) {
         const TZelJournal& row = note.Row();
         auto* line = new QTreeWidgetItem(ListViewJournal);
         line->setIcon(colAbout, recordIcon);
-        line->setText(colAbout, record->GetDisplayName());
+        line->setText(colAbout, about);
         line->setText(colTime, ZelDateTimeToText(row.CreateDate));
         line->setText(colBy, UserInfo().GetUserWithID(row.CreateUserID));
         line->setText(colSubject, note.SubjectText());
