@@ -7,7 +7,9 @@
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <QDragEnterEvent>
+#include <QDesktopServices>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,6 +20,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,6 +41,7 @@ TFormZelJournalMessage::TFormZelJournalMessage(TZelJournalNote& note, QWidget* p
       LabelDocument(new QLabel(this)),
       PanelDrop(new QLabel(QStringLiteral("Dra- och släpp filer hit!"), this)),
       ButtonAttach(new QPushButton(QStringLiteral("Bifoga fil..."), this)),
+      ButtonOpen(new QPushButton(QStringLiteral("Öppna"), this)),
       mNote(note) {
     setWindowTitle(note.IsNew() ? QStringLiteral("Nytt meddelande") : QStringLiteral("Ändra meddelande"));
     setAcceptDrops(true);
@@ -57,14 +62,34 @@ TFormZelJournalMessage::TFormZelJournalMessage(TZelJournalNote& note, QWidget* p
     layout->addWidget(LabelDocument, 1);
     auto* buttons = CreateOKCancelButtons(this, ButtonOK, ButtonCancel);
     buttons->insertWidget(0, ButtonAttach);
+    buttons->insertWidget(1, ButtonOpen);
     layout->addLayout(buttons);
 
     ConnectZelCommand(ButtonAttach, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Bifoga fil"));
         if (!path.isEmpty()) DropFiles({path});
     });
+    ConnectZelCommand(ButtonOpen, &QPushButton::clicked, this, [this] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentCopy())))
+            throw EZelError(QStringLiteral("Det finns inget program som kan öppna dokumentet."));
+    });
     showNote();
     resize(520, 420);
+}
+
+TFormZelJournalMessage::~TFormZelJournalMessage() = default;
+
+QString TFormZelJournalMessage::DocumentCopy() {
+    if (!mTemporary) mTemporary = std::make_unique<QTemporaryDir>();
+    // Only the file's own name: a stored name cannot lead out of the folder.
+    QString name = QFileInfo(mNote.Row().Name).fileName();
+    if (name.isEmpty() || name == QStringLiteral("..")) name = QStringLiteral("dokument");
+    const QString path = mTemporary->filePath(name);
+    QSaveFile file(path);
+    const QByteArray bytes = mNote.Document();
+    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EZelError(QStringLiteral("Dokumentet kunde inte skrivas till en tillfällig fil."));
+    return path;
 }
 
 void TFormZelJournalMessage::showNote() {
@@ -81,6 +106,7 @@ void TFormZelJournalMessage::showNote() {
     LabelDocument->setVisible(document);
     PanelDrop->setVisible(!document && !history);
     ButtonAttach->setVisible(!document && !history);
+    ButtonOpen->setVisible(document);
     ButtonOK->setEnabled(!history);
     if (!document) return;
     QImage image;

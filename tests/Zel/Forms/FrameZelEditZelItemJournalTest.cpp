@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -124,6 +125,16 @@ TEST_F(FrameZelEditZelItemJournalTest, ADocumentIsAttachedSavedAndASecondFileRef
     EXPECT_EQ(column(4), QStringList({"PDF (application/pdf)"}));
     EXPECT_EQ(column(5), QStringList({"protokoll.pdf"}));
 
+    select(0);
+    answerDialog([&](TFormZelJournalMessage& dialog) {
+        EXPECT_FALSE(dialog.ButtonOpen->isHidden());
+        QFile copy(dialog.DocumentCopy());
+        EXPECT_EQ(QFileInfo(copy).fileName(), "protokoll.pdf");
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), pdf);
+        dialog.ButtonCancel->click();
+    });
+    mFrame->ActionEditMessage->trigger();
     select(0);
     ASSERT_TRUE(mFrame->ActionSaveFile->isEnabled());
     QString suggested;
