@@ -146,6 +146,8 @@ TEST_F(SyncLogTree, ADevicesLogHoldsItsOwnEntriesAlsoAfterARefresh) {
     EXPECT_EQ(ChildTexts(deviceLog(kDeviceBertil)), QStringList({"2024"}));
     deviceLog(kDeviceBertil).Refresh();
     EXPECT_EQ(entryCodes(deviceLog(kDeviceBertil)), QList<int>({3, 11}));
+    mRoot->ChildNode(2)->Refresh();  // the device node itself
+    EXPECT_EQ(entryCodes(deviceLog(kDeviceBertil)), QList<int>({3, 11}));
 }
 
 TEST_F(SyncLogTree, AnEntryOfReadingsExpandsToItsReadingsAndALoginDoesNot) {
