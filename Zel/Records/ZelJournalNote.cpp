@@ -109,8 +109,9 @@ void TZelJournalNote::requireChangeable() const {
 
 void TZelJournalNote::SetSubject(const QString& subject) {
     requireChangeable();
+    // Subjects the lists treat apart: a note under one would change kind or vanish.
     if (subject == ZelJournalHistorySubject() || subject.startsWith(kFilePrefix) ||
-        subject.startsWith(QStringLiteral("Hidden")))
+        subject.startsWith(QStringLiteral("Hidden")) || subject.startsWith(QStringLiteral("Budgetförutsättningar")))
         throw EZelError(QStringLiteral("Ämnet \"%1\" används av programmet; välj ett annat ämne.").arg(subject));
     if (HasDocument()) return;  // the document's subject stays
     mRow->Subject = subject;

@@ -58,7 +58,8 @@ public:
     // The text as the list shows it on one line.
     QString ListText() const;
 
-    // Throws EZelError with the message to show when the subject is reserved.
+    // Throws EZelError with the message to show for a subject the program
+    // keeps for itself ("Historik", "File: …", "Hidden…", "Budgetförutsättningar…").
     void SetSubject(const QString& subject);
     void SetText(const QString& text);
     // Takes the file as the note's document. Refused with a message (EZelError):

@@ -127,6 +127,7 @@ TEST_F(ZelJournalNoteTest, HiddenNotesAreNotListedAndTheHistoryIsTheProgramsOwn)
     EXPECT_THROW(history.Delete(), EZelError);
 
     TZelJournalNote note(kTableType, 9201);
-    for (const QString& reserved : {ZelJournalHistorySubject(), QStringLiteral("Hidden x"), QStringLiteral("File: a/b")})
+    for (const QString& reserved : {ZelJournalHistorySubject(), QStringLiteral("Hidden x"), QStringLiteral("File: a/b"),
+                                    QStringLiteral("Budgetförutsättningar 2026")})
         EXPECT_THROW(note.SetSubject(reserved), EZelError) << reserved.toStdString();
 }
