@@ -12,7 +12,7 @@ constexpr int kSyncTypeReadings = 1;  // "Synka avläsningar"
 }
 
 QString SyncLogTimeText(const QDateTime& time) {
-    if (!time.isValid() || IsNullDate(time)) return QString();
+    if (IsNullDate(time)) return QString();
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -32,7 +32,10 @@ void TZelTreeRecordSyncLog::ConfigureLoaded() {
 }
 
 void TZelTreeRecordSyncLog::AddChildren() {
-    if (mChildClasses.empty()) return TZelTreeRecord::AddChildren();
+    if (mChildClasses.empty()) {
+        TZelTreeRecord::AddChildren();
+        return;
+    }
     QList<int> readingCodes;
     for (auto query = OpenQueryFormat(QStringLiteral("select ReadingCode from SyncLogReading where SyncLogCode=%d"),
                                       PrimaryKey());
