@@ -6,13 +6,17 @@
 #include "LokraAdmin/App/FormZelSearchLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
+#include "LokraAdmin/Devices/DeviceSubNode.h"
 #include "LokraAdmin/Devices/Forms/DeviceFrames.h"
+#include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 #include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/Routes/Forms/RouteFrames.h"
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "LokraAdmin/SyncLog/Forms/SyncLogFrames.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
 #include "Zel/Records/ACL/ZelACLMenu.h"
@@ -112,6 +116,11 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     mFrameZelViewInvisibleTabsClass = [](QWidget* parent) { return new TFrameZelViewInvisibleTabsLokraAdmin(parent); };
     mFormZelSettingsClass = [](QWidget* parent) { return CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(parent); };
     mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearchLokraAdmin(parent); };
+    // Last: the sync log is the last of the top-level branches.
+    RegisterSyncLogFrames();
+    // Every machine and pen carries its own synchronisation log.
+    SetDeviceSubNodeClass(&TZelTreeRecordSyncLogRoot::Class());
+    TFormZelSearchLokraAdmin::SetUserTreeRecordClass(&TZelTreeRecordSecurityUserLokraAdmin::Class());
 }
 
 void TFrameZelMainLokraAdmin::SetStandardActions() {

@@ -8,11 +8,17 @@
 #include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLog.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
 
 void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordRootLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditWelcomeLokraAdmin")});
-    AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(), {QStringLiteral("TFrameZelEditReading")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordReading::Class(),
+                                  {QStringLiteral("TFrameZelEditReading"), QStringLiteral("TFrameZelEditZelItemJournal")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLogRoot::Class(), {QStringLiteral("TFrameZelEditCountZelItem")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLog::Class(),
+                                  {QStringLiteral("TFrameZelEditSyncLog"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordOrganizationCounterReaderLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditOrganization")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordZelRouteLokraAdmin::Class(),

@@ -1,6 +1,7 @@
 #include "LokraAdmin/Review/ReadingEdit.h"
 
 #include "LokraAdmin/Records/DatabaseLokra.h"
+#include "LokraAdmin/Review/ReadingHistory.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTransaction.h"
 #include "Zel/Core/ZelErrors.h"
@@ -117,5 +118,6 @@ void SaveEditedReading(TReading& reading, const TReadingShown& shown) {
         throw EZelError(QStringLiteral("Avläsningen har ändrats av någon annan sedan den visades och sparades inte. "
                                        "Stäng och öppna den igen för att se ändringen."));
     reading.Update();
+    WriteReadingHistory(ReadingEditHistory(stored, reading));
     transaction.CommitOrThrow(QStringLiteral("Att spara avläsningen"));
 }

@@ -59,7 +59,7 @@ struct TReadingShown {
     bool operator==(const TReadingShown& other) const = default;
 };
 
-// Writes the reading in one transaction with its row locked, only when the
-// stored row still is what the user saw; otherwise raises EZelError and
-// writes nothing.
+// Writes the reading, with a history note per changed field, in one
+// transaction with its row locked, only when the stored row still is what
+// the user saw; otherwise raises EZelError and writes nothing.
 void SaveEditedReading(TReading& reading, const TReadingShown& shown);

@@ -1,9 +1,14 @@
 #include "LokraAdmin/Review/ReadingReview.h"
 
+#include "LokraAdmin/Review/ReadingHistory.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelQuery.h"
+#include "Zel/Database/ZelTransaction.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -12,10 +17,16 @@ std::optional<QList<int>> CompareAndSetReadingStatuses(const QList<TExpectedRead
     QList<int> changed;
     if (readings.isEmpty()) return changed;
     QList<int> codes, expected;
+    QHash<int, int> expectedOf;
     for (const TExpectedReadingStatus& r : readings) {
         codes << r.ReadingCode;
         expected << r.StatusCode;
+        expectedOf.insert(r.ReadingCode, r.StatusCode);
     }
+    // The history notes go with the change or not at all. (Not one statement
+    // with a data-modifying WITH: the ODBC driver runs a statement that begins
+    // with WITH in a cursor, which refuses it.)
+    TZelTransaction transaction;
     TZelQuery query;
     const bool ran = query.ExecuteSQL(
         Format(QStringLiteral("update Reading r set StatusCode=%d "
@@ -24,7 +35,18 @@ std::optional<QList<int>> CompareAndSetReadingStatuses(const QList<TExpectedRead
                               "returning r.ReadingCode"),
                newStatusCode, IntegerArraySQL(codes), IntegerArraySQL(expected)));
     if (!ran) return std::nullopt;
-    for (; !query.EoF(); query.Next()) changed << query.DatabaseField(1)->AsInteger();
+    QList<TZelJournalLine> history;
+    for (; !query.EoF(); query.Next()) {
+        const int code = query.DatabaseField(1)->AsInteger();
+        changed << code;
+        history << TZelJournalLine{code, ReadingStatusChangeText(expectedOf.value(code), newStatusCode)};
+    }
+    try {
+        WriteReadingHistory(history);
+    } catch (const EZelError&) {
+        return std::nullopt;
+    }
+    if (!transaction.Commit()) return std::nullopt;
     return changed;
 }
 

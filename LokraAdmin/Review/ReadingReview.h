@@ -19,8 +19,9 @@ struct TExpectedReadingStatus {
 };
 
 // Gives every listed reading that still has its expected status the new one,
-// in one statement. The codes changed, or nullopt when the statement failed
-// (then nothing changed).
+// in one statement, and a history note to each reading changed, in the same
+// transaction. The codes changed, or nullopt when either failed (then
+// nothing changed).
 std::optional<QList<int>> CompareAndSetReadingStatuses(const QList<TExpectedReadingStatus>& readings,
                                                        int newStatusCode);
 

@@ -4,6 +4,7 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/FrameZelEdit.h"
 #include "Zel/Forms/FrameZelEditCount.h"
+#include "Zel/Forms/FrameZelEditZelItemJournal.h"
 #include "Zel/Forms/FrameZelEditDateTimeByUser.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelZoom.h"
@@ -230,6 +231,7 @@ void TFormZelEdit::CloseNonModalForms() {
 
 void InstallZelEditForm() {
     RegisterZelEditCountFrames();
+    RegisterZelItemJournalFrame();
     RegisterFrameZelEditClass<TFrameZelEditDateTimeByUser>(QStringLiteral("TFrameZelEditDateTimeByUser"));
     ZelTreeRecordHooks().EditForm = std::make_shared<TZelEditFormHook>();
 }

@@ -193,6 +193,10 @@ TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAg
     EXPECT_EQ(outcomes(first), (QMap<int, TDeliveryOutcome>{{331, TDeliveryOutcome::Unconfirmed},
                                                             {332, TDeliveryOutcome::Delivered}}));
     EXPECT_EQ(statuses(codes), (QMap<int, int>{{331, rsDeliveryUnconfirmed}, {332, 8}}));
+    const QString marked = QStringLiteral("Status: Godkänd → Leverans till Kvarn obekräftad");
+    EXPECT_EQ(ReadingHistoryOf(331), QStringList({marked})) << "the refused change left no note";
+    EXPECT_EQ(ReadingHistoryOf(332),
+              QStringList({marked, QStringLiteral("Status: Leverans till Kvarn obekräftad → Godkänd och sparad")}));
     EXPECT_EQ(first.Message(), QStringLiteral("Kvarn har tagit emot avläsning 331, men dess nya status kunde inte "
                                               "sparas. Den har markerats \"Leverans till Kvarn obekräftad\" och "
                                               "skickas inte igen."));
@@ -207,6 +211,7 @@ TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAg
     unconfirmed.Load();
     EXPECT_TRUE(SettleUnconfirmedDelivery(unconfirmed, rsApprovedAndSaved));
     EXPECT_EQ(ReviewRows().StatusOf(331), 8);
+    EXPECT_EQ(ReadingHistoryOf(331).size(), 2);
     EXPECT_FALSE(SettleUnconfirmedDelivery(unconfirmed, rsApproved)) << "settled once";
 }
 

@@ -52,3 +52,12 @@ TLoadedReadings LoadReadings(const QList<int>& readingCodes) {
     }
     return loaded;
 }
+
+QStringList ReadingHistoryOf(int readingCode) {
+    const QString notes = ReviewDatabases().Product().Value(
+        QStringLiteral("select string_agg(Name, '|' order by ZelJournalCode) from ZelJournal "
+                       "where TableTypeCode=106 and TableCode=%1 and Subject='Historik' and CreateUserID=1 "
+                       "and CreateDate::date=current_date")
+            .arg(readingCode));
+    return notes.isEmpty() ? QStringList() : notes.split(u'|');
+}

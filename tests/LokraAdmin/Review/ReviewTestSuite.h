@@ -5,6 +5,7 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -20,3 +21,6 @@ struct TLoadedReadings {
     std::vector<TReadingInfo*> Pointers() const;
 };
 TLoadedReadings LoadReadings(const QList<int>& readingCodes);
+
+// The reading's history notes written today by user 1 (the suite's), oldest first.
+QStringList ReadingHistoryOf(int readingCode);

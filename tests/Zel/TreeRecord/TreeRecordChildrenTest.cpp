@@ -1,5 +1,6 @@
 // Children fetched by SQL, sorting, period grouping and what the view is told.
 #include "TestTreeRecords.h"
+#include "TreeNodeTexts.h"
 #include "TreeRecordFixture.h"
 
 #include "Zel/Database/ZelDatabaseModule.h"
@@ -21,30 +22,6 @@ protected:
         TTestJournalPeriodRoot::sMarkAlarms = false;
     }
 };
-
-QStringList childTexts(TZelTreeRecord& node) {
-    node.Expand();
-    QStringList texts;
-    for (int i = 0; i < node.ChildNodeCount(); ++i) texts << node.ChildNode(i)->Text();
-    return texts;
-}
-
-TZelTreeRecord* childWithText(TZelTreeRecord& node, const QString& text) {
-    node.Expand();
-    for (int i = 0; i < node.ChildNodeCount(); ++i)
-        if (node.ChildNode(i)->Text() == text) return node.ChildNode(i);
-    return nullptr;
-}
-
-// The node reached from the period root through the texts of path.
-TZelTreeRecord* periodNode(TZelTreeRecord& periodRoot, const QStringList& path) {
-    TZelTreeRecord* node = &periodRoot;
-    for (const QString& text : path) {
-        node = childWithText(*node, text);
-        if (!node) return nullptr;
-    }
-    return node;
-}
 
 // Mirrors the row counts the notifications describe, as an item model would.
 class TRecordingView : public IZelTreeView {
@@ -91,7 +68,7 @@ TEST_F(TreeRecordChildren, ChildrenComeFromTheirSqlSortedOrdinallyAfterTheFixedN
         auto root = TTestTreeRoot::Class().CreateRoot(nullptr);
         TZelTreeRecord& routes = *root->ChildNode(0);
         EXPECT_TRUE(routes.HasChildrenFlag());
-        EXPECT_EQ(childTexts(routes), c.texts);
+        EXPECT_EQ(ChildTexts(routes), c.texts);
         EXPECT_EQ(routes.HasChildrenFlag(), c.hasChildren);
     }
 }
@@ -118,9 +95,9 @@ TEST_F(TreeRecordChildren, PeriodNodesGroupTheRowsByYearMonthAndDay) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path.join('/').toStdString());
-        TZelTreeRecord* node = periodNode(period, c.path);
+        TZelTreeRecord* node = NodeAtPath(period, c.path);
         ASSERT_NE(node, nullptr);
-        QStringList texts = childTexts(*node);
+        QStringList texts = ChildTexts(*node);
         if (c.path.size() == 3) texts.sort();
         EXPECT_EQ(texts, c.children);
     }
@@ -131,7 +108,7 @@ TEST_F(TreeRecordChildren, PeriodStateMarksComeWithTheGroupingQuery) {
         auto root = TTestTreeRoot::Class().CreateRoot(nullptr);
         TZelTreeRecord& period = *root->ChildNode(1);
         BackEnd().ResetStatements();
-        for (const QString& year : childTexts(period)) childTexts(*childWithText(period, year));
+        for (const QString& year : ChildTexts(period)) ChildTexts(*ChildWithText(period, year));
         return std::make_pair(std::move(root), BackEnd().Statements());
     };
     const int withoutMarks = expandYearsAndMonths().second;
@@ -145,7 +122,7 @@ TEST_F(TreeRecordChildren, PeriodStateMarksComeWithTheGroupingQuery) {
         {{"2023", "maj", "2023-05-04"}, -1}};
     for (const auto& [path, state] : states) {
         SCOPED_TRACE(path.join('/').toStdString());
-        TZelTreeRecord* node = periodNode(period, path);
+        TZelTreeRecord* node = NodeAtPath(period, path);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->GetStateIndex(), state);
     }
@@ -153,7 +130,7 @@ TEST_F(TreeRecordChildren, PeriodStateMarksComeWithTheGroupingQuery) {
 
 TEST_F(TreeRecordChildren, APeriodSelectsItsRowsThroughTheIndexOnTheDateColumn) {
     auto root = TTestTreeRoot::Class().CreateRoot(nullptr);
-    TZelTreeRecord* day = periodNode(*root->ChildNode(1), {"2023", "maj", "2023-05-03"});
+    TZelTreeRecord* day = NodeAtPath(*root->ChildNode(1), {"2023", "maj", "2023-05-03"});
     ASSERT_NE(day, nullptr);
     ASSERT_TRUE(ExecuteSQL("set enable_seqscan=off"));
     QStringList plan;
@@ -171,7 +148,7 @@ TEST_F(TreeRecordChildren, UnreadableRowsAreLeftOutWithOneRightsQueryForAllRows)
     const auto fetch = [] {
         auto things = TTestThingsNode::Class().Create();
         BackEnd().ResetStatements();
-        QStringList texts = childTexts(*things);
+        QStringList texts = ChildTexts(*things);
         texts.sort();
         return std::make_pair(texts, BackEnd().Statements());
     };

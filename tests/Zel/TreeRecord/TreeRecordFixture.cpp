@@ -22,7 +22,8 @@ insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, OwnerUserID, S
     (6, 121, 1, 5, 'Larm', 'other table', '2022-06-01 00:00'),
     (7, 120, 1, 5, '', 'no date', null);
 create index TreeTestJournalDate on ZelJournal (CreateDate);
-insert into NextKeyValue (NextKeyObject, NextKey, TableName, ColumnName) values (120, 100, 'ZelRoute', 'ZelRouteCode')
+insert into NextKeyValue (NextKeyObject, NextKey, TableName, ColumnName) values
+    (120, 100, 'ZelRoute', 'ZelRouteCode'), (149, 100, 'ZelJournal', 'ZelJournalCode')
     on conflict (NextKeyObject) do update set NextKey = 100;
 -- A secured table of the tests' own: rows with companion rows (type 250).
 create table TreeTestThing (ThingCode integer primary key, Name varchar(50));
@@ -49,7 +50,7 @@ void TTreeRecordTest::TearDownTestSuite() {
 }
 
 void TTreeRecordTest::SetUp() {
-    // The user object first: freeing one clears the session's user.
+    // Freeing the user cache ends its session: the user logs in after it.
     FreeUserInfo();
     SetCurrentUserID(kUserAnna);
 }

@@ -1,5 +1,6 @@
-// A QApplication on the offscreen platform for the review's widget tests
-// (GoogleTest programs that also need the review databases).
+// A QApplication on the offscreen platform for widget tests
+// (GoogleTest programs that test widgets on the databases). Link the object
+// library zel_test_widget_application once into the test program.
 #include <QApplication>
 
 #include <gtest/gtest.h>

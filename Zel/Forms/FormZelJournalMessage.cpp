@@ -1,0 +1,149 @@
+#include "Zel/Forms/FormZelJournalMessage.h"
+
+#include "Zel/Component/ZelEditConversions.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelDialogButtons.h"
+#include "Zel/Login/ZelUserInfo.h"
+
+#include <QDragEnterEvent>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString stampText(const QDateTime& date, int userID) {
+    if (userID == -1 && (date.isNull() || IsNullDate(date))) return QString();
+    return ZelDateTimeToText(date) + QStringLiteral(" av ") + UserInfo().GetUserWithID(userID);
+}
+}  // namespace
+
+TFormZelJournalMessage::TFormZelJournalMessage(TZelJournalNote& note, QWidget* parent)
+    : QDialog(parent),
+      EditSubject(new QLineEdit(this)),
+      EditText(new QPlainTextEdit(this)),
+      LabelCreated(new QLabel(this)),
+      LabelModified(new QLabel(this)),
+      LabelDocument(new QLabel(this)),
+      PanelDrop(new QLabel(QStringLiteral("Dra- och släpp filer hit!"), this)),
+      ButtonAttach(new QPushButton(QStringLiteral("Bifoga fil..."), this)),
+      ButtonOpen(new QPushButton(QStringLiteral("Öppna"), this)),
+      mNote(note) {
+    setWindowTitle(note.IsNew() ? QStringLiteral("Nytt meddelande") : QStringLiteral("Ändra meddelande"));
+    setAcceptDrops(true);
+    EditSubject->setMaxLength(100);
+    EditText->setAcceptDrops(false);
+    LabelDocument->setAlignment(Qt::AlignCenter);
+    PanelDrop->setAlignment(Qt::AlignCenter);
+    PanelDrop->setFrameShape(QFrame::StyledPanel);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Ämne"), EditSubject);
+    form->addRow(QStringLiteral("Skapat"), LabelCreated);
+    form->addRow(QStringLiteral("Ändrat"), LabelModified);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(PanelDrop);
+    layout->addWidget(EditText, 1);
+    layout->addWidget(LabelDocument, 1);
+    auto* buttons = CreateOKCancelButtons(this, ButtonOK, ButtonCancel);
+    buttons->insertWidget(0, ButtonAttach);
+    buttons->insertWidget(1, ButtonOpen);
+    layout->addLayout(buttons);
+
+    ConnectZelCommand(ButtonAttach, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Bifoga fil"));
+        if (!path.isEmpty()) DropFiles({path});
+    });
+    ConnectZelCommand(ButtonOpen, &QPushButton::clicked, this, [this] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentCopy())))
+            throw EZelError(QStringLiteral("Det finns inget program som kan öppna dokumentet."));
+    });
+    showNote();
+    resize(520, 420);
+}
+
+TFormZelJournalMessage::~TFormZelJournalMessage() = default;
+
+QString TFormZelJournalMessage::DocumentCopy() {
+    if (!mTemporary) mTemporary = std::make_unique<QTemporaryDir>();
+    // Only the file's own name: a stored name cannot lead out of the folder.
+    QString name = QFileInfo(mNote.Row().Name).fileName();
+    if (name.isEmpty() || name == QStringLiteral("..")) name = QStringLiteral("dokument");
+    const QString path = mTemporary->filePath(name);
+    QSaveFile file(path);
+    const QByteArray bytes = mNote.Document();
+    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EZelError(QStringLiteral("Dokumentet kunde inte skrivas till en tillfällig fil."));
+    return path;
+}
+
+void TFormZelJournalMessage::showNote() {
+    const TZelJournal& row = mNote.Row();
+    const bool history = mNote.IsHistory();
+    const bool document = mNote.HasDocument();
+    EditSubject->setText(document ? mNote.SubjectText() : row.Subject);
+    EditSubject->setReadOnly(history || document);
+    LabelCreated->setText(stampText(row.CreateDate, row.CreateUserID));
+    LabelModified->setText(stampText(row.ModifyDate, row.ModifyUserID));
+    EditText->setVisible(!document);
+    EditText->setPlainText(mNote.Text());
+    EditText->setReadOnly(history);
+    LabelDocument->setVisible(document);
+    PanelDrop->setVisible(!document && !history);
+    ButtonAttach->setVisible(!document && !history);
+    ButtonOpen->setVisible(document);
+    ButtonOK->setEnabled(!history);
+    if (!document) return;
+    QImage image;
+    if (ZelJournalDocumentKind(row.Subject) == jdkImage && image.loadFromData(mNote.Document()))
+        LabelDocument->setPixmap(QPixmap::fromImage(image.scaled(480, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    else
+        LabelDocument->setText(row.Name + QStringLiteral("\n") + mNote.SubjectText());
+}
+
+void TFormZelJournalMessage::DropFiles(const QStringList& paths) {
+    if (paths.size() != 1) throw EZelError(QStringLiteral("Du kan bara släppa en fil i taget per meddelande!"));
+    mNote.AttachDocument(paths.front());
+    showNote();
+}
+
+void TFormZelJournalMessage::accept() {
+    if (!mNote.HasDocument()) {
+        mNote.SetSubject(EditSubject->text());
+        mNote.SetText(EditText->toPlainText());
+    }
+    mNote.Save();
+    QDialog::accept();
+}
+
+void TFormZelJournalMessage::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !mNote.IsHistory()) {
+        // Never a move: the dropped file stays where it is.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TFormZelJournalMessage::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    RunZelCommand(this, [this, paths] { DropFiles(paths); });
+}
