@@ -8,6 +8,7 @@
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     // The program's parameter list holds the arguments as given, before Qt takes its own.
@@ -16,6 +17,9 @@ int main(int argc, char* argv[]) {
     InitCommandLine(arguments);
 
     QApplication app(argc, argv);
+    // The program speaks Swedish: month names and dates in the tree follow it
+    // whatever the desktop's language (a C or English locale gave "October").
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();
