@@ -329,9 +329,8 @@ TZelCommandState TFrameZelViewInvisibleTabs::EditViewEnable(TZelTreeRecord& reco
     TZelCommandState state{false, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
     state.Enabled = info && !info->ReadOnly && (index == 0 ? record.EditEnable().Enabled : record.HasWriteRights());
     const int tab = mActive->Tabs->currentIndex();
-    // Some styles put an accelerator "&" into tab texts.
-    const QString tabCaption = tab >= 0 ? mActive->Tabs->tabText(tab).remove(u'&') : QString();
-    if (state.Enabled && tab >= 0 && tabCaption != QLatin1String("Allmänt"))
+    const QString tabCaption = tab >= 0 ? mActive->Tabs->tabText(tab) : QString();
+    if (state.Enabled && tab >= 0 && tabCaption != u"Allmänt")
         state.Caption = QStringLiteral("Ändra ") + tabCaption.toLower();
     state.Hint = state.Caption;
     return state;

@@ -11,7 +11,7 @@ QString ZelReportSubtitle(const QStringList& partsFromNodeUp) {
     QString subtitle;
     for (const QString& part : partsFromNodeUp) {
         const QString name = part.trimmed();
-        if (name.isEmpty() || name == QLatin1String("Företag") || name == QLatin1String("Fastigheter")) continue;
+        if (name.isEmpty() || name == u"Företag" || name == u"Fastigheter") continue;
         subtitle.prepend(name + QStringLiteral(", "));
     }
     return subtitle;

@@ -447,12 +447,17 @@ TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
     EXPECT_EQ(andra->EditName->text(), "Beta");
     EXPECT_EQ(tree.GetSelectedTreeObject()->LastFrameZelEdit(), andra);
     EXPECT_EQ(views.EditViewEnable(*tree.GetSelectedTreeObject()).Caption, "Ändra mer");
+    // On a tab named "Allmänt" the button reads plain "Ändra".
+    tabs->setTabText(2, QStringLiteral("Allmänt"));
+    EXPECT_EQ(views.EditViewEnable(*tree.GetSelectedTreeObject()).Caption, "Ändra");
+    tabs->setTabText(2, QStringLiteral("Mer"));
 
     TZelFavorite favorite;
     views.AddViewToZelFavorite(favorite);
     EXPECT_EQ(favorite.Path(), "|=Mer|=2|=Andra|=1");
     tabs->setCurrentIndex(0);
     EXPECT_EQ(views.GetCurrentViewIndex(), 0);
+
     tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Alfa"));
     EXPECT_TRUE(views.SelectZelFavorite(favorite.Views()));
     EXPECT_EQ(views.GetCurrentViewIndex(), 102);
