@@ -16,7 +16,9 @@
 #include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "LokraAdmin/SyncLog/Forms/SyncLogFrames.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 #include "Zel/Records/ACL/DatabaseZelACL.h"
 #include "Zel/Records/ACL/DatabaseZelACLActions.h"
 #include "Zel/Records/ACL/ZelACLMenu.h"
@@ -118,6 +120,10 @@ void TFrameZelMainLokraAdmin::SetClasses() {
     mFormZelSearchClass = [](QWidget* parent) { return new TFormZelSearchLokraAdmin(parent); };
     // Last: the sync log is the last of the top-level branches.
     RegisterSyncLogFrames();
+    // "Säkerhet" (groups, protected functions, rights nodes) for administrators:
+    // the nodes of the other branches carry no rights of their own, so this is
+    // where "Ändra rättigheter" is reached.
+    TZelTreeRecordRootLokraAdmin::RegisterTopLevelClass(TZelTreeRecordSecurityRoot::Class(), true);
     // Every machine and pen carries its own synchronisation log.
     SetDeviceSubNodeClass(&TZelTreeRecordSyncLogRoot::Class());
     TFormZelSearchLokraAdmin::SetUserTreeRecordClass(&TZelTreeRecordSecurityUserLokraAdmin::Class());
