@@ -20,17 +20,18 @@ void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLog::Class(),
                                   {QStringLiteral("TFrameZelEditSyncLog"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordOrganizationCounterReaderLokraAdmin::Class(),
-                                  {QStringLiteral("TFrameZelEditOrganization")});
+                                  {QStringLiteral("TFrameZelEditOrganization"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordZelRouteLokraAdmin::Class(),
-                                  {QStringLiteral("TFrameZelEditZelRouteLokraAdmin")});
-    // The security nodes and the user branch.
+                                  {QStringLiteral("TFrameZelEditZelRouteLokraAdmin"), QStringLiteral("TFrameZelEditZelItemJournal")});
+    // The security nodes and the user branch; users, devices, groups, counter
+    // readers and routes show their comments ("Kommentarer") beside.
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityRoot::Class(), {QStringLiteral("TFrameZelEditSecurityRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLoggedInRoot::Class(),
                                   {QStringLiteral("TFrameZelEditSecurityUserLoggedInRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroupRoot::Class(),
                                   {QStringLiteral("TFrameZelEditSecurityGroupRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityGroup::Class(),
-                                  {QStringLiteral("TFrameZelEditSecurityGroup")});
+                                  {QStringLiteral("TFrameZelEditSecurityGroup"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityActionRoot::Class(),
                                   {QStringLiteral("TFrameZelEditCountZelItem")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityAction::Class(),
@@ -38,8 +39,8 @@ void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserRoot::Class(),
                                   {QStringLiteral("TFrameZelEditSecurityUserRoot")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminMachine::Class(),
-                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine")});
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminMachine"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUserLokraAdminPen::Class(),
-                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen")});
-    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUser::Class(), {QStringLiteral("TFrameZelEditSecurityUser")});
+                                  {QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen"), QStringLiteral("TFrameZelEditZelItemJournal")});
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordSecurityUser::Class(), {QStringLiteral("TFrameZelEditSecurityUser"), QStringLiteral("TFrameZelEditZelItemJournal")});
 }
