@@ -341,6 +341,9 @@ void TFrameZelMain::ActionModuleAddViews() {
         {[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
          [views](TZelTreeRecord& record, bool nonModal) { return views->EditView(record, nonModal); }});
     views->SetEditViewAction(mDataModuleZelTreeViewAction->ActionFileEditView);
+    views->SetTabChangedMethod([actions = QPointer<TDataModuleZelTreeViewAction>(mDataModuleZelTreeViewAction)] {
+        if (actions) actions->UpdateActions();
+    });
     // The view follows the selection; filling it may fail like any command.
     tree->SetRefreshViewMethod([views, tree] {
         RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });

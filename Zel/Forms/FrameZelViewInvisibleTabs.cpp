@@ -166,6 +166,7 @@ void TFrameZelViewInvisibleTabs::tabChanged(TTabSet& set) {
     if (mActive != &set) return;
     TZelTreeRecord* shown = mSelectedRecordSource ? mSelectedRecordSource() : nullptr;
     if (shown) RunZelCommand(set.Tabs, [&] { refreshViewIndex(set, GetCurrentViewIndex(), shown); });
+    if (mTabChanged) mTabChanged();
 }
 
 // Decoded level by level: the position in the tabs is the index modulo 100;

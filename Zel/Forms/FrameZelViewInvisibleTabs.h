@@ -41,6 +41,8 @@ public:
     // Where a tab that is shown later finds the record it shows (the tree's selection).
     void SetSelectedRecordSource(TSelectedRecordSource source) { mSelectedRecordSource = std::move(source); }
     void SetEditViewAction(QAction* action);
+    // Told when another tab is shown: the edit command's caption names the tab.
+    void SetTabChangedMethod(std::function<void()> method) { mTabChanged = std::move(method); }
     // Shows record in its class's tab set and fills the current tab (every
     // top-level tab while RefreshSingleViewIndex is off).
     void RefreshView(TZelTreeRecord* record);
@@ -93,5 +95,6 @@ private:
     std::vector<std::unique_ptr<TTabSet>> mTabSets;
     TTabSet* mActive = nullptr;
     TSelectedRecordSource mSelectedRecordSource;
+    std::function<void()> mTabChanged;
     bool mRefreshSingleViewIndex = true;
 };
