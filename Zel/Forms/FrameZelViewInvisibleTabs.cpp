@@ -8,6 +8,8 @@
 #include "Zel/TreeRecord/ZelFavorite.h"
 #include "Zel/TreeRecord/ZelTreeRecord.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -102,24 +104,27 @@ void TFrameZelViewInvisibleTabs::AddZelSuperDynamicViewGeneral(TZelSuperDynamicV
 }
 
 TFrameZelViewInvisibleTabs::TTabSet* TFrameZelViewInvisibleTabs::findTabSet(const TZelTreeRecord* record) {
+    // The first description that fits chooses the set, whichever sets exist
+    // already: a set made earlier for a base class must not catch a subclass
+    // that has a description of its own.
+    const auto description = std::find_if(mDescriptions.begin(), mDescriptions.end(), [&](const auto& candidate) {
+        return fits(candidate.ZelTreeRecordClass, record);
+    });
+    if (description == mDescriptions.end()) return nullptr;
     for (const auto& set : mTabSets)
-        if (fits(set->Class, record)) {
+        if (set->Class == description->ZelTreeRecordClass) {
             mViewPageContainer->setCurrentWidget(set->Tabs);
             return set.get();
         }
-    for (const TZelSuperDynamicViewGeneral& description : mDescriptions) {
-        if (!fits(description.ZelTreeRecordClass, record)) continue;
-        auto set = std::make_unique<TTabSet>();
-        set->Class = description.ZelTreeRecordClass;
-        set->Tabs = new QTabWidget(mViewPageContainer);
-        createViews(*set, set->Tabs, description.Views, set->Views, 0, 1);
-        TTabSet* added = set.get();
-        mTabSets.push_back(std::move(set));
-        mViewPageContainer->addWidget(added->Tabs);
-        mViewPageContainer->setCurrentWidget(added->Tabs);
-        return added;
-    }
-    return nullptr;
+    auto set = std::make_unique<TTabSet>();
+    set->Class = description->ZelTreeRecordClass;
+    set->Tabs = new QTabWidget(mViewPageContainer);
+    createViews(*set, set->Tabs, description->Views, set->Views, 0, 1);
+    TTabSet* added = set.get();
+    mTabSets.push_back(std::move(set));
+    mViewPageContainer->addWidget(added->Tabs);
+    mViewPageContainer->setCurrentWidget(added->Tabs);
+    return added;
 }
 
 void TFrameZelViewInvisibleTabs::createViews(TTabSet& set, QTabWidget* tabs,

@@ -415,6 +415,46 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     EXPECT_FALSE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
 }
 
+namespace {
+// Shows any node, with or without a record.
+class TFrameViewAnyNode : public TFrameZelEdit {
+public:
+    using TFrameZelEdit::TFrameZelEdit;
+    QString GetCaption() const override { return QStringLiteral("Nod"); }
+
+protected:
+    void Transfer() override {}
+};
+
+// The route node's tab set first, then one for every node of any kind.
+class TViewsWithABaseClassSet : public TTestViews {
+protected:
+    void AddDynamicViewGenerals() override {
+        TTestViews::AddDynamicViewGenerals();
+        AddZelSuperDynamicViewGeneral(&TZelTreeRecord::Class(), {QStringLiteral("TFrameViewAnyNode")});
+    }
+};
+}  // namespace
+
+TEST_F(FrameZelTree, ASetMadeForABaseClassDoesNotCatchASubclassWithItsOwnSet) {
+    TTestTreeFrame tree;
+    tree.Init();
+    RegisterFrameZelEditClass<TFrameViewAnyNode>("TFrameViewAnyNode");
+    TViewsWithABaseClassSet views;
+    views.Init();
+    const QModelIndex routes = tree.Model->index(0, 0);
+    tree.Model->FetchChildren(routes);
+    // The routes node has only the base class's set; it is made first.
+    views.RefreshView(tree.Model->RecordOf(routes));
+    QTabWidget* baseTabs = views.CurrentTabs();
+    ASSERT_NE(baseTabs, nullptr);
+    EXPECT_EQ(baseTabs->count(), 1);
+    views.RefreshView(tree.Model->RecordOf(childWithText(*tree.Model, routes, "Beta")));
+    ASSERT_NE(views.CurrentTabs(), baseTabs);
+    EXPECT_EQ(views.CurrentTabs()->tabText(2), "Mer");
+    tree.Finish();
+}
+
 TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
     TTreeWithViews fixture;
     TTestTreeFrame& tree = fixture.Tree;
