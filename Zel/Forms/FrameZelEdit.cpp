@@ -241,14 +241,20 @@ void TFrameZelEdit::TransferDateAndTimePickers(QDateEdit* datePicker, QTimeEdit*
                                                bool forceReadOnly) {
     if (mChecking) return;
     const bool readOnly = readOnlyControl(forceReadOnly);
+    // An empty date shows as empty: the pickers stand at their minimum with a
+    // blank special text, which a real value (midnight too) never shows.
+    const QString blank = QStringLiteral(" ");
     if (mTransferFromRecord) {
-        const QDateTime value = field.isValid() ? field : NullDate();
-        datePicker->setDate(value.date());
-        timePicker->setTime(value.time());
+        const bool empty = IsNullDate(field);
+        datePicker->setSpecialValueText(empty ? blank : QString());
+        timePicker->setSpecialValueText(empty ? blank : QString());
+        datePicker->setDate(empty ? datePicker->minimumDate() : field.date());
+        timePicker->setTime(empty ? timePicker->minimumTime() : field.time());
         datePicker->setEnabled(!readOnly);
         timePicker->setEnabled(!readOnly);
     } else if (!readOnly) {
-        field = ZelDateTime(datePicker->date(), timePicker->time());
+        const bool empty = !datePicker->specialValueText().isEmpty() && datePicker->date() == datePicker->minimumDate();
+        field = empty ? NullDate() : ZelDateTime(datePicker->date(), timePicker->time());
     }
     colour(datePicker, readOnly);
     colour(timePicker, readOnly);

@@ -3,6 +3,7 @@
 // what they cannot convert, the combo box over a cached pick list, and the
 // count frames.
 #include "Zel/Component/ZelEdit.h"
+#include "Zel/Core/ZelValues.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/FormZelEdit.h"
 #include "Zel/Forms/FrameZelEditCount.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,23 @@ private:
     TTestGroupList* mGroups = nullptr;
 };
 
+// One date and time in a date picker and a time picker.
+class TFrameTestDate : public TFrameZelEdit {
+    Q_OBJECT
+public:
+    explicit TFrameTestDate(QWidget* parent = nullptr) : TFrameZelEdit(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(DatePicker);
+        layout->addWidget(TimePicker);
+    }
+    QDateEdit* DatePicker = new QDateEdit;
+    QTimeEdit* TimePicker = new QTimeEdit;
+    QDateTime Value;
+
+protected:
+    void Transfer() override { TransferDateAndTimePickers(DatePicker, TimePicker, Value); }
+};
+
 int locks() { return GetSQLInteger("select count(*) from ZelLock"); }
 QString routeName() { return GetSQLText("select Name from ZelRoute where ZelRouteCode=1"); }
 
@@ -104,6 +124,32 @@ private slots:
         mDatabases.reset();
     }
     void init() { QVERIFY(ExecuteSQL("update ZelRoute set Name='Beta', OrganizationCode=7 where ZelRouteCode=1")); }
+
+    // An empty date shows empty and stays empty; a real one, midnight too, shows and comes back.
+    void datePickers_data() {
+        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QString>("dateText");
+        QTest::addColumn<QString>("timeText");
+        QTest::newRow("empty") << NullDate() << " " << " ";
+        QTest::newRow("invalid") << QDateTime() << " " << " ";
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 5, 20), QTime(0, 0)) << "2024-05-20" << "00:00";
+        QTest::newRow("afternoon") << QDateTime(QDate(2024, 5, 20), QTime(14, 30)) << "2024-05-20" << "14:30";
+    }
+    void datePickers() {
+        QFETCH(QDateTime, value);
+        QFETCH(QString, dateText);
+        QFETCH(QString, timeText);
+        TFrameTestDate frame;
+        frame.DatePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        frame.TimePicker->setDisplayFormat(QStringLiteral("HH:mm"));
+        frame.Value = value;
+        frame.TransferFromRecord();
+        QCOMPARE(frame.DatePicker->text(), dateText);
+        QCOMPARE(frame.TimePicker->text(), timeText);
+        frame.Value = QDateTime(QDate(1999, 1, 1), QTime(1, 1));
+        frame.TransferToRecord();
+        QCOMPARE(frame.Value, IsNullDate(value) ? NullDate() : value);
+    }
 
     void modalEdit_data() {
         QTest::addColumn<QString>("typedOrganization");
