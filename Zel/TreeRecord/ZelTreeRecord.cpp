@@ -64,12 +64,6 @@ void TZelTreeRecord::initialize(TCreateMode mode, TZelTreeRecord* parent) {
     if (mZelItemClass) {
         mZelItem = mZelItemClass->Create();
         mNoSecurity = !mZelItem->HasSecurity();
-        mDefaultEdit = {true, mZelItem->GetEditCaption(), mZelItem->GetEditHint()};
-        mDefaultDelete = {true, mZelItem->GetDeleteCaption(), mZelItem->GetDeleteHint()};
-        mDefaultPrint.Caption = mZelItem->GetPrintCaption();
-        mDefaultPrint.Hint = mZelItem->GetPrintHint();
-        mDefaultPreview.Caption = mZelItem->GetPreviewCaption();
-        mDefaultPreview.Hint = mZelItem->GetPreviewHint();
     }
     mLoadingDone = false;
     if (!mCreateMinimum) {
@@ -137,11 +131,11 @@ TZelCommandState TZelTreeRecord::newChildDefaultOf(const TZelTreeRecordClass& ch
 void TZelTreeRecord::initDefaultNewChildEnable() {
     if (mChildClasses.empty()) {
         if (mPeriodGrouperChildClass && !mPeriodGrouperDisableNewChild)
-            mDefaultNewChild = newChildDefaultOf(*mPeriodGrouperChildClass);
+            mNewChildDefault = TNewChildDefault::PeriodGrouperChild;
     } else if (*mChildClasses.front() == TreeRecordClass()) {
-        if (mZelItem) mDefaultNewChild = {true, mZelItem->GetNewCaption(), mZelItem->GetNewHint()};
+        if (mZelItem) mNewChildDefault = TNewChildDefault::OwnItem;
     } else {
-        mDelayedDefaultNewChildEnable = true;
+        mNewChildDefault = TNewChildDefault::FirstChildClass;
     }
 }
 

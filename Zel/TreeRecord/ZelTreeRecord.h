@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -313,15 +314,8 @@ protected:
     int mDefaultStateIndex = -1;
 
     // --- Commands
-    TZelCommandState mDefaultNewChild;
-    bool mDelayedDefaultNewChildEnable = false;
-    TZelCommandState mDefaultEditView{true, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
-    TZelCommandState mDefaultEdit;
-    TZelCommandState mDefaultDelete;
-    TZelCommandState mDefaultPrint{true, QStringLiteral("Skriv ut"), QStringLiteral("Skriv ut")};
-    TZelCommandState mDefaultPreview{true, QStringLiteral("Förhandsgranska"), QStringLiteral("Förhandsgranska")};
-    TZelCommandState mDefaultEditSecurity{false, QStringLiteral("&Rättigheter"),
-                                          QStringLiteral("Ändrar läs- och skrivrättigheter för detta objekt")};
+    // Caption and hint of "Rättigheter" (disabled).
+    static TZelCommandState DefaultEditSecurity();
     QString mFrameZelEditClass;
     std::map<int, QString> mFrameZelEditClasses;
     std::unique_ptr<TZelEditInfoObject> mEditInfoObject;
@@ -351,7 +345,12 @@ protected:
 private:
     enum class TCreateMode { Normal, Minimum };
     void initialize(TCreateMode mode, TZelTreeRecord* parent);
+    // Which captions "new child" (index 0) takes, chosen when the record is
+    // configured; the texts are made when asked (they are the same for every
+    // record of a class, and only the current node's are ever shown).
+    enum class TNewChildDefault : std::uint8_t { None, PeriodGrouperChild, OwnItem, FirstChildClass };
     void initDefaultNewChildEnable();
+    TNewChildDefault mNewChildDefault = TNewChildDefault::None;
     TZelCommandState newChildDefaultOf(const TZelTreeRecordClass& childClass);
     TZelTreeRecord* placeChild(std::unique_ptr<TZelTreeRecord> record, TZelTreeRecord& node, bool topLevel);
     void bindNode();

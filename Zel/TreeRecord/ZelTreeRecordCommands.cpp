@@ -29,18 +29,23 @@ TZelCommandState TZelTreeRecord::NewChildEnable(int index) {
     // Every index needs write rights on this node: a child is written under it.
     if (index < 0 || !HasWriteRights()) return {};
     if (index == 0) {
-        if (mDelayedDefaultNewChildEnable) {
-            mDelayedDefaultNewChildEnable = false;
-            mDefaultNewChild = newChildDefaultOf(*mChildClasses.front());
+        switch (mNewChildDefault) {
+        case TNewChildDefault::None: return {};
+        case TNewChildDefault::PeriodGrouperChild:
+            return mPeriodGrouperChildClass ? newChildDefaultOf(*mPeriodGrouperChildClass) : TZelCommandState{};
+        case TNewChildDefault::OwnItem:
+            return mZelItem ? TZelCommandState{true, mZelItem->GetNewCaption(), mZelItem->GetNewHint()}
+                            : TZelCommandState{};
+        case TNewChildDefault::FirstChildClass:
+            return mChildClasses.empty() ? TZelCommandState{} : newChildDefaultOf(*mChildClasses.front());
         }
-        return mDefaultNewChild;
     }
     if (index >= static_cast<int>(mChildClasses.size())) return {};
     return newChildDefaultOf(*mChildClasses[static_cast<std::size_t>(index)]);
 }
 
 TZelCommandState TZelTreeRecord::EditViewEnable(int index) {
-    TZelCommandState state = mDefaultEditView;
+    TZelCommandState state{true, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
     if (index == 0)
         state.Enabled = EditEnable().Enabled;
     else
@@ -49,31 +54,29 @@ TZelCommandState TZelTreeRecord::EditViewEnable(int index) {
 }
 
 TZelCommandState TZelTreeRecord::EditEnable() {
-    TZelCommandState state = mDefaultEdit;
-    state.Enabled = state.Enabled && HasWriteRights();
-    return state;
+    if (!mZelItem) return {};
+    return {HasWriteRights(), mZelItem->GetEditCaption(), mZelItem->GetEditHint()};
 }
 
 TZelCommandState TZelTreeRecord::DeleteEnable() {
-    TZelCommandState state = mDefaultDelete;
-    state.Enabled = state.Enabled && HasWriteRights();
-    return state;
+    if (!mZelItem) return {};
+    return {HasWriteRights(), mZelItem->GetDeleteCaption(), mZelItem->GetDeleteHint()};
 }
 
 TZelCommandState TZelTreeRecord::PrintEnable() {
-    TZelCommandState state = mDefaultPrint;
-    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
-    return state;
+    return {mZelReportKindMapper.Count() > 0, QStringLiteral("Skriv ut"), QStringLiteral("Skriv ut")};
 }
 
 TZelCommandState TZelTreeRecord::PreviewEnable() {
-    TZelCommandState state = mDefaultPreview;
-    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
-    return state;
+    return {mZelReportKindMapper.Count() > 0, QStringLiteral("Förhandsgranska"), QStringLiteral("Förhandsgranska")};
+}
+
+TZelCommandState TZelTreeRecord::DefaultEditSecurity() {
+    return {false, QStringLiteral("&Rättigheter"), QStringLiteral("Ändrar läs- och skrivrättigheter för detta objekt")};
 }
 
 TZelCommandState TZelTreeRecord::EditSecurityEnable() {
-    TZelCommandState state = mDefaultEditSecurity;
+    TZelCommandState state = DefaultEditSecurity();
     state.Enabled = !mNoSecurity && GetACLNodeCode() != -1 && GetOwnerUserID() != -1;
     return state;
 }
