@@ -50,7 +50,12 @@ const TZelColumns& TZelItem::Columns() const {
         // record class of its own may still add members), kept for the program's life.
         static std::mutex guard;
         static std::unordered_map<std::type_index, std::unique_ptr<const TZelColumns>> described;
-        const std::type_index type(typeid(*this));
+        // Records come by the class: the last class asked on this thread answers without the lock.
+        thread_local const std::type_info* lastType = nullptr;
+        thread_local const TZelColumns* lastColumns = nullptr;
+        const std::type_info& typeInfo = typeid(*this);
+        if (lastType == &typeInfo) return *(mColumns = lastColumns);
+        const std::type_index type(typeInfo);
         {
             std::lock_guard lock(guard);
             if (const auto found = described.find(type); found != described.end()) mColumns = found->second.get();
@@ -61,6 +66,8 @@ const TZelColumns& TZelItem::Columns() const {
             std::lock_guard lock(guard);
             mColumns = described.try_emplace(type, std::move(columns)).first->second.get();
         }
+        lastType = &typeInfo;
+        lastColumns = mColumns;
     }
     return *mColumns;
 }

@@ -182,6 +182,7 @@ void TZelTreeRecord::AddChildrenFromSQL(const TZelTreeRecordClass& childClass, T
     std::vector<std::unique_ptr<TZelTreeRecord>> records;
     for (; !query.EoF(); query.Next()) records.push_back(childClass.CreateFromDB(query, includesValues, &node));
     cacheReadRights(records);
+    node.mChildNodes.reserve(node.mChildNodes.size() + records.size());
     for (auto& record : records) placeChild(std::move(record), node, node.mIsTreeRoot);
     if (mSortChildren && HasNode()) node.sortChildNodes();
 }
