@@ -56,6 +56,11 @@ const TZelTreeRecordClass& TZelTreeRecord::Class() {
 TZelTreeRecord::TZelTreeRecord() = default;
 TZelTreeRecord::~TZelTreeRecord() = default;
 
+TZelTreeRecord::TMethods& TZelTreeRecord::Methods() {
+    if (!mMethods) mMethods = std::make_unique<TMethods>();
+    return *mMethods;
+}
+
 void TZelTreeRecord::initialize(TCreateMode mode, TZelTreeRecord* parent) {
     mParentTreeNodeBeforeAddedToTree = parent;
     mCreateMinimum = mode == TCreateMode::Minimum;
@@ -296,6 +301,7 @@ void TZelTreeRecord::SetCachedReadRights(bool readRights) { mCachedSecurityReadR
 void TZelTreeRecord::cacheReadRights(const std::vector<std::unique_ptr<TZelTreeRecord>>& records) {
     std::set<int> nodes;
     std::vector<TZelTreeRecord*> open;
+    open.reserve(records.size());
     for (const auto& record : records) {
         if (record->mCachedSecurityReadRights || record->mCachedSecurityWriteRights || record->mNoSecurity) continue;
         // The owner rule needs no query.

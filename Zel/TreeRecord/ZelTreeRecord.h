@@ -285,7 +285,6 @@ protected:
     TChildClasses mChildClassesSingleton;
     QString mInheritableExtraCondition;
     bool mSortChildren = true;
-    TSortChildrenProc mSortChildrenProc;
     bool mExplicitCanHaveChildren = false;
     bool mExplicitCanHaveChildrenValue = true;
     bool mForceVisibleIfNotEmpty = false;
@@ -323,15 +322,23 @@ protected:
     QPointer<QObject> mLastFrameZelEdit;
     bool mDisablePostEditUpdate = false;
     bool mEnableKeyEdit = false;
-    TPostNonModalMethod mExtraPostNonModalMethod;
-    TZelMethod mPreChangeMethod;
-    TZelMethod mPostChangeMethod;
     QString mLastErrorMessage;
     bool mOKToDeleteIgnoreChildren = false;
     std::vector<TOKToDeleteCheck> mOKToDeleteChecks;
     bool mReConfigureInTree = false;
     TZelReportKindMapper mZelReportKindMapper;
     bool mEnableRecursiveJournal = false;
+
+    // --- Hooks few node kinds set, kept apart so that records made by the
+    // thousand do not each carry them (null until one is set).
+    struct TMethods {
+        TSortChildrenProc SortChildren;  // instead of the texts' order
+        TPostNonModalMethod ExtraPostNonModal;
+        TZelMethod PreChange;
+        TZelMethod PostChange;
+    };
+    TMethods& Methods();
+    std::unique_ptr<TMethods> mMethods;
 
     // --- Security
     int mACLNodeCode = -1;

@@ -134,7 +134,7 @@ bool TZelTreeRecord::runEdit(bool isNew, bool nonModal, TPostNonModalMethod extr
     bool saved = false;
     try {
         if (nonModal) {
-            mExtraPostNonModalMethod = std::move(extraPostNonModalMethod);
+            Methods().ExtraPostNonModal = std::move(extraPostNonModalMethod);
             const auto complete = [this, isNew] { isNew ? PostNonModalNew() : PostNonModalEdit(); };
             // Once shown, the form saves or cancels through its parameter object.
             if (!ShowEdit(true, complete)) cancelNewOrEdit(isNew, false);
@@ -165,14 +165,14 @@ bool TZelTreeRecord::runEdit(bool isNew, bool nonModal, TPostNonModalMethod extr
 
 void TZelTreeRecord::PostNonModalNew() {
     FinishNewOrEdit(true);
-    TPostNonModalMethod extra = std::move(mExtraPostNonModalMethod);
+    TPostNonModalMethod extra = mMethods ? std::move(mMethods->ExtraPostNonModal) : TPostNonModalMethod();
     AddSelfToNode(ParentTreeNode());
     if (extra) extra();
 }
 
 void TZelTreeRecord::PostNonModalEdit() {
     FinishNewOrEdit(false);
-    if (mExtraPostNonModalMethod) mExtraPostNonModalMethod();
+    if (mMethods && mMethods->ExtraPostNonModal) mMethods->ExtraPostNonModal();
 }
 
 void TZelTreeRecord::cancelNewOrEdit(bool isNew, bool recordTouched) {
@@ -354,11 +354,11 @@ bool TZelTreeRecord::ReleaseLock() {
 }
 
 void TZelTreeRecord::PreChange() {
-    if (mPreChangeMethod) mPreChangeMethod();
+    if (mMethods && mMethods->PreChange) mMethods->PreChange();
 }
 
 void TZelTreeRecord::PostChange() {
-    if (mPostChangeMethod) mPostChangeMethod();
+    if (mMethods && mMethods->PostChange) mMethods->PostChange();
     // Pick lists over the written table show the change.
     if (mZelItem) InvalidateZelEditAlternativesOfTable(mZelItem->GetTableName());
 }
@@ -447,8 +447,9 @@ TZelAutoEditPtr TZelTreeRecord::makeAutoEdit(int viewIndex, bool nonModal, TPost
         };
     } else {
         // The frames of further views save their own rows; the item stays.
-        autoEdit = std::make_shared<TZelAutoEditTreeRecord>(*this, viewIndex, mPreChangeMethod, mPostChangeMethod,
-                                                            nonModal, std::move(postNonModalMethod));
+        autoEdit = std::make_shared<TZelAutoEditTreeRecord>(
+            *this, viewIndex, mMethods ? mMethods->PreChange : TZelMethod(),
+            mMethods ? mMethods->PostChange : TZelMethod(), nonModal, std::move(postNonModalMethod));
     }
     return autoEdit;
 }
