@@ -5,30 +5,31 @@
 #include "Zel/Records/CurrentUserID.h"
 #include "Zel/Records/ZelRecordProcedure.h"
 
-#include <QHash>
-
 #include <cmath>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace {
 const QString kFailed = QStringLiteral(" misslyckades");
 
-void addColumnParam(TZelDatabaseParamArray& params, const TZelColumn& column, bool out) {
-    params.add(column.Member, column.DataType, out);
+void addColumnParam(TZelDatabaseParamArray& params, const TZelItem& item, const TZelColumn& column, bool out) {
+    params.add(column.MemberOf(item), column.DataType, out);
 }
 
-void readField(const TZelColumn& column, IZelDatabaseField& field) {
-    switch (column.DataType) {
-    case dtInteger: *static_cast<std::int32_t*>(column.Member) = field.AsInteger(); break;
+void readField(void* member, TZelDataType type, IZelDatabaseField& field) {
+    switch (type) {
+    case dtInteger: *static_cast<std::int32_t*>(member) = field.AsInteger(); break;
     case dtString:
-    case dtShortString: *static_cast<QString*>(column.Member) = field.AsString(); break;
-    case dtDouble: *static_cast<double*>(column.Member) = field.AsFloat(); break;
+    case dtShortString: *static_cast<QString*>(member) = field.AsString(); break;
+    case dtDouble: *static_cast<double*>(member) = field.AsFloat(); break;
     case dtCurrency:
         // Four decimals: a double carries them exactly enough to round back (NULL reads -1.0).
-        *static_cast<TZelCurrency*>(column.Member) = std::llround(field.AsFloat() * 10000.0);
+        *static_cast<TZelCurrency*>(member) = std::llround(field.AsFloat() * 10000.0);
         break;
-    case dtDateTime: *static_cast<QDateTime*>(column.Member) = field.AsDate(); break;
-    case dtBoolean: *static_cast<bool*>(column.Member) = field.AsBoolean(); break;
-    case dtBlob: *static_cast<QByteArray*>(column.Member) = field.AsBlobAnsiString(); break;
+    case dtDateTime: *static_cast<QDateTime*>(member) = field.AsDate(); break;
+    case dtBoolean: *static_cast<bool*>(member) = field.AsBoolean(); break;
+    case dtBlob: *static_cast<QByteArray*>(member) = field.AsBlobAnsiString(); break;
     default: break;
     }
 }
@@ -45,21 +46,33 @@ void TZelItem::Initialize() {
 
 const TZelColumns& TZelItem::Columns() const {
     if (!mColumns) {
-        // Every record of a class describes the same columns: room for all of them at once.
-        thread_local QHash<const TZelItemClass*, std::size_t> columnCounts;
-        const TZelItemClass* itemClass = &ItemClass();
-        mColumns.emplace(columnCounts.value(itemClass));
-        const_cast<TZelItem*>(this)->DescribeColumns(*mColumns);
-        columnCounts.insert(itemClass, mColumns->All().size());
+        // One description per class (the dynamic type: a subclass without a
+        // record class of its own may still add members), kept for the program's life.
+        static std::mutex guard;
+        static std::unordered_map<std::type_index, std::unique_ptr<const TZelColumns>> described;
+        // Records come by the class: the last class asked on this thread answers without the lock.
+        thread_local const std::type_info* lastType = nullptr;
+        thread_local const TZelColumns* lastColumns = nullptr;
+        const std::type_info& typeInfo = typeid(*this);
+        if (lastType == &typeInfo) return *(mColumns = lastColumns);
+        const std::type_index type(typeInfo);
+        {
+            std::lock_guard lock(guard);
+            if (const auto found = described.find(type); found != described.end()) mColumns = found->second.get();
+        }
+        if (!mColumns) {
+            auto columns = std::make_unique<TZelColumns>(*this);
+            const_cast<TZelItem*>(this)->DescribeColumns(*columns);
+            std::lock_guard lock(guard);
+            mColumns = described.try_emplace(type, std::move(columns)).first->second.get();
+        }
+        lastType = &typeInfo;
+        lastColumns = mColumns;
     }
     return *mColumns;
 }
 
-const TZelColumn* TZelItem::keyColumn(int part) const {
-    const auto keys = Columns().Keys();
-    if (part < 0 || part >= static_cast<int>(keys.size())) return nullptr;
-    return keys[part];
-}
+const TZelColumn* TZelItem::keyColumn(int part) const { return Columns().KeyAt(part); }
 
 void TZelItem::callOrThrow(const QString& name, TZelDatabaseParamArray& params) const {
     CallStoredProcedureOrThrow(name, params);
@@ -97,7 +110,8 @@ void TZelItem::FetchFromQuery(TZelQuery& query) {
 
 void TZelItem::FetchColumnsFromQuery(TZelQuery& query, int firstField) {
     int index = firstField;
-    for (const TZelColumn& column : Columns().All()) readField(column, query.DatabaseFieldRef(index++));
+    for (const TZelColumn& column : Columns().All())
+        readField(column.MemberOf(*this), column.DataType, query.DatabaseFieldRef(index++));
 }
 
 QString TZelItem::ColumnSelectList(const QString& alias) const {
@@ -126,7 +140,7 @@ bool TZelItem::GetNextPrimaryKey() {
         ok = CallStoredProcedure(false, NextKeyProcedureName(), params);
     }
     if (!ok || next == noValue) return false;
-    *static_cast<std::int32_t*>(key->Member) = next;
+    *static_cast<std::int32_t*>(key->MemberOf(*this)) = next;
     return true;
 }
 
@@ -168,20 +182,20 @@ bool TZelItem::OKToDelete() {
 // --- The standard procedure family -----------------------------------------------
 
 void TZelItem::Clear() {
-    for (const TZelColumn& column : Columns().All()) column.SetEmpty();
+    for (const TZelColumn& column : Columns().All()) column.SetEmpty(*this);
 }
 
 void TZelItem::Insert() {
     if (Columns().Empty()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, column, false);
+    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, false);
     callOrThrow(QStringLiteral("Insert") + GetTableName(), params);
 }
 
 void TZelItem::Update() {
     if (Columns().Empty() || !HasUpdateProcedure()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, column, false);
+    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, false);
     callOrThrow(QStringLiteral("Update") + GetTableName(), params);
 }
 
@@ -189,8 +203,11 @@ void TZelItem::UpdateAll() {
     if (Columns().Empty()) return;
     TZelDatabaseParamArray params;
     for (const TZelColumn& column : Columns().All()) {
-        addColumnParam(params, column, false);
-        if (column.Key) params.add(column.OldMember ? column.OldMember : column.Member, column.DataType, false);
+        addColumnParam(params, *this, column, false);
+        if (column.Key) {
+            void* old = column.OldMemberOf(*this);
+            params.add(old ? old : column.MemberOf(*this), column.DataType, false);
+        }
     }
     callOrThrow(QStringLiteral("UpdateAll") + GetTableName(), params);
 }
@@ -198,14 +215,14 @@ void TZelItem::UpdateAll() {
 void TZelItem::Delete() {
     if (Columns().Empty()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *key, false);
+    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *this, *key, false);
     callOrThrow(QStringLiteral("Delete") + GetTableName(), params);
 }
 
 void TZelItem::Fetch() {
     if (Columns().Empty() || !HasFetchProcedure()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, column, !column.Key);
+    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, !column.Key);
     callOrThrow(QStringLiteral("Fetch") + GetTableName(), params);
 }
 
@@ -213,21 +230,21 @@ bool TZelItem::Exists() {
     if (Columns().Empty()) return false;
     std::int32_t result = 0;
     TZelDatabaseParamArray params;
-    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *key, false);
+    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *this, *key, false);
     params.Out(result);
     callOrThrow(QStringLiteral("Exists") + GetTableName(), params);
     return result == 1;
 }
 
 void TZelItem::SaveKey() {
-    for (const TZelColumn* key : Columns().Keys()) key->CopyToOld();
+    for (const TZelColumn* key : Columns().Keys()) key->CopyToOld(*this);
 }
 
 QDateTime TZelItem::GetStartDate() const { return NullDate(); }
 QDateTime TZelItem::GetStopDate() const { return NullDate(); }
 
 int TZelItem::GetNumberOfKeyParts() const {
-    const auto count = static_cast<int>(Columns().Keys().size());
+    const int count = Columns().KeyCount();
     return count == 0 ? 1 : count;
 }
 
@@ -243,42 +260,42 @@ QString TZelItem::GetPrimaryKeyPartName(int primaryKeyPart) const {
 
 int TZelItem::GetPrimaryKeyPartAsInteger(int primaryKeyPart) const {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    return key && key->DataType == dtInteger ? *static_cast<std::int32_t*>(key->Member) : noValue;
+    return key && key->DataType == dtInteger ? *static_cast<std::int32_t*>(key->MemberOf(*this)) : noValue;
 }
 
 QString TZelItem::GetPrimaryKeyPartAsString(int primaryKeyPart) const {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    return key && key->DataType == dtString ? *static_cast<QString*>(key->Member) : QString();
+    return key && key->DataType == dtString ? *static_cast<QString*>(key->MemberOf(*this)) : QString();
 }
 
 QDateTime TZelItem::GetPrimaryKeyPartAsDateTime(int primaryKeyPart) const {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    return key && key->DataType == dtDateTime ? *static_cast<QDateTime*>(key->Member) : NullDate();
+    return key && key->DataType == dtDateTime ? *static_cast<QDateTime*>(key->MemberOf(*this)) : NullDate();
 }
 
 bool TZelItem::GetPrimaryKeyPartAsBoolean(int primaryKeyPart) const {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    return key && key->DataType == dtBoolean ? *static_cast<bool*>(key->Member) : false;
+    return key && key->DataType == dtBoolean ? *static_cast<bool*>(key->MemberOf(*this)) : false;
 }
 
 void TZelItem::SetPrimaryKeyPart(int primaryKeyPart, int value) {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    if (key && key->DataType == dtInteger) *static_cast<std::int32_t*>(key->Member) = value;
+    if (key && key->DataType == dtInteger) *static_cast<std::int32_t*>(key->MemberOf(*this)) = value;
 }
 
 void TZelItem::SetPrimaryKeyPart(int primaryKeyPart, const QString& value) {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    if (key && key->DataType == dtString) *static_cast<QString*>(key->Member) = value;
+    if (key && key->DataType == dtString) *static_cast<QString*>(key->MemberOf(*this)) = value;
 }
 
 void TZelItem::SetPrimaryKeyPart(int primaryKeyPart, const QDateTime& value) {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    if (key && key->DataType == dtDateTime) *static_cast<QDateTime*>(key->Member) = value;
+    if (key && key->DataType == dtDateTime) *static_cast<QDateTime*>(key->MemberOf(*this)) = value;
 }
 
 void TZelItem::SetPrimaryKeyPart(int primaryKeyPart, bool value) {
     const TZelColumn* key = keyColumn(primaryKeyPart);
-    if (key && key->DataType == dtBoolean) *static_cast<bool*>(key->Member) = value;
+    if (key && key->DataType == dtBoolean) *static_cast<bool*>(key->MemberOf(*this)) = value;
 }
 
 QString TZelItem::ListKey() const {

@@ -177,12 +177,13 @@ public:
 
 protected:
     TZelItem();
-    // The columns in table order, bound to this instance's members.
+    // The columns in table order, bound to this instance's members. Described
+    // once per class, on its first record: it must bind the same members in every record.
     virtual void DescribeColumns(TZelColumns& columns) { (void)columns; }
     virtual void ConfigureItem() { mHasZelObject = false; }
     // Which of the standard procedures the table has.
-    virtual bool HasFetchProcedure() const { return !Columns().NonKeys().empty(); }
-    virtual bool HasUpdateProcedure() const { return !Columns().NonKeys().empty(); }
+    virtual bool HasFetchProcedure() const { return Columns().HasNonKeys(); }
+    virtual bool HasUpdateProcedure() const { return Columns().HasNonKeys(); }
     // Procedure names where a table departs from <verb><Table>.
     virtual QString NextKeyProcedureName() const { return QStringLiteral("GetNext") + GetTableName() + QStringLiteral("Code"); }
     virtual QString LockProcedureName() const { return QStringLiteral("Get") + GetTableName() + QStringLiteral("Lock"); }
@@ -214,7 +215,8 @@ private:
     template <class V, class T>
     void setAttribute(const QString& attributeName, const T& newValue);
 
-    mutable std::optional<TZelColumns> mColumns;
+    // The class's shared description (made on first use).
+    mutable const TZelColumns* mColumns = nullptr;
     std::unique_ptr<std::map<QString, std::unique_ptr<TAttributeValue>>> mAttributeValues;
 };
 

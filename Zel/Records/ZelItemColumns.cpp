@@ -1,18 +1,9 @@
 #include "Zel/Records/ZelItemColumns.h"
 
-#include <QHash>
+#include "Zel/Core/ZelErrors.h"
 
 namespace {
-// Column names are string literals: every record of a class shares one QString
-// per name, so that records made by the thousand (a review list) do not each
-// allocate their column names. Keyed by the literal's address, checked by content.
-const QString& columnName(const char* name) {
-    thread_local QHash<const char*, QString> names;
-    auto found = names.find(name);
-    if (found == names.end() || *found != QLatin1StringView(name))
-        found = names.insert(name, QString::fromLatin1(name));
-    return *found;
-}
+const char* base(const TZelItem& item) { return reinterpret_cast<const char*>(&item); }
 }  // namespace
 
 TZelFieldType TZelColumn::FieldType() const {
@@ -28,20 +19,38 @@ TZelFieldType TZelColumn::FieldType() const {
     }
 }
 
-void TZelColumn::SetEmpty() const { SetParamToNull(Member, DataType); }
+void* TZelColumn::MemberOf(const TZelItem& item) const { return const_cast<char*>(base(item) + Offset); }
 
-void TZelColumn::CopyToOld() const {
-    if (!OldMember) return;
+void* TZelColumn::OldMemberOf(const TZelItem& item) const {
+    return OldOffset < 0 ? nullptr : const_cast<char*>(base(item) + OldOffset);
+}
+
+void TZelColumn::SetEmpty(const TZelItem& item) const { SetParamToNull(MemberOf(item), DataType); }
+
+void TZelColumn::CopyToOld(const TZelItem& item) const {
+    void* old = OldMemberOf(item);
+    if (!old) return;
+    const void* member = MemberOf(item);
     switch (DataType) {
-    case dtInteger: *static_cast<std::int32_t*>(OldMember) = *static_cast<std::int32_t*>(Member); break;
-    case dtString: *static_cast<QString*>(OldMember) = *static_cast<QString*>(Member); break;
-    case dtDateTime: *static_cast<QDateTime*>(OldMember) = *static_cast<QDateTime*>(Member); break;
+    case dtInteger: *static_cast<std::int32_t*>(old) = *static_cast<const std::int32_t*>(member); break;
+    case dtString: *static_cast<QString*>(old) = *static_cast<const QString*>(member); break;
+    case dtDateTime: *static_cast<QDateTime*>(old) = *static_cast<const QDateTime*>(member); break;
     default: break;
     }
 }
 
-TZelColumns& TZelColumns::push(const char* name, TZelDataType type, void* member, void* old, bool key) {
-    mColumns.push_back(TZelColumn{columnName(name), type, member, old, key});
+std::ptrdiff_t TZelColumns::offsetOf(const void* member) const {
+    // Only members of the record itself have the same place in every record of its class.
+    constexpr std::ptrdiff_t largestRecord = 1 << 16;
+    const std::ptrdiff_t offset = static_cast<const char*>(member) - base(*mRecord);
+    if (offset < 0 || offset >= largestRecord)
+        throw EZelInternalError(QStringLiteral("Internt fel: en kolumn är inte en medlem av posten"));
+    return offset;
+}
+
+TZelColumns& TZelColumns::push(const char* name, TZelDataType type, const void* member, const void* old, bool key) {
+    mColumns.push_back(
+        TZelColumn{QString::fromLatin1(name), type, offsetOf(member), old ? offsetOf(old) : -1, key});
     return *this;
 }
 
@@ -83,9 +92,15 @@ std::vector<const TZelColumn*> TZelColumns::Keys() const {
     return keys;
 }
 
-std::vector<const TZelColumn*> TZelColumns::NonKeys() const {
-    std::vector<const TZelColumn*> others;
+const TZelColumn* TZelColumns::KeyAt(int part) const {
+    if (part < 0) return nullptr;
     for (const TZelColumn& c : mColumns)
-        if (!c.Key) others.push_back(&c);
-    return others;
+        if (c.Key && part-- == 0) return &c;
+    return nullptr;
+}
+
+int TZelColumns::KeyCount() const {
+    int count = 0;
+    for (const TZelColumn& c : mColumns) count += c.Key ? 1 : 0;
+    return count;
 }

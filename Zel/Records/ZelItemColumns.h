@@ -1,12 +1,18 @@
 #pragma once
-// The columns of a record class, bound to the members of one instance. A
-// record describes its columns once, in table order; the record base builds
-// every standard procedure call, list statement and row reader from them.
+// The columns of a record class. A record describes its columns once, in
+// table order, by binding them to its members; what is kept is each member's
+// place in the record, so that one description serves every record of the
+// class (records made by the thousand do not each carry a column list). The
+// record base builds every standard procedure call, list statement and row
+// reader from it.
 #include "Zel/Database/ZelDatabaseTypes.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
+
+class TZelItem;
 
 enum TZelFieldType {
     ZelFieldTypeUnknown = 0,
@@ -20,20 +26,22 @@ enum TZelFieldType {
 struct TZelColumn {
     QString Name;
     TZelDataType DataType = dtInteger;
-    void* Member = nullptr;
-    void* OldMember = nullptr;  // key columns of classes whose key can change
+    std::ptrdiff_t Offset = 0;      // of the member from the record's TZelItem part
+    std::ptrdiff_t OldOffset = -1;  // the old key's member (classes whose key can change); -1: none
     bool Key = false;
 
     TZelFieldType FieldType() const;
-    void SetEmpty() const;           // the member's empty value (-1, "", NullDate, -1.0, false)
-    void CopyToOld() const;          // SaveKey
+    // The column's member in that record (of the class that described it).
+    void* MemberOf(const TZelItem& item) const;
+    void* OldMemberOf(const TZelItem& item) const;  // null without an old key
+    void SetEmpty(const TZelItem& item) const;      // the member's empty value (-1, "", NullDate, -1.0, false)
+    void CopyToOld(const TZelItem& item) const;     // SaveKey
 };
 
 class TZelColumns {
 public:
-    TZelColumns() = default;
-    // Room for that many columns from the start.
-    explicit TZelColumns(std::size_t expectedColumns) { mColumns.reserve(expectedColumns); }
+    // record: the record whose members the description binds.
+    explicit TZelColumns(const TZelItem& record) : mRecord(&record) {}
 
     TZelColumns& Key(const char* name, std::int32_t& member, std::int32_t* old = nullptr);
     TZelColumns& Key(const char* name, QString& member, QString* old = nullptr);
@@ -48,10 +56,15 @@ public:
 
     const std::vector<TZelColumn>& All() const { return mColumns; }
     std::vector<const TZelColumn*> Keys() const;
-    std::vector<const TZelColumn*> NonKeys() const;
+    // Key part `part` (0-based), or null; without building a list.
+    const TZelColumn* KeyAt(int part) const;
+    int KeyCount() const;
+    bool HasNonKeys() const { return KeyCount() < static_cast<int>(mColumns.size()); }
     bool Empty() const { return mColumns.empty(); }
 
 private:
-    TZelColumns& push(const char* name, TZelDataType type, void* member, void* old, bool key);
+    TZelColumns& push(const char* name, TZelDataType type, const void* member, const void* old, bool key);
+    std::ptrdiff_t offsetOf(const void* member) const;
+    const TZelItem* mRecord;
     std::vector<TZelColumn> mColumns;
 };

@@ -56,6 +56,11 @@ const TZelTreeRecordClass& TZelTreeRecord::Class() {
 TZelTreeRecord::TZelTreeRecord() = default;
 TZelTreeRecord::~TZelTreeRecord() = default;
 
+TZelTreeRecord::TMethods& TZelTreeRecord::Methods() {
+    if (!mMethods) mMethods = std::make_unique<TMethods>();
+    return *mMethods;
+}
+
 void TZelTreeRecord::initialize(TCreateMode mode, TZelTreeRecord* parent) {
     mParentTreeNodeBeforeAddedToTree = parent;
     mCreateMinimum = mode == TCreateMode::Minimum;
@@ -64,12 +69,6 @@ void TZelTreeRecord::initialize(TCreateMode mode, TZelTreeRecord* parent) {
     if (mZelItemClass) {
         mZelItem = mZelItemClass->Create();
         mNoSecurity = !mZelItem->HasSecurity();
-        mDefaultEdit = {true, mZelItem->GetEditCaption(), mZelItem->GetEditHint()};
-        mDefaultDelete = {true, mZelItem->GetDeleteCaption(), mZelItem->GetDeleteHint()};
-        mDefaultPrint.Caption = mZelItem->GetPrintCaption();
-        mDefaultPrint.Hint = mZelItem->GetPrintHint();
-        mDefaultPreview.Caption = mZelItem->GetPreviewCaption();
-        mDefaultPreview.Hint = mZelItem->GetPreviewHint();
     }
     mLoadingDone = false;
     if (!mCreateMinimum) {
@@ -137,11 +136,11 @@ TZelCommandState TZelTreeRecord::newChildDefaultOf(const TZelTreeRecordClass& ch
 void TZelTreeRecord::initDefaultNewChildEnable() {
     if (mChildClasses.empty()) {
         if (mPeriodGrouperChildClass && !mPeriodGrouperDisableNewChild)
-            mDefaultNewChild = newChildDefaultOf(*mPeriodGrouperChildClass);
+            mNewChildDefault = TNewChildDefault::PeriodGrouperChild;
     } else if (*mChildClasses.front() == TreeRecordClass()) {
-        if (mZelItem) mDefaultNewChild = {true, mZelItem->GetNewCaption(), mZelItem->GetNewHint()};
+        if (mZelItem) mNewChildDefault = TNewChildDefault::OwnItem;
     } else {
-        mDelayedDefaultNewChildEnable = true;
+        mNewChildDefault = TNewChildDefault::FirstChildClass;
     }
 }
 
@@ -302,6 +301,7 @@ void TZelTreeRecord::SetCachedReadRights(bool readRights) { mCachedSecurityReadR
 void TZelTreeRecord::cacheReadRights(const std::vector<std::unique_ptr<TZelTreeRecord>>& records) {
     std::set<int> nodes;
     std::vector<TZelTreeRecord*> open;
+    open.reserve(records.size());
     for (const auto& record : records) {
         if (record->mCachedSecurityReadRights || record->mCachedSecurityWriteRights || record->mNoSecurity) continue;
         // The owner rule needs no query.

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -284,7 +285,6 @@ protected:
     TChildClasses mChildClassesSingleton;
     QString mInheritableExtraCondition;
     bool mSortChildren = true;
-    TSortChildrenProc mSortChildrenProc;
     bool mExplicitCanHaveChildren = false;
     bool mExplicitCanHaveChildrenValue = true;
     bool mForceVisibleIfNotEmpty = false;
@@ -313,15 +313,8 @@ protected:
     int mDefaultStateIndex = -1;
 
     // --- Commands
-    TZelCommandState mDefaultNewChild;
-    bool mDelayedDefaultNewChildEnable = false;
-    TZelCommandState mDefaultEditView{true, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
-    TZelCommandState mDefaultEdit;
-    TZelCommandState mDefaultDelete;
-    TZelCommandState mDefaultPrint{true, QStringLiteral("Skriv ut"), QStringLiteral("Skriv ut")};
-    TZelCommandState mDefaultPreview{true, QStringLiteral("Förhandsgranska"), QStringLiteral("Förhandsgranska")};
-    TZelCommandState mDefaultEditSecurity{false, QStringLiteral("&Rättigheter"),
-                                          QStringLiteral("Ändrar läs- och skrivrättigheter för detta objekt")};
+    // Caption and hint of "Rättigheter" (disabled).
+    static TZelCommandState DefaultEditSecurity();
     QString mFrameZelEditClass;
     std::map<int, QString> mFrameZelEditClasses;
     std::unique_ptr<TZelEditInfoObject> mEditInfoObject;
@@ -329,15 +322,23 @@ protected:
     QPointer<QObject> mLastFrameZelEdit;
     bool mDisablePostEditUpdate = false;
     bool mEnableKeyEdit = false;
-    TPostNonModalMethod mExtraPostNonModalMethod;
-    TZelMethod mPreChangeMethod;
-    TZelMethod mPostChangeMethod;
     QString mLastErrorMessage;
     bool mOKToDeleteIgnoreChildren = false;
     std::vector<TOKToDeleteCheck> mOKToDeleteChecks;
     bool mReConfigureInTree = false;
     TZelReportKindMapper mZelReportKindMapper;
     bool mEnableRecursiveJournal = false;
+
+    // --- Hooks few node kinds set, kept apart so that records made by the
+    // thousand do not each carry them (null until one is set).
+    struct TMethods {
+        TSortChildrenProc SortChildren;  // instead of the texts' order
+        TPostNonModalMethod ExtraPostNonModal;
+        TZelMethod PreChange;
+        TZelMethod PostChange;
+    };
+    TMethods& Methods();
+    std::unique_ptr<TMethods> mMethods;
 
     // --- Security
     int mACLNodeCode = -1;
@@ -351,7 +352,12 @@ protected:
 private:
     enum class TCreateMode { Normal, Minimum };
     void initialize(TCreateMode mode, TZelTreeRecord* parent);
+    // Which captions "new child" (index 0) takes, chosen when the record is
+    // configured; the texts are made when asked (they are the same for every
+    // record of a class, and only the current node's are ever shown).
+    enum class TNewChildDefault : std::uint8_t { None, PeriodGrouperChild, OwnItem, FirstChildClass };
     void initDefaultNewChildEnable();
+    TNewChildDefault mNewChildDefault = TNewChildDefault::None;
     TZelCommandState newChildDefaultOf(const TZelTreeRecordClass& childClass);
     TZelTreeRecord* placeChild(std::unique_ptr<TZelTreeRecord> record, TZelTreeRecord& node, bool topLevel);
     void bindNode();

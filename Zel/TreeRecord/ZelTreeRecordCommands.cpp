@@ -29,18 +29,23 @@ TZelCommandState TZelTreeRecord::NewChildEnable(int index) {
     // Every index needs write rights on this node: a child is written under it.
     if (index < 0 || !HasWriteRights()) return {};
     if (index == 0) {
-        if (mDelayedDefaultNewChildEnable) {
-            mDelayedDefaultNewChildEnable = false;
-            mDefaultNewChild = newChildDefaultOf(*mChildClasses.front());
+        switch (mNewChildDefault) {
+        case TNewChildDefault::None: return {};
+        case TNewChildDefault::PeriodGrouperChild:
+            return mPeriodGrouperChildClass ? newChildDefaultOf(*mPeriodGrouperChildClass) : TZelCommandState{};
+        case TNewChildDefault::OwnItem:
+            return mZelItem ? TZelCommandState{true, mZelItem->GetNewCaption(), mZelItem->GetNewHint()}
+                            : TZelCommandState{};
+        case TNewChildDefault::FirstChildClass:
+            return mChildClasses.empty() ? TZelCommandState{} : newChildDefaultOf(*mChildClasses.front());
         }
-        return mDefaultNewChild;
     }
     if (index >= static_cast<int>(mChildClasses.size())) return {};
     return newChildDefaultOf(*mChildClasses[static_cast<std::size_t>(index)]);
 }
 
 TZelCommandState TZelTreeRecord::EditViewEnable(int index) {
-    TZelCommandState state = mDefaultEditView;
+    TZelCommandState state{true, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
     if (index == 0)
         state.Enabled = EditEnable().Enabled;
     else
@@ -49,31 +54,29 @@ TZelCommandState TZelTreeRecord::EditViewEnable(int index) {
 }
 
 TZelCommandState TZelTreeRecord::EditEnable() {
-    TZelCommandState state = mDefaultEdit;
-    state.Enabled = state.Enabled && HasWriteRights();
-    return state;
+    if (!mZelItem) return {};
+    return {HasWriteRights(), mZelItem->GetEditCaption(), mZelItem->GetEditHint()};
 }
 
 TZelCommandState TZelTreeRecord::DeleteEnable() {
-    TZelCommandState state = mDefaultDelete;
-    state.Enabled = state.Enabled && HasWriteRights();
-    return state;
+    if (!mZelItem) return {};
+    return {HasWriteRights(), mZelItem->GetDeleteCaption(), mZelItem->GetDeleteHint()};
 }
 
 TZelCommandState TZelTreeRecord::PrintEnable() {
-    TZelCommandState state = mDefaultPrint;
-    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
-    return state;
+    return {mZelReportKindMapper.Count() > 0, QStringLiteral("Skriv ut"), QStringLiteral("Skriv ut")};
 }
 
 TZelCommandState TZelTreeRecord::PreviewEnable() {
-    TZelCommandState state = mDefaultPreview;
-    state.Enabled = state.Enabled && mZelReportKindMapper.Count() > 0;
-    return state;
+    return {mZelReportKindMapper.Count() > 0, QStringLiteral("Förhandsgranska"), QStringLiteral("Förhandsgranska")};
+}
+
+TZelCommandState TZelTreeRecord::DefaultEditSecurity() {
+    return {false, QStringLiteral("&Rättigheter"), QStringLiteral("Ändrar läs- och skrivrättigheter för detta objekt")};
 }
 
 TZelCommandState TZelTreeRecord::EditSecurityEnable() {
-    TZelCommandState state = mDefaultEditSecurity;
+    TZelCommandState state = DefaultEditSecurity();
     state.Enabled = !mNoSecurity && GetACLNodeCode() != -1 && GetOwnerUserID() != -1;
     return state;
 }
@@ -131,7 +134,7 @@ bool TZelTreeRecord::runEdit(bool isNew, bool nonModal, TPostNonModalMethod extr
     bool saved = false;
     try {
         if (nonModal) {
-            mExtraPostNonModalMethod = std::move(extraPostNonModalMethod);
+            Methods().ExtraPostNonModal = std::move(extraPostNonModalMethod);
             const auto complete = [this, isNew] { isNew ? PostNonModalNew() : PostNonModalEdit(); };
             // Once shown, the form saves or cancels through its parameter object.
             if (!ShowEdit(true, complete)) cancelNewOrEdit(isNew, false);
@@ -162,14 +165,14 @@ bool TZelTreeRecord::runEdit(bool isNew, bool nonModal, TPostNonModalMethod extr
 
 void TZelTreeRecord::PostNonModalNew() {
     FinishNewOrEdit(true);
-    TPostNonModalMethod extra = std::move(mExtraPostNonModalMethod);
+    TPostNonModalMethod extra = mMethods ? std::move(mMethods->ExtraPostNonModal) : TPostNonModalMethod();
     AddSelfToNode(ParentTreeNode());
     if (extra) extra();
 }
 
 void TZelTreeRecord::PostNonModalEdit() {
     FinishNewOrEdit(false);
-    if (mExtraPostNonModalMethod) mExtraPostNonModalMethod();
+    if (mMethods && mMethods->ExtraPostNonModal) mMethods->ExtraPostNonModal();
 }
 
 void TZelTreeRecord::cancelNewOrEdit(bool isNew, bool recordTouched) {
@@ -351,11 +354,11 @@ bool TZelTreeRecord::ReleaseLock() {
 }
 
 void TZelTreeRecord::PreChange() {
-    if (mPreChangeMethod) mPreChangeMethod();
+    if (mMethods && mMethods->PreChange) mMethods->PreChange();
 }
 
 void TZelTreeRecord::PostChange() {
-    if (mPostChangeMethod) mPostChangeMethod();
+    if (mMethods && mMethods->PostChange) mMethods->PostChange();
     // Pick lists over the written table show the change.
     if (mZelItem) InvalidateZelEditAlternativesOfTable(mZelItem->GetTableName());
 }
@@ -444,8 +447,9 @@ TZelAutoEditPtr TZelTreeRecord::makeAutoEdit(int viewIndex, bool nonModal, TPost
         };
     } else {
         // The frames of further views save their own rows; the item stays.
-        autoEdit = std::make_shared<TZelAutoEditTreeRecord>(*this, viewIndex, mPreChangeMethod, mPostChangeMethod,
-                                                            nonModal, std::move(postNonModalMethod));
+        autoEdit = std::make_shared<TZelAutoEditTreeRecord>(
+            *this, viewIndex, mMethods ? mMethods->PreChange : TZelMethod(),
+            mMethods ? mMethods->PostChange : TZelMethod(), nonModal, std::move(postNonModalMethod));
     }
     return autoEdit;
 }

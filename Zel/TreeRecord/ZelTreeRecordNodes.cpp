@@ -182,6 +182,7 @@ void TZelTreeRecord::AddChildrenFromSQL(const TZelTreeRecordClass& childClass, T
     std::vector<std::unique_ptr<TZelTreeRecord>> records;
     for (; !query.EoF(); query.Next()) records.push_back(childClass.CreateFromDB(query, includesValues, &node));
     cacheReadRights(records);
+    node.mChildNodes.reserve(node.mChildNodes.size() + records.size());
     for (auto& record : records) placeChild(std::move(record), node, node.mIsTreeRoot);
     if (mSortChildren && HasNode()) node.sortChildNodes();
 }
@@ -189,9 +190,9 @@ void TZelTreeRecord::AddChildrenFromSQL(const TZelTreeRecordClass& childClass, T
 void TZelTreeRecord::sortChildNodes() {
     IZelTreeView* view = TreeView();
     if (view) view->BeginReorderChildren(*this);
-    const TSortChildrenProc& compare = mSortChildrenProc;
-    std::stable_sort(mChildNodes.begin(), mChildNodes.end(), [&compare](const auto& a, const auto& b) {
-        if (compare) return compare(*a, *b) < 0;
+    const TSortChildrenProc* compare = mMethods && mMethods->SortChildren ? &mMethods->SortChildren : nullptr;
+    std::stable_sort(mChildNodes.begin(), mChildNodes.end(), [compare](const auto& a, const auto& b) {
+        if (compare) return (*compare)(*a, *b) < 0;
         return QString::compare(a->mText, b->mText, Qt::CaseSensitive) < 0;
     });
     if (view) view->EndReorderChildren(*this);

@@ -82,7 +82,7 @@ int TZelTreeRecordSecurityAction::GetOwnerUserID() const {
 }
 
 TZelCommandState TZelTreeRecordSecurityAction::EditSecurityEnable() {
-    TZelCommandState state = mDefaultEditSecurity;
+    TZelCommandState state = DefaultEditSecurity();
     state.Enabled = !mItem.ActionName.isEmpty();
     return state;
 }

@@ -16,22 +16,22 @@ struct TColumnsOf : TZelItem {
     }
 };
 
-inline QString ColumnText(const TZelColumn& column) {
+inline QString ColumnText(const TZelItem& item, const TZelColumn& column) {
     switch (column.DataType) {
-    case dtInteger: return QString::number(*static_cast<const std::int32_t*>(column.Member));
+    case dtInteger: return QString::number(*static_cast<const std::int32_t*>(column.MemberOf(item)));
     case dtString:
-    case dtShortString: return u'"' + *static_cast<const QString*>(column.Member) + u'"';
-    case dtDouble: return QString::number(*static_cast<const double*>(column.Member), 'g', 17);
-    case dtCurrency: return QString::number(*static_cast<const TZelCurrency*>(column.Member));
-    case dtDateTime: return static_cast<const QDateTime*>(column.Member)->toString(Qt::ISODateWithMs);
-    case dtBoolean: return *static_cast<const bool*>(column.Member) ? QStringLiteral("true") : QStringLiteral("false");
+    case dtShortString: return u'"' + *static_cast<const QString*>(column.MemberOf(item)) + u'"';
+    case dtDouble: return QString::number(*static_cast<const double*>(column.MemberOf(item)), 'g', 17);
+    case dtCurrency: return QString::number(*static_cast<const TZelCurrency*>(column.MemberOf(item)));
+    case dtDateTime: return static_cast<const QDateTime*>(column.MemberOf(item))->toString(Qt::ISODateWithMs);
+    case dtBoolean: return *static_cast<const bool*>(column.MemberOf(item)) ? QStringLiteral("true") : QStringLiteral("false");
     default: return QStringLiteral("?");
     }
 }
 
 inline QString RecordText(const TZelItem& item) {
     QStringList fields;
-    for (const TZelColumn& column : TColumnsOf::Of(item).All()) fields << column.Name + u'=' + ColumnText(column);
+    for (const TZelColumn& column : TColumnsOf::Of(item).All()) fields << column.Name + u'=' + ColumnText(item, column);
     return item.ItemClass().ClassName() + u'{' + fields.join(u' ') + u'}';
 }
 

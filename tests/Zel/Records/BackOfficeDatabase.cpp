@@ -14,51 +14,51 @@ struct TColumnAccess : TZelItem {
     static const TZelColumns& Of(const TZelItem& item) { return (item.*(&TColumnAccess::Columns))(); }
 };
 
-QString valueText(const TZelColumn& column) {
+QString valueText(const TZelItem& item, const TZelColumn& column) {
     switch (column.DataType) {
-    case dtInteger: return QString::number(*static_cast<std::int32_t*>(column.Member));
-    case dtBoolean: return *static_cast<bool*>(column.Member) ? QStringLiteral("true") : QStringLiteral("false");
-    case dtDouble: return QString::number(*static_cast<double*>(column.Member), 'g', 17);
-    case dtCurrency: return QString::number(*static_cast<TZelCurrency*>(column.Member));
-    case dtString: return u'"' + *static_cast<QString*>(column.Member) + u'"';
-    case dtDateTime: return DatabaseDateTimeToStr(*static_cast<QDateTime*>(column.Member));
+    case dtInteger: return QString::number(*static_cast<std::int32_t*>(column.MemberOf(item)));
+    case dtBoolean: return *static_cast<bool*>(column.MemberOf(item)) ? QStringLiteral("true") : QStringLiteral("false");
+    case dtDouble: return QString::number(*static_cast<double*>(column.MemberOf(item)), 'g', 17);
+    case dtCurrency: return QString::number(*static_cast<TZelCurrency*>(column.MemberOf(item)));
+    case dtString: return u'"' + *static_cast<QString*>(column.MemberOf(item)) + u'"';
+    case dtDateTime: return DatabaseDateTimeToStr(*static_cast<QDateTime*>(column.MemberOf(item)));
     default: return QStringLiteral("?");
     }
 }
 
-bool isNullValue(const TZelColumn& column) {
+bool isNullValue(const TZelItem& item, const TZelColumn& column) {
     switch (column.DataType) {
-    case dtInteger: return *static_cast<std::int32_t*>(column.Member) == noValue;
-    case dtBoolean: return !*static_cast<bool*>(column.Member);
-    case dtDouble: return *static_cast<double*>(column.Member) == noValueDouble;
-    case dtCurrency: return *static_cast<TZelCurrency*>(column.Member) == noValueCurrency;
-    case dtString: return static_cast<QString*>(column.Member)->isEmpty();
-    case dtDateTime: return *static_cast<QDateTime*>(column.Member) == NullDate();
+    case dtInteger: return *static_cast<std::int32_t*>(column.MemberOf(item)) == noValue;
+    case dtBoolean: return !*static_cast<bool*>(column.MemberOf(item));
+    case dtDouble: return *static_cast<double*>(column.MemberOf(item)) == noValueDouble;
+    case dtCurrency: return *static_cast<TZelCurrency*>(column.MemberOf(item)) == noValueCurrency;
+    case dtString: return static_cast<QString*>(column.MemberOf(item))->isEmpty();
+    case dtDateTime: return *static_cast<QDateTime*>(column.MemberOf(item)) == NullDate();
     default: return false;
     }
 }
 
-void readInto(const TZelColumn& column, IZelDatabaseField& field) {
+void readInto(const TZelItem& item, const TZelColumn& column, IZelDatabaseField& field) {
     switch (column.DataType) {
-    case dtInteger: *static_cast<std::int32_t*>(column.Member) = field.AsInteger(); break;
-    case dtBoolean: *static_cast<bool*>(column.Member) = field.AsBoolean(); break;
-    case dtDouble: *static_cast<double*>(column.Member) = field.AsFloat(); break;
-    case dtCurrency: *static_cast<TZelCurrency*>(column.Member) = std::llround(field.AsFloat() * 10000.0); break;
-    case dtString: *static_cast<QString*>(column.Member) = field.AsString(); break;
-    case dtDateTime: *static_cast<QDateTime*>(column.Member) = field.AsDate(); break;
+    case dtInteger: *static_cast<std::int32_t*>(column.MemberOf(item)) = field.AsInteger(); break;
+    case dtBoolean: *static_cast<bool*>(column.MemberOf(item)) = field.AsBoolean(); break;
+    case dtDouble: *static_cast<double*>(column.MemberOf(item)) = field.AsFloat(); break;
+    case dtCurrency: *static_cast<TZelCurrency*>(column.MemberOf(item)) = std::llround(field.AsFloat() * 10000.0); break;
+    case dtString: *static_cast<QString*>(column.MemberOf(item)) = field.AsString(); break;
+    case dtDateTime: *static_cast<QDateTime*>(column.MemberOf(item)) = field.AsDate(); break;
     default: break;
     }
 }
 
-void setDistinct(const TZelColumn& column, int value) {
+void setDistinct(const TZelItem& item, const TZelColumn& column, int value) {
     switch (column.DataType) {
-    case dtInteger: *static_cast<std::int32_t*>(column.Member) = value; break;
-    case dtBoolean: *static_cast<bool*>(column.Member) = value % 2 == 1; break;
-    case dtDouble: *static_cast<double*>(column.Member) = value + 0.25; break;
-    case dtCurrency: *static_cast<TZelCurrency*>(column.Member) = TZelCurrency(value) * 10000 + 1234; break;
-    case dtString: *static_cast<QString*>(column.Member) = QStringLiteral("ä'ö%1").arg(value); break;
+    case dtInteger: *static_cast<std::int32_t*>(column.MemberOf(item)) = value; break;
+    case dtBoolean: *static_cast<bool*>(column.MemberOf(item)) = value % 2 == 1; break;
+    case dtDouble: *static_cast<double*>(column.MemberOf(item)) = value + 0.25; break;
+    case dtCurrency: *static_cast<TZelCurrency*>(column.MemberOf(item)) = TZelCurrency(value) * 10000 + 1234; break;
+    case dtString: *static_cast<QString*>(column.MemberOf(item)) = QStringLiteral("ä'ö%1").arg(value); break;
     case dtDateTime:
-        *static_cast<QDateTime*>(column.Member) =
+        *static_cast<QDateTime*>(column.MemberOf(item)) =
             ZelDateTime(2020, 1, 1).addDays(value).addSecs(value * 61).addMSecs(value % 1000);
         break;
     default: break;
@@ -103,7 +103,7 @@ void FillColumns(TZelItem& item, int seed, bool withKeys) {
     for (const TZelColumn& column : TColumnAccess::Of(item).All()) {
         ++index;
         if (column.Key && !withKeys) continue;
-        setDistinct(column, seed * 100 + index);
+        setDistinct(item, column, seed * 100 + index);
     }
 }
 
@@ -123,8 +123,8 @@ QStringList ColumnDifferences(const TZelItem& expected, const TZelItem& actual) 
     const auto& left = TColumnAccess::Of(expected).All();
     const auto& right = TColumnAccess::Of(actual).All();
     for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
-        const QString a = valueText(left[i]);
-        const QString b = valueText(right[i]);
+        const QString a = valueText(expected, left[i]);
+        const QString b = valueText(actual, right[i]);
         if (a != b) differences << left[i].Name + QStringLiteral(": ") + a + QStringLiteral(" != ") + b;
     }
     return differences;
@@ -137,7 +137,7 @@ QStringList StoredDifferences(const TZelItem& item) {
         auto query = OpenQuery(QStringLiteral("select k.") + column.Name + QStringLiteral(" from ") +
                                item.GetTableName() + QStringLiteral(" k where 1=1") + KeyCondition(item));
         if (query->EoF()) return {QStringLiteral("no row")};
-        readInto(column, *query->DatabaseField(1));
+        readInto(*stored, column, *query->DatabaseField(1));
     }
     return ColumnDifferences(item, *stored);
 }
@@ -145,7 +145,7 @@ QStringList StoredDifferences(const TZelItem& item) {
 QStringList ColumnsNotNull(const TZelItem& item, bool withKeys) {
     QStringList columns;
     for (const TZelColumn& column : TColumnAccess::Of(item).All())
-        if ((withKeys || !column.Key) && !isNullValue(column)) columns << column.Name + u'=' + valueText(column);
+        if ((withKeys || !column.Key) && !isNullValue(item, column)) columns << column.Name + u'=' + valueText(item, column);
     return columns;
 }
 
@@ -153,9 +153,9 @@ QString KeyCondition(const TZelItem& item) {
     QString condition;
     for (const TZelColumn& column : TColumnAccess::Of(item).All()) {
         if (!column.Key) continue;
-        QString value = valueText(column);
+        QString value = valueText(item, column);
         if (column.DataType == dtDateTime) value = QuotedSQLText(value);
-        if (column.DataType == dtString) value = QuotedSQLText(*static_cast<QString*>(column.Member));
+        if (column.DataType == dtString) value = QuotedSQLText(*static_cast<QString*>(column.MemberOf(item)));
         condition += QStringLiteral(" and k.") + column.Name + u'=' + value;
     }
     return condition;
