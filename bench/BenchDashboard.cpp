@@ -51,9 +51,7 @@ int main(int argc, char* argv[]) {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 50;
     try {
         TReviewTestDatabases databases;
-        if (!FillReviewDemoData(databases, scale)) throw std::runtime_error("no demo data");
-        databases.Product().Value(QStringLiteral("analyze"));
-        databases.Kvarn().Value(QStringLiteral("analyze"));
+        FillAnalysedReviewDemoData(databases, scale);
         LoadConsumptionLists();
         TCountingBackEnd& backEnd = databases.BackEnd();
 

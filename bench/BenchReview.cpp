@@ -110,10 +110,7 @@ int main(int argc, char* argv[]) {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 50;
     try {
         TReviewTestDatabases databases;
-        if (!FillReviewDemoData(databases, scale)) throw std::runtime_error("no demo data");
-        // Statistics, as a database in use has them.
-        databases.Product().Value(QStringLiteral("analyze"));
-        databases.Kvarn().Value(QStringLiteral("analyze"));
+        FillAnalysedReviewDemoData(databases, scale);
         LoadConsumptionLists();
         const TLibpq product(databases.Product()), kvarn(databases.Kvarn());
 

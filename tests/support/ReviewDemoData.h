@@ -8,3 +8,7 @@
 // The same seed and day every time. False when the demo refused or failed
 // (it says why on the standard error).
 bool FillReviewDemoData(const TReviewTestDatabases& databases, int scale);
+
+// The same data with the statistics a database in use has (analyze), as the
+// benchmarks measure on. Raises std::runtime_error when the demo fails.
+void FillAnalysedReviewDemoData(const TReviewTestDatabases& databases, int scale);
