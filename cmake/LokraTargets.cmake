@@ -6,11 +6,6 @@ function(zel_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_compile_definitions(${name} PUBLIC
-    LOKRA_COMPANY="${LOKRA_COMPANY}"
-    LOKRA_PROGRAM_NAME="${LOKRA_PROGRAM_NAME}"
-    LOKRA_VERSION="${PROJECT_VERSION}"
-    LOKRA_BUILD_DATE="${LOKRA_BUILD_DATE}")
 endfunction()
 
 # zel_gtest(NAME SOURCES ... LINKS ... [DATABASE]): a GoogleTest program run by CTest.

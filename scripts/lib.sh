@@ -2,7 +2,9 @@
 # Sourced, not run.
 
 LOKRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# The build preset (CMakePresets.json): dev builds in build/, the others in build-<preset>/.
+# The build preset (CMakePresets.json): every script builds dev in build/ (strict
+# warnings as errors), so that run-demo, the tests and the benchmarks share one
+# build tree; LOKRA_PRESET=asan or tsan builds the sanitizer trees build-<preset>/.
 LOKRA_PRESET="${LOKRA_PRESET:-dev}"
 if [ "$LOKRA_PRESET" = dev ]; then
   LOKRA_BUILD="${LOKRA_BUILD:-$LOKRA_ROOT/build}"
@@ -11,7 +13,7 @@ else
 fi
 
 LOKRA_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   unixodbc unixodbc-dev odbc-postgresql libpq-dev
   postgresql postgresql-contrib
@@ -39,15 +41,30 @@ lokra_install_packages() {
   fi
 }
 
-lokra_build() {
-  local jobs
-  jobs="$(nproc)"
-  # ccache keeps its default, per-user folder so that fresh clones on one machine share it;
-  # paths below the work tree are hashed relative to it, so another clone or work tree
-  # of the same sources hits the same entries.
+# ccache settings of every build: its default, per-user folder so that fresh
+# clones on one machine share it; paths below the work tree are hashed relative
+# to it, so another clone or work tree of the same sources hits the same entries.
+lokra_ccache_env() {
   export CCACHE_BASEDIR="$LOKRA_ROOT" CCACHE_NOHASHDIR=true
-  if [ ! -f "$LOKRA_BUILD/build.ninja" ]; then
+}
+
+# Configures (again) when the tree is new or was configured with other settings
+# than the preset's, for instance by an older script without strict warnings.
+lokra_configure() {
+  local cache="$LOKRA_BUILD/CMakeCache.txt"
+  if [ ! -f "$LOKRA_BUILD/build.ninja" ] || ! grep -q '^LOKRA_STRICT_WARNINGS:BOOL=ON$' "$cache" 2>/dev/null; then
     cmake -S "$LOKRA_ROOT" --preset "$LOKRA_PRESET" -B "$LOKRA_BUILD"
   fi
-  cmake --build "$LOKRA_BUILD" -j "$jobs"
+}
+
+# What scripts/run-demo runs: the program, the database tool and the simulators and gateway beside it.
+LOKRA_DEMO_TARGETS=(lokraadmin lokra-db lokra-mobile-sim lokra-dist-sim lokra-db-gateway)
+
+# lokra_build [TARGET...]: builds the targets (default: everything).
+lokra_build() {
+  lokra_ccache_env
+  lokra_configure
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$LOKRA_BUILD" -j "$(nproc)" "${targets[@]}"
 }

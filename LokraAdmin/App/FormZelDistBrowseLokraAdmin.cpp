@@ -1,5 +1,6 @@
 #include "LokraAdmin/App/FormZelDistBrowseLokraAdmin.h"
 
+#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelErrors.h"
@@ -14,8 +15,6 @@
 namespace {
 const QString kProject = QStringLiteral("Lokra");
 const QString kUnknownVersion = QStringLiteral("1.0.0");
-const QString kServiceUserName = QStringLiteral("LokraPenFormServiceSettingsUserName");
-const QString kServicePassword = QStringLiteral("LokraPenFormServiceSettingsPassword");
 
 // The service's own answer when its interface knows it; "1.0.0" otherwise,
 // also when the service cannot be reached.
@@ -51,8 +50,8 @@ void TFormZelDistBrowseLokraAdmin::InitProgramInfos() {
 
 void TFormZelDistBrowseLokraAdmin::addPenFormServiceRow() {
     TZelSettings& settings = GlobalSettings();
-    mUpgradeServiceUserName = TZelSettingKey<QString>{kServiceUserName, QString()}.Read();
-    mUpgradeServicePassword = ReadSecretSetting(settings, kServicePassword);
+    mUpgradeServiceUserName = TZelSettingKey<QString>{LokraAdminSettingNames::PenFormServiceUserName, QString()}.Read();
+    mUpgradeServicePassword = ReadSecretSetting(settings, LokraAdminSettingNames::PenFormServicePassword);
     QString version;
     TZelImpersonate impersonate(mUpgradeServiceUserName, mUpgradeServicePassword);
     impersonate.LogonType = TZelImpersonate::LogonInteractive;

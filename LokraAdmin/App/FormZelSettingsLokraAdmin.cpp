@@ -1,5 +1,6 @@
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 
+#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettings.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kHostName = QStringLiteral("LokraWebServiceHostName");
-const QString kPath = QStringLiteral("LokraWebServicePath");
 const QString kUseZelDist = QStringLiteral("LokraUseZelDistToFetchLokra");
 const QString kProxyServer = QStringLiteral("LokraProxyServer");
 const QString kProxyPort = QStringLiteral("LokraProxyPort");
@@ -29,10 +28,7 @@ const QString kProxyUserName = QStringLiteral("LokraProxyUserName");
 const QString kProxyPassword = QStringLiteral("LokraProxyPassword");
 const QString kDeliveryPath = QStringLiteral("LokraPenFormDeliveryPath");
 const QString kNewCounterDeliveryPath = QStringLiteral("LokraPenFormNewCounterDeliveryPath");
-const QString kPDFFilePath = QStringLiteral("PDFFilePath");
 const QString kServiceOnLocalMachine = QStringLiteral("LokraPenFormServiceOnLocalMachine");
-const QString kServiceUserName = QStringLiteral("LokraPenFormServiceSettingsUserName");
-const QString kServicePassword = QStringLiteral("LokraPenFormServiceSettingsPassword");
 const QString kShowOnlyMyUsersReadings = QStringLiteral("LokraShowOnlyMyUsersReadings");
 
 QGroupBox* group(QWidget* parent, const char* name, const QString& title, QFormLayout*& form) {
@@ -121,8 +117,8 @@ void TFormZelSettingsLokraAdmin::RegisterSettings() {
     TFormZelSettings::RegisterSettings();
     // The service clients may have registered their keys on first use already.
     TZelSettings& s = GlobalSettings();
-    s.ReRegisterSetting(kHostName, LokraWebServiceHostNameSetting().Default);
-    s.ReRegisterSetting(kPath, LokraWebServicePathSetting().Default);
+    s.ReRegisterSetting(LokraAdminSettingNames::WebServiceHostName, LokraWebServiceHostNameSetting().Default);
+    s.ReRegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
     s.ReRegisterSetting(kUseZelDist, false);
     s.ReRegisterSetting(kProxyServer, QString());
     s.ReRegisterSetting(kProxyPort, -1);
@@ -130,17 +126,17 @@ void TFormZelSettingsLokraAdmin::RegisterSettings() {
     s.ReRegisterSetting(kProxyPassword, QString());  // only to move an old value to the keyring
     s.ReRegisterSetting(kDeliveryPath, QString());
     s.ReRegisterSetting(kNewCounterDeliveryPath, QString());
-    s.ReRegisterSetting(kPDFFilePath, QDir::currentPath());
+    s.ReRegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
     s.ReRegisterSetting(kServiceOnLocalMachine, true);
-    s.ReRegisterSetting(kServiceUserName, QString());
-    s.ReRegisterSetting(kServicePassword, QString());  // likewise
+    s.ReRegisterSetting(LokraAdminSettingNames::PenFormServiceUserName, QString());
+    s.ReRegisterSetting(LokraAdminSettingNames::PenFormServicePassword, QString());  // likewise
     s.ReRegisterSetting(kShowOnlyMyUsersReadings, false);
 }
 
 void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
     TFormZelSettings::GetCurrentSettings();
-    LoadEditSetting(EditLokraWebServiceHost, kHostName);
-    LoadEditSetting(EditLokraWebServicePath, kPath);
+    LoadEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName);
+    LoadEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath);
     LoadCheckBoxSetting(CheckBoxUseZelDistToFetchLokra, kUseZelDist);
     LoadEditSetting(EditProxyServer, kProxyServer);
     LoadIntegerEditSetting(ZelEditProxyPort, kProxyPort);
@@ -148,10 +144,10 @@ void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
     LoadPasswordEditSetting(EditProxyPassword, kProxyPassword);
     LoadEditSetting(EditPenFormDeliveryPath, kDeliveryPath);
     LoadEditSetting(EditPenFormNewCounterDeliveryPath, kNewCounterDeliveryPath);
-    LoadEditSetting(EditPDFFilePath, kPDFFilePath);
+    LoadEditSetting(EditPDFFilePath, LokraAdminSettingNames::PDFFilePath);
     LoadCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
-    LoadEditSetting(EditPenFormServiceSettingsUserName, kServiceUserName);
-    LoadPasswordEditSetting(EditPenFormServiceSettingsPassword, kServicePassword);
+    LoadEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
+    LoadPasswordEditSetting(EditPenFormServiceSettingsPassword, LokraAdminSettingNames::PenFormServicePassword);
     ignoringDatabaseFailures([this] {
         CheckBoxNeedApproval->setChecked(GetReCalculateLater(rcNeedApproval));
         CheckBoxNeedApprovalWithLevel->setChecked(GetReCalculateLater(rcNeedApprovalWithLevel));
@@ -166,18 +162,18 @@ void TFormZelSettingsLokraAdmin::SetCurrentSettings() {
     // The passwords first: a keyring that refuses keeps the window open with
     // its reason before anything else is stored.
     SavePasswordEditSetting(EditProxyPassword, kProxyPassword);
-    SavePasswordEditSetting(EditPenFormServiceSettingsPassword, kServicePassword);
-    SaveEditSetting(EditLokraWebServiceHost, kHostName);
-    SaveEditSetting(EditLokraWebServicePath, kPath);
+    SavePasswordEditSetting(EditPenFormServiceSettingsPassword, LokraAdminSettingNames::PenFormServicePassword);
+    SaveEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName);
+    SaveEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath);
     SaveCheckBoxSetting(CheckBoxUseZelDistToFetchLokra, kUseZelDist);
     SaveEditSetting(EditProxyServer, kProxyServer);
     SaveIntegerEditSetting(ZelEditProxyPort, kProxyPort);
     SaveEditSetting(EditProxyUserName, kProxyUserName);
     SaveEditSetting(EditPenFormDeliveryPath, kDeliveryPath);
     SaveEditSetting(EditPenFormNewCounterDeliveryPath, kNewCounterDeliveryPath);
-    SaveEditSetting(EditPDFFilePath, kPDFFilePath);
+    SaveEditSetting(EditPDFFilePath, LokraAdminSettingNames::PDFFilePath);
     SaveCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
-    SaveEditSetting(EditPenFormServiceSettingsUserName, kServiceUserName);
+    SaveEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
     ignoringDatabaseFailures([this] {
         SetReCalculateLater(rcNeedApproval, CheckBoxNeedApproval->isChecked());
         SetReCalculateLater(rcNeedApprovalWithLevel, CheckBoxNeedApprovalWithLevel->isChecked());

@@ -1,5 +1,6 @@
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
 
+#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
@@ -23,9 +24,6 @@ const QString kMailUserName = QStringLiteral("MailUserName");
 const QString kMailPassword = QStringLiteral("MailPassword");
 const QString kMailFullName = QStringLiteral("MailFullName");
 const QString kMailAddress = QStringLiteral("MailAddress");
-const QString kPDFFilePath = QStringLiteral("PDFFilePath");
-const QString kHostName = QStringLiteral("LokraWebServiceHostName");
-const QString kPath = QStringLiteral("LokraWebServicePath");
 
 QLineEdit* readOnly(QLineEdit* edit) {
     edit->setReadOnly(true);
@@ -111,13 +109,13 @@ void TFormZelSettingsLokraPenFormService::RegisterSettings() {
     TFormZelSettings::RegisterSettings();
     for (const QString& key : {kMailServer, kMailUserName, kMailPassword, kMailFullName, kMailAddress})
         mServiceSettings->RegisterSetting(key, QStringLiteral("saknas"));
-    mServiceSettings->RegisterSetting(kPDFFilePath, QDir::currentPath());
-    mServiceSettings->RegisterSetting(kHostName, QStringLiteral("lokrapenform.zel.example"));
-    mServiceSettings->RegisterSetting(kPath, LokraWebServicePathSetting().Default);
+    mServiceSettings->RegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
+    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServiceHostName, QStringLiteral("lokrapenform.zel.example"));
+    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
     // The program's own, which the settings window registers too.
-    GlobalSettings().ReRegisterSetting(kPDFFilePath, QDir::currentPath());
-    GlobalSettings().ReRegisterSetting(kHostName, LokraWebServiceHostNameSetting().Default);
-    GlobalSettings().ReRegisterSetting(kPath, LokraWebServicePathSetting().Default);
+    GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
+    GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServiceHostName, LokraWebServiceHostNameSetting().Default);
+    GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
 }
 
 void TFormZelSettingsLokraPenFormService::GetCurrentSettings() {
@@ -131,9 +129,9 @@ void TFormZelSettingsLokraPenFormService::GetCurrentSettings() {
     LoadEditSetting(EditMailFullName, kMailFullName, service);
     LoadEditSetting(EditMailAddress, kMailAddress, service);
     // The program's own settings, which OK copies into the service's store.
-    LoadEditSetting(EditLokraPDFFilePath, kPDFFilePath);
-    LoadEditSetting(EditLokraWebServiceHost, kHostName);
-    LoadEditSetting(EditLokraWebServicePath, kPath);
+    LoadEditSetting(EditLokraPDFFilePath, LokraAdminSettingNames::PDFFilePath);
+    LoadEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName);
+    LoadEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath);
     TimerRefreshStatus->start();
 }
 
@@ -145,9 +143,9 @@ void TFormZelSettingsLokraPenFormService::SetCurrentSettings() {
     SaveEditSetting(EditMailUserName, kMailUserName, service);
     SaveEditSetting(EditMailFullName, kMailFullName, service);
     SaveEditSetting(EditMailAddress, kMailAddress, service);
-    SaveEditSetting(EditLokraPDFFilePath, kPDFFilePath, service);
-    SaveEditSetting(EditLokraWebServiceHost, kHostName, service);
-    SaveEditSetting(EditLokraWebServicePath, kPath, service);
+    SaveEditSetting(EditLokraPDFFilePath, LokraAdminSettingNames::PDFFilePath, service);
+    SaveEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName, service);
+    SaveEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath, service);
 }
 
 void TFormZelSettingsLokraPenFormService::hideEvent(QHideEvent* event) {

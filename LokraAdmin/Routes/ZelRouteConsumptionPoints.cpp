@@ -13,7 +13,7 @@
 
 namespace {
 void executeOrThrow(const QString& sql, const QString& what) {
-    if (!ExecuteSQL(sql)) throw EZelError(what + QStringLiteral(" misslyckades"));
+    if (!ExecuteSQL(sql)) throw EZelError::Failed(what);
 }
 }  // namespace
 

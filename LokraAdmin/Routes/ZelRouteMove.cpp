@@ -13,7 +13,7 @@ namespace {
 const QString kWhat = QStringLiteral("MoveTo");
 
 void executeOrThrow(const QString& sql) {
-    if (!ExecuteSQL(sql)) throw EZelError(kWhat + QStringLiteral(" misslyckades"));
+    if (!ExecuteSQL(sql)) throw EZelError::Failed(kWhat);
 }
 
 int organizationOf(int zelRouteCode) {

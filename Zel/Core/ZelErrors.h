@@ -11,6 +11,8 @@ public:
     explicit EZelError(const QString& message)
         : std::runtime_error(message.toStdString()), mMessage(message) {}
     const QString& Message() const { return mMessage; }
+    // The error of a step that failed: "<what> misslyckades".
+    static EZelError Failed(const QString& what) { return EZelError(what + QStringLiteral(" misslyckades")); }
 
 private:
     QString mMessage;

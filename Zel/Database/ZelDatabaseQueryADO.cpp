@@ -28,10 +28,6 @@ bool finished(const PGresult* result) {
     return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY;
 }
 
-template <class T>
-T& variable(void* address) {
-    return *static_cast<T*>(address);
-}
 
 // One in-parameter as libpq sends it: its text (raw bytes for a blob) or NULL, and its type.
 struct TInParameter {
@@ -45,18 +41,18 @@ TInParameter inParameter(void* address, TZelDataType type, bool null) {
     TInParameter p;
     p.Null = null;
     switch (type) {
-    case dtInteger: p.Type = oidInt4; p.Value = QByteArray::number(variable<std::int32_t>(address)); break;
-    case dtBoolean: p.Type = oidInt4; p.Value = variable<bool>(address) ? "1" : "0"; break;
-    case dtDouble: p.Type = oidFloat8; p.Value = DatabaseDoubleText(variable<double>(address)); break;
-    case dtCurrency: p.Type = oidNumeric; p.Value = DatabaseCurrencyText(variable<TZelCurrency>(address)); break;
+    case dtInteger: p.Type = oidInt4; p.Value = QByteArray::number(ParamVariable<std::int32_t>(address)); break;
+    case dtBoolean: p.Type = oidInt4; p.Value = ParamVariable<bool>(address) ? "1" : "0"; break;
+    case dtDouble: p.Type = oidFloat8; p.Value = DatabaseDoubleText(ParamVariable<double>(address)); break;
+    case dtCurrency: p.Type = oidNumeric; p.Value = DatabaseCurrencyText(ParamVariable<TZelCurrency>(address)); break;
     case dtString:
-    case dtShortString: p.Value = variable<QString>(address).toUtf8(); break;  // the server takes the parameter's type
-    case dtGUID: p.Type = oidUuid; p.Value = variable<QUuid>(address).toByteArray(QUuid::WithoutBraces); break;
+    case dtShortString: p.Value = ParamVariable<QString>(address).toUtf8(); break;  // the server takes the parameter's type
+    case dtGUID: p.Type = oidUuid; p.Value = ParamVariable<QUuid>(address).toByteArray(QUuid::WithoutBraces); break;
     case dtDateTime:
         p.Type = oidTimestamp;
-        if (!null) p.Value = DatabaseDateTimeToStr(variable<QDateTime>(address)).toUtf8();
+        if (!null) p.Value = DatabaseDateTimeToStr(ParamVariable<QDateTime>(address)).toUtf8();
         break;
-    case dtBlob: p.Type = oidBytea; p.Format = 1; p.Value = variable<QByteArray>(address); break;
+    case dtBlob: p.Type = oidBytea; p.Format = 1; p.Value = ParamVariable<QByteArray>(address); break;
     default: throw EZelInternalError(QStringLiteral("Internt fel: parametertyp %1 kan inte skickas").arg(int(type)));
     }
     return p;
@@ -69,19 +65,19 @@ void readOut(IZelDatabaseField& field, void* address, TZelDataType type) {
         return;
     }
     switch (type) {
-    case dtInteger: variable<std::int32_t>(address) = field.AsInteger(); break;
-    case dtBoolean: variable<bool>(address) = (field.AsInteger() & 0xFF) != 0; break;
-    case dtDouble: variable<double>(address) = field.AsFloat(); break;
+    case dtInteger: ParamVariable<std::int32_t>(address) = field.AsInteger(); break;
+    case dtBoolean: ParamVariable<bool>(address) = (field.AsInteger() & 0xFF) != 0; break;
+    case dtDouble: ParamVariable<double>(address) = field.AsFloat(); break;
     case dtCurrency: {
         const std::optional<TZelCurrency> exact = DatabaseTextToCurrency(field.AsBlobAnsiString());
-        variable<TZelCurrency>(address) = exact ? *exact : std::llround(field.AsFloat() * 10000.0);
+        ParamVariable<TZelCurrency>(address) = exact ? *exact : std::llround(field.AsFloat() * 10000.0);
         break;
     }
-    case dtString: variable<QString>(address) = field.AsString(); break;
-    case dtShortString: variable<QString>(address) = field.AsString().left(255); break;
-    case dtGUID: variable<QUuid>(address) = field.AsGUID(); break;
-    case dtDateTime: variable<QDateTime>(address) = field.AsDate(); break;
-    case dtBlob: variable<QByteArray>(address) = field.AsBlobAnsiString(); break;
+    case dtString: ParamVariable<QString>(address) = field.AsString(); break;
+    case dtShortString: ParamVariable<QString>(address) = field.AsString().left(255); break;
+    case dtGUID: ParamVariable<QUuid>(address) = field.AsGUID(); break;
+    case dtDateTime: ParamVariable<QDateTime>(address) = field.AsDate(); break;
+    case dtBlob: ParamVariable<QByteArray>(address) = field.AsBlobAnsiString(); break;
     default: break;
     }
 }

@@ -57,6 +57,16 @@ public:
     TZelDatabaseParamArray& add(void* variable, TZelDataType type, bool out);
 };
 
+// A parameter's variable as the C++ type its type code names (see above).
+template <class T>
+T& ParamVariable(void* variable) {
+    return *static_cast<T*>(variable);
+}
+template <class T>
+const T& ParamValue(const void* variable) {
+    return *static_cast<const T*>(variable);
+}
+
 // Sets an out-parameter's variable to its type's zero (before a call) or to
 // its type's NULL value (after a call that returned NULL for it).
 void SetParamToZero(void* variable, TZelDataType type);

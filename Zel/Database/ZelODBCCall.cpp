@@ -10,10 +10,6 @@ namespace {
 constexpr SQLLEN textBufferSize = 8000;  // out texts longer than this are read in pieces
 constexpr qsizetype pieceSize = 16000;   // raw bytes are sent in pieces of this size
 
-template <class T>
-T& variable(void* address) {
-    return *static_cast<T*>(address);
-}
 }  // namespace
 
 TZelODBCCall::TZelODBCCall(TZelDatabaseParamArray& params, const TZelODBCCallRules& rules, bool useNullIntegers,
@@ -43,24 +39,24 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
         SQLRETURN rc = SQL_ERROR;
         switch (type) {
         case dtInteger:
-            slot.integer = variable<std::int32_t>(address);
+            slot.integer = ParamVariable<std::int32_t>(address);
             slot.indicator = null ? SQL_NULL_DATA : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_SLONG, SQL_INTEGER, 4, 0, &slot.integer, 0,
                                   &slot.indicator);
             break;
         case dtBoolean:
-            slot.integer = variable<bool>(address) ? 1 : 0;
+            slot.integer = ParamVariable<bool>(address) ? 1 : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_SLONG, SQL_INTEGER, 4, 0, &slot.integer, 0,
                                   &slot.indicator);
             break;
         case dtDouble:
-            slot.number = variable<double>(address);
+            slot.number = ParamVariable<double>(address);
             slot.indicator = null ? SQL_NULL_DATA : 0;
             rc = SQLBindParameter(stmt, number, io, SQL_C_DOUBLE, SQL_DOUBLE, 8, 0, &slot.number, 0,
                                   &slot.indicator);
             break;
         case dtCurrency: {
-            const TZelCurrency value = variable<TZelCurrency>(address);
+            const TZelCurrency value = ParamVariable<TZelCurrency>(address);
             slot.number = double(value) / 10000.0;
             slot.indicator = null ? SQL_NULL_DATA : 0;
             // A decimal to the server, so that a numeric parameter takes it.
@@ -74,7 +70,7 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
                 slot.bytes.resize(textBufferSize);
             } else {
                 // The whole text, whatever its length.
-                slot.bytes = variable<QString>(address).toUtf8();
+                slot.bytes = ParamVariable<QString>(address).toUtf8();
                 slot.indicator = SQLLEN(slot.bytes.size());
             }
             rc = SQLBindParameter(stmt, number, io, SQL_C_CHAR, SQL_VARCHAR,
@@ -82,7 +78,7 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
                                   slot.bytes.data(), SQLLEN(slot.bytes.size()), &slot.indicator);
             break;
         case dtGUID: {
-            const QUuid value = variable<QUuid>(address);
+            const QUuid value = ParamVariable<QUuid>(address);
             slot.guid.Data1 = value.data1;
             slot.guid.Data2 = value.data2;
             slot.guid.Data3 = value.data3;
@@ -92,7 +88,7 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
             break;
         }
         case dtDateTime: {
-            const QDateTime value = variable<QDateTime>(address);
+            const QDateTime value = ParamVariable<QDateTime>(address);
             if (null) {
                 slot.indicator = SQL_NULL_DATA;
             } else if (value.isValid()) {
@@ -113,7 +109,7 @@ bool TZelODBCCall::bind(SQLHSTMT stmt, SQLHDBC conn, const QString& callText) {
                                       slot.bytes.data(), textBufferSize, &slot.indicator);
             } else {
                 // Sent at execution: the token is the parameter's number.
-                const auto size = SQLLEN(variable<QByteArray>(address).size());
+                const auto size = SQLLEN(ParamVariable<QByteArray>(address).size());
                 slot.indicator = SQL_LEN_DATA_AT_EXEC(size);
                 rc = SQLBindParameter(stmt, number, io, SQL_C_BINARY, SQL_LONGVARBINARY, SQLULEN(size), 0,
                                       SQLPOINTER(std::uintptr_t(number)), 0, &slot.indicator);
@@ -135,7 +131,7 @@ SQLRETURN TZelODBCCall::sendDataAtExecution(SQLHSTMT stmt, SQLHDBC conn, const Q
     SQLRETURN rc;
     while ((rc = SQLParamData(stmt, &token)) == SQL_NEED_DATA) {
         const auto index = std::size_t(reinterpret_cast<std::uintptr_t>(token)) - 1;
-        const QByteArray& bytes = variable<QByteArray>(mParams.Params.at(index));
+        const QByteArray& bytes = ParamVariable<QByteArray>(mParams.Params.at(index));
         qsizetype offset = 0;
         do {
             const qsizetype piece = std::min(pieceSize, bytes.size() - offset);
@@ -165,19 +161,19 @@ bool TZelODBCCall::readOuts(SQLHSTMT stmt, SQLHDBC conn, const QString& callText
             continue;
         }
         switch (type) {
-        case dtInteger: variable<std::int32_t>(address) = slot.integer; break;
-        case dtBoolean: variable<bool>(address) = (slot.integer & 0xFF) != 0; break;
-        case dtDouble: variable<double>(address) = slot.number; break;
-        case dtCurrency: variable<TZelCurrency>(address) = std::llround(slot.number * 10000.0); break;
+        case dtInteger: ParamVariable<std::int32_t>(address) = slot.integer; break;
+        case dtBoolean: ParamVariable<bool>(address) = (slot.integer & 0xFF) != 0; break;
+        case dtDouble: ParamVariable<double>(address) = slot.number; break;
+        case dtCurrency: ParamVariable<TZelCurrency>(address) = std::llround(slot.number * 10000.0); break;
         case dtGUID: {
             const SQLGUID& g = slot.guid;
-            variable<QUuid>(address) = QUuid(g.Data1, g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
+            ParamVariable<QUuid>(address) = QUuid(g.Data1, g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
                                              g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
             break;
         }
         case dtDateTime: {
             const SQL_TIMESTAMP_STRUCT& t = slot.timestamp;
-            variable<QDateTime>(address) =
+            ParamVariable<QDateTime>(address) =
                 ZelDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second, int(t.fraction / 1000000u));
             break;
         }
@@ -201,9 +197,9 @@ bool TZelODBCCall::readOuts(SQLHSTMT stmt, SQLHDBC conn, const QString& callText
                 }
             }
             if (text)
-                variable<QString>(address) = QString::fromUtf8(value);
+                ParamVariable<QString>(address) = QString::fromUtf8(value);
             else
-                variable<QByteArray>(address) = value;
+                ParamVariable<QByteArray>(address) = value;
             break;
         }
         default: break;

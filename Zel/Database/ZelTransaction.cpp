@@ -24,7 +24,7 @@ bool TZelTransaction::Commit() {
 }
 
 void TZelTransaction::CommitOrThrow(const QString& what) {
-    if (!Commit()) throw EZelError(what + QStringLiteral(" misslyckades"));
+    if (!Commit()) throw EZelError::Failed(what);
 }
 
 TZelTransaction::~TZelTransaction() {

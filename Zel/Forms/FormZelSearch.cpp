@@ -151,7 +151,7 @@ void TFormZelSearch::Search(const QString& text) {
         {
             TZelRecordConnection connection(probe->UsesAlternateDatabaseConnection());
             if (!query.ExecuteSQL(probe->ZelItem()->GetAllValuesSQL() + u' ' + condition))
-                throw EZelError(QStringLiteral("Sökningen i ") + searchable.Category + QStringLiteral(" misslyckades"));
+                throw EZelError::Failed(QStringLiteral("Sökningen i ") + searchable.Category);
         }
         std::vector<TResultModel::TRow> rows;
         for (; !query.EoF(); query.Next()) {

@@ -47,7 +47,7 @@ private:
     static void run(const QString& function) {
         if (GetSQLIntegerFormat(QStringLiteral("select count(*) from (select %s(%d,%d)) l"), function,
                                 kAdministratorLockClass, kAdministratorLockKey) != 1)
-            throw EZelError(function + QStringLiteral(" misslyckades"));
+            throw EZelError::Failed(function);
     }
 };
 

@@ -11,7 +11,6 @@
 #include <unordered_map>
 
 namespace {
-const QString kFailed = QStringLiteral(" misslyckades");
 
 void addColumnParam(TZelDatabaseParamArray& params, const TZelItem& item, const TZelColumn& column, bool out) {
     params.add(column.MemberOf(item), column.DataType, out);
@@ -145,7 +144,7 @@ bool TZelItem::GetNextPrimaryKey() {
 }
 
 void TZelItem::RequireNextPrimaryKey() {
-    if (!GetNextPrimaryKey()) throw EZelError(NextKeyProcedureName() + kFailed);
+    if (!GetNextPrimaryKey()) throw EZelError::Failed(NextKeyProcedureName());
 }
 
 bool TZelItem::GetLock() {

@@ -11,10 +11,6 @@
 #include "Zel/Records/DatabaseZelAccount.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 
-namespace {
-const QString kFailed = QStringLiteral(" misslyckades");
-}  // namespace
-
 void TZelItem::InsertNewZelObject(int inheritFromACLNodeCode, int zelAccountTypeGroupCode) {
     if (!mHasZelObject) return;
     if (inheritFromACLNodeCode == noValue)
@@ -63,7 +59,7 @@ void TZelItem::DeleteCurrentZelObject() {
         if (node != noValue) {
             DeleteZelACLNodes(node);
             if (!ExecuteSQLFormat(QStringLiteral("delete from ZelACLInherit where ACLNodeCode=%d"), node))
-                throw EZelError(QStringLiteral("DeleteZelACLNodes") + kFailed);
+                throw EZelError::Failed(QStringLiteral("DeleteZelACLNodes"));
         }
         object->TableTypeCode = mTableTypeCode;
         object->TableCode = GetPrimaryKeyPartAsInteger(0);

@@ -4,7 +4,7 @@
 #include "Zel/Core/ZelErrors.h"
 
 namespace {
-[[noreturn]] void failed(const QString& name) { throw EZelError(name + QStringLiteral(" misslyckades")); }
+[[noreturn]] void failed(const QString& name) { throw EZelError::Failed(name); }
 }  // namespace
 
 void CallStoredProcedureOrThrow(const QString& name, TZelDatabaseParamArray& params) {

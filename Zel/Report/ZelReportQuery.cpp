@@ -4,6 +4,6 @@
 
 std::unique_ptr<TZelQuery> OpenReportQuery(const QString& sql, const QString& what) {
     auto query = std::make_unique<TZelQuery>();
-    if (!query->ExecuteSQL(sql)) throw EZelError(what + QStringLiteral(" misslyckades"));
+    if (!query->ExecuteSQL(sql)) throw EZelError::Failed(what);
     return query;
 }

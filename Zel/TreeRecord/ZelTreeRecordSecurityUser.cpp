@@ -11,7 +11,7 @@ namespace {
 // The rows of a user outside ZelUser, by table and column.
 void deleteUserRows(const QString& table, const QString& column, int userID, const QString& extra = QString()) {
     if (!ExecuteSQLFormat(QStringLiteral("delete from %s where %s=%d ") + extra, table, column, userID))
-        throw EZelError(QStringLiteral("Delete") + table + QStringLiteral(" misslyckades"));
+        throw EZelError::Failed(QStringLiteral("Delete") + table);
 }
 }  // namespace
 

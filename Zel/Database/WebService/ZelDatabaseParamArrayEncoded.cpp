@@ -6,15 +6,6 @@
 #include <cmath>
 
 namespace {
-template <class T>
-T& variable(void* address) {
-    return *static_cast<T*>(address);
-}
-template <class T>
-const T& value(const void* address) {
-    return *static_cast<const T*>(address);
-}
-
 char typeLetter(TZelDataType type) {
     switch (type) {
     case dtInteger: return 'A';
@@ -49,36 +40,36 @@ QByteArray nextField(const QByteArray& packed, qsizetype& position, TPackVersion
 
 QByteArray EncodedParameterText(const void* variable, TZelDataType type) {
     switch (type) {
-    case dtInteger: return QByteArray::number(value<std::int32_t>(variable));
-    case dtCurrency: return DatabaseCurrencyText(value<TZelCurrency>(variable));
-    case dtDouble: return DatabaseDoubleText(value<double>(variable));
-    case dtBoolean: return value<bool>(variable) ? "1" : "0";
+    case dtInteger: return QByteArray::number(ParamValue<std::int32_t>(variable));
+    case dtCurrency: return DatabaseCurrencyText(ParamValue<TZelCurrency>(variable));
+    case dtDouble: return DatabaseDoubleText(ParamValue<double>(variable));
+    case dtBoolean: return ParamValue<bool>(variable) ? "1" : "0";
     case dtDateTime: {
-        const QDateTime& date = value<QDateTime>(variable);
+        const QDateTime& date = ParamValue<QDateTime>(variable);
         return DatabaseDateTimeToStr(date.isValid() ? date : NullDate()).toUtf8();
     }
     case dtShortString:
-    case dtString: return value<QString>(variable).toUtf8();
-    case dtBlob: return value<QByteArray>(variable);
+    case dtString: return ParamValue<QString>(variable).toUtf8();
+    case dtBlob: return ParamValue<QByteArray>(variable);
     default: throw EZelInternalError(QStringLiteral("Unknown type"));
     }
 }
 
 void ReadEncodedParameter(QByteArrayView text, void* address, TZelDataType type) {
     switch (type) {
-    case dtInteger: variable<std::int32_t>(address) = DatabaseStrToInt(QString::fromUtf8(text)); break;
+    case dtInteger: ParamVariable<std::int32_t>(address) = DatabaseStrToInt(QString::fromUtf8(text)); break;
     case dtCurrency: {
         const std::optional<TZelCurrency> exact = DatabaseTextToCurrency(text);
-        variable<TZelCurrency>(address) =
+        ParamVariable<TZelCurrency>(address) =
             exact ? *exact : std::llround(DatabaseStrToFloat(QString::fromUtf8(text)) * 10000.0);
         break;
     }
-    case dtDouble: variable<double>(address) = DatabaseStrToFloat(QString::fromUtf8(text)); break;
-    case dtBoolean: variable<bool>(address) = (DatabaseStrToInt(QString::fromUtf8(text)) & 0xFF) != 0; break;
-    case dtDateTime: variable<QDateTime>(address) = DatabaseUtf8ToDateTime(text); break;
-    case dtShortString: variable<QString>(address) = QString::fromUtf8(text).left(255); break;
-    case dtString: variable<QString>(address) = QString::fromUtf8(text); break;
-    case dtBlob: variable<QByteArray>(address) = text.toByteArray(); break;
+    case dtDouble: ParamVariable<double>(address) = DatabaseStrToFloat(QString::fromUtf8(text)); break;
+    case dtBoolean: ParamVariable<bool>(address) = (DatabaseStrToInt(QString::fromUtf8(text)) & 0xFF) != 0; break;
+    case dtDateTime: ParamVariable<QDateTime>(address) = DatabaseUtf8ToDateTime(text); break;
+    case dtShortString: ParamVariable<QString>(address) = QString::fromUtf8(text).left(255); break;
+    case dtString: ParamVariable<QString>(address) = QString::fromUtf8(text); break;
+    case dtBlob: ParamVariable<QByteArray>(address) = text.toByteArray(); break;
     default: throw EZelInternalError(QStringLiteral("Unknown type"));
     }
 }

@@ -6,10 +6,6 @@
 #include <cmath>
 
 namespace {
-template <class T>
-T& variable(void* address) {
-    return *static_cast<T*>(address);
-}
 
 const QString kItem = QStringLiteral("item");
 
@@ -81,13 +77,13 @@ void writeValue(TZelDatabaseRemotableParam& p, const void* address) {
 // The record's member for a type into a variable of that type.
 void readValue(const TZelDatabaseRemotableParam& p, void* address, TZelDataType type) {
     switch (type) {
-    case dtInteger: variable<std::int32_t>(address) = p.IntegerValue; break;
-    case dtBoolean: variable<bool>(address) = p.BooleanValue; break;
-    case dtDouble: variable<double>(address) = p.DoubleValue; break;
-    case dtCurrency: variable<TZelCurrency>(address) = std::llround(p.DoubleValue * 10000.0); break;
-    case dtString: variable<QString>(address) = p.StringValue; break;
-    case dtShortString: variable<QString>(address) = p.StringValue.left(255); break;
-    case dtDateTime: variable<QDateTime>(address) = p.DateValue; break;
+    case dtInteger: ParamVariable<std::int32_t>(address) = p.IntegerValue; break;
+    case dtBoolean: ParamVariable<bool>(address) = p.BooleanValue; break;
+    case dtDouble: ParamVariable<double>(address) = p.DoubleValue; break;
+    case dtCurrency: ParamVariable<TZelCurrency>(address) = std::llround(p.DoubleValue * 10000.0); break;
+    case dtString: ParamVariable<QString>(address) = p.StringValue; break;
+    case dtShortString: ParamVariable<QString>(address) = p.StringValue.left(255); break;
+    case dtDateTime: ParamVariable<QDateTime>(address) = p.DateValue; break;
     default: break;
     }
 }

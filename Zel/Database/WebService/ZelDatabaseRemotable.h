@@ -16,6 +16,9 @@
 #include <optional>
 #include <vector>
 
+// The member that carries the session's id in every call after Connect.
+inline const QString kZelDatabaseSessionID = QStringLiteral("ZelDatabaseSessionID");
+
 inline QString TransferText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 // A text that is not Latin-1 throughout is no packed text: null.
 std::optional<QByteArray> TransferBytes(const QString& text);

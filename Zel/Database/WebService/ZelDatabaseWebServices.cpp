@@ -2,7 +2,6 @@
 
 namespace {
 const QString kParamArray = QStringLiteral("ZelDatabaseRemotableParamArray");
-const QString kSessionID = QStringLiteral("ZelDatabaseSessionID");
 }  // namespace
 
 QString ZelDatabaseWebServicesNamespace() { return QStringLiteral("urn:ZelDatabaseWebServices-IZelDatabaseWebServices#"); }
@@ -34,11 +33,11 @@ QString TZelDatabaseWebServicesSoap::Connect(int version, const QString& userNam
     return mClient.Call(QStringLiteral("Connect"),
                         {TZelSoapValue::Int(QStringLiteral("version"), version),
                          TZelSoapValue::String(QStringLiteral("userName"), userName),
-                         TZelSoapValue::Int(kSessionID, sessionID)},
+                         TZelSoapValue::Int(kZelDatabaseSessionID, sessionID)},
                         [&](const TZelSoapValue& response) {
                             const QString result = response.Member(QStringLiteral("ConnectResult")).ToString();
                             if (result == u"OK") {
-                                sessionID = response.Member(kSessionID).ToInt();
+                                sessionID = response.Member(kZelDatabaseSessionID).ToInt();
                                 sessionKey = response.Member(QStringLiteral("SessionKey")).ToString().toLatin1();
                             }
                             return result;
@@ -46,20 +45,20 @@ QString TZelDatabaseWebServicesSoap::Connect(int version, const QString& userNam
 }
 
 void TZelDatabaseWebServicesSoap::Finish(TZelDatabaseSessionID sessionID) {
-    mClient.Call(QStringLiteral("Finish"), {TZelSoapValue::Int(kSessionID, sessionID)});
+    mClient.Call(QStringLiteral("Finish"), {TZelSoapValue::Int(kZelDatabaseSessionID, sessionID)});
 }
 
 bool TZelDatabaseWebServicesSoap::MakeDatabaseConnection(TZelDatabaseSessionID sessionID, const QString& dsn,
                                                          const QString& login, const QString& password) {
     return mClient.CallResult(QStringLiteral("MakeDatabaseConnection"),
-                              {TZelSoapValue::Int(kSessionID, sessionID), TZelSoapValue::String(QStringLiteral("DSN"), dsn),
+                              {TZelSoapValue::Int(kZelDatabaseSessionID, sessionID), TZelSoapValue::String(QStringLiteral("DSN"), dsn),
                                TZelSoapValue::String(QStringLiteral("login"), login),
                                TZelSoapValue::String(QStringLiteral("password"), password)},
                               [](const TZelSoapValue& result) { return result.ToBool(); });
 }
 
 void TZelDatabaseWebServicesSoap::CloseDatabaseConnection(TZelDatabaseSessionID sessionID) {
-    mClient.Call(QStringLiteral("CloseDatabaseConnection"), {TZelSoapValue::Int(kSessionID, sessionID)});
+    mClient.Call(QStringLiteral("CloseDatabaseConnection"), {TZelSoapValue::Int(kZelDatabaseSessionID, sessionID)});
 }
 
 std::optional<TZelDatabaseRemotableResult> TZelDatabaseWebServicesSoap::result(

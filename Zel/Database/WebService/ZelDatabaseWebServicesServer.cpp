@@ -50,8 +50,6 @@ public:
     QStringList Lines;
 };
 
-const QString kSessionID = QStringLiteral("ZelDatabaseSessionID");
-
 const TZelSoapValue& argument(const TZelSoapValue& request, const char* name) {
     return request.Member(QLatin1String(name));
 }
@@ -251,7 +249,7 @@ TZelSoapValue TZelDatabaseWebServicesServer::connect(const TZelSoapValue& reques
     mSessions.emplace(id, std::move(s));
     qCInfo(lcGateway) << "session" << id << "opened for" << login;
     return response(QStringLiteral("Connect"), {TZelSoapValue::String(QStringLiteral("ConnectResult"), QStringLiteral("OK")),
-                                                TZelSoapValue::Int(kSessionID, id),
+                                                TZelSoapValue::Int(kZelDatabaseSessionID, id),
                                                 TZelSoapValue::String(QStringLiteral("SessionKey"), QString::fromLatin1(key))});
 }
 

@@ -19,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
-
 // Each test delivers readings of its own: code = counter = base + i.
 class ReadingDeliveryTest : public ::testing::Test {
 protected:

@@ -15,8 +15,6 @@
 
 namespace {
 QString u8(const char* text) { return QString::fromUtf8(text); }
-QDateTime at(int year, int month, int day, int hour = 0) { return ZelDateTime(year, month, day, hour); }
-
 // One reading on a counter and point of its own. Codes: counter, point and
 // reading are all 100 + the case's number.
 struct TCalculationCase {

@@ -3,12 +3,17 @@
 #include "tests/LokraAdmin/Review/ReviewData.h"
 
 #include "LokraAdmin/Review/ReadingInfo.h"
+#include "Zel/Core/ZelValues.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
+
+// A day at midnight, or at an hour of it.
+inline QDateTime at(int year, int month, int day, int hour = 0) { return ZelDateTime(year, month, day, hour); }
 
 // The program's databases and their rows, made on first use and dropped at its end.
 TReviewTestDatabases& ReviewDatabases();

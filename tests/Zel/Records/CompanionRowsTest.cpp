@@ -45,7 +45,8 @@ std::unique_ptr<T> make() {
     return item;
 }
 
-std::vector<std::pair<int, int>> entries(int node) {
+// The ZelACL rows of a node as (AccessCode, AUserID), read directly.
+std::vector<std::pair<int, int>> aclRows(int node) {
     std::vector<std::pair<int, int>> result;
     auto query = OpenQueryFormat(
         QStringLiteral("select AccessCode,AUserID from ZelACL where ACLNodeCode=%d order by AccessCode,AUserID"), node);
@@ -130,7 +131,7 @@ TEST_F(CompanionRows, InsertCreatesCompanionRowAndInheritingNode) {
 
     const int node = object->ACLNodeCode;
     EXPECT_NE(node, mParent);
-    EXPECT_EQ(entries(node), entries(mParent));
+    EXPECT_EQ(aclRows(node), aclRows(mParent));
     auto inherit = TZelACLInherit::New();
     inherit->ACLNodeCode = node;
     inherit->Fetch();
@@ -158,7 +159,7 @@ TEST_F(CompanionRows, DeleteRemovesEveryCompanion) {
 
     account->DeleteComplete();
     EXPECT_FALSE(account->Exists());
-    EXPECT_TRUE(entries(node).empty());
+    EXPECT_TRUE(aclRows(node).empty());
     EXPECT_EQ(CompanionDigests(), before);
 }
 
@@ -241,7 +242,7 @@ TEST_F(CompanionRows, DeleteWithoutSecurityLeavesTheNode) {
               0);
     EXPECT_EQ(TableDigest("ZelACL"), acl);
     EXPECT_EQ(TableDigest("ZelACLInherit"), inherit);
-    EXPECT_EQ(entries(node), entries(mParent));
+    EXPECT_EQ(aclRows(node), aclRows(mParent));
 
     int owner = 0, readNode = 0, group = 0;
     account->GetOwnerAndACLNodeAndAccountTypeGroup(owner, readNode, group);

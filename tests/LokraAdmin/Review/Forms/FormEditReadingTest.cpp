@@ -63,8 +63,6 @@ private:
     TZelSettingsAccessOverride mOverride{mSettings};
 };
 
-QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
-
 // Reading 500 of counter 50 on 31 March 2024, 31 days after the stored 1000:
 // its monthly consumption is reading - 1000; March 2023 had 300.
 class FormEditReadingTest : public ::testing::Test {

@@ -27,8 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QDateTime at(int year, int month, int day) { return ZelDateTime(year, month, day); }
-
 // One reading of every status that matters here; code = 100 + status, on counter 10 + status.
 class FrameWelcomeTest : public ::testing::Test {
 protected:
