@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <clocale>
+
+#include <langinfo.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,4 +26,12 @@ QString GetProgramBuildDate() { return QStringLiteral(LOKRA_BUILD_DATE); }
 QString GetAccountName() {
     const passwd* entry = getpwuid(geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+void SetZelProgramLocale() {
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    // Texts travel as UTF-8, and the ODBC driver converts them by the C
+    // library's character set: under a C locale (cron, systemd) every "å"
+    // was refused ("invalid string conversion").
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }

@@ -17,8 +17,10 @@ void TZelReportDevice::SetTableAllButFirstColumnSameWidth(bool) {}
 void TZelReportDevice::SetTableFont(const QString&, int) {}
 void TZelReportDevice::SetTableFitInPageWidth(bool) {}
 void TZelReportDevice::AddTableColumn(const QString&) {}
+void TZelReportDevice::AddTableColumnValue(const QString& text, const TZelReportValue&) { AddTableColumn(text); }
 void TZelReportDevice::AddTablePrintNewPageHeader(TPrintNewPageHeader) {}
 void TZelReportDevice::AddText(const QString&) {}
+void TZelReportDevice::AddTextValue(const QString& text, const TZelReportValue&) { AddText(text); }
 void TZelReportDevice::FlushStringBuffer(const QString&, int, bool, bool) {}
 
 void TZelReportDevice::AddTableColumnWithIndication(const QString& value, bool indication) {

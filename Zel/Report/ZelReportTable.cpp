@@ -2,8 +2,6 @@
 
 #include "Zel/Core/ZelErrors.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace {
@@ -11,11 +9,6 @@ const QString kWrongKind = QStringLiteral("Internt fel: fel celltyp i TZelReport
 }  // namespace
 
 TZelReportItem::~TZelReportItem() = default;
-
-QString ZelReportNumberText(double value, int decimals) {
-    if (value == -1) return QString();
-    return QLocale().toString(value, 'f', decimals);
-}
 
 TZelReportTableItem TZelReportTableItem::String(QString value) {
     TZelReportTableItem item;
@@ -33,8 +26,32 @@ TZelReportTableItem TZelReportTableItem::Double(double value, int numberOfDecima
     return item;
 }
 
+TZelReportTableItem TZelReportTableItem::Percent(double fraction) {
+    TZelReportTableItem item;
+    item.mKind = TKind::Percent;
+    item.mDouble = fraction;
+    return item;
+}
+
+TZelReportTableItem TZelReportTableItem::Date(const QDate& date) {
+    TZelReportTableItem item;
+    item.mKind = TKind::Date;
+    item.mDouble = date.isNull() ? -1 : double(date.toJulianDay());
+    return item;
+}
+
+TZelReportValue TZelReportTableItem::Value() const {
+    switch (mKind) {
+    case TKind::DoubleWithIndication: return TZelReportValue::OfNumber(mDouble, mNumberOfDecimals);
+    case TKind::Percent: return TZelReportValue::OfPercent(mDouble);
+    case TKind::Date:
+        return TZelReportValue::OfDate(mDouble == -1 ? QDate() : QDate::fromJulianDay(qint64(mDouble)));
+    default: return TZelReportValue();
+    }
+}
+
 QString TZelReportTableItem::AsString() const {
-    return mKind == TKind::String ? mString : ZelReportNumberText(mDouble, mNumberOfDecimals);
+    return mKind == TKind::String ? mString : Value().Text();
 }
 
 TZelReportTable::TZelReportTable() { Clear(); }
@@ -150,6 +167,14 @@ bool TZelReportTable::GetIndexIndicationValues(int line, int column, int region)
     return cell->Indication();
 }
 
+TZelReportTableItem& TZelReportTable::SetIndexPercentValues(int line, int column, int region, double fraction) {
+    return place(line, column, region) = TZelReportTableItem::Percent(fraction);
+}
+
+TZelReportTableItem& TZelReportTable::SetIndexDateValues(int line, int column, int region, const QDate& date) {
+    return place(line, column, region) = TZelReportTableItem::Date(date);
+}
+
 void TZelReportTable::SetTableName(const QString& name) {
     mTableName = name;
     SetIndexStringValues(0, 0, 5, name);
@@ -187,12 +212,15 @@ void TZelReportTable::writeCell(const TZelReportTableItem* cell, bool bold) {
     device.SetNextTableAlignment(cell ? cell->Alignment : TZelAlignment::Right);
     device.SetNextTableColumnBold(cell && bold);
     device.SetNextTableColumnItalic(false);
-    if (!cell)
+    if (!cell) {
         device.AddTableColumnWithIndication(QString(), false);
-    else if (cell->Kind() == TZelReportTableItem::TKind::String)
+    } else if (cell->Kind() == TZelReportTableItem::TKind::String) {
         device.AddTableColumnWithIndication(cell->StringValue(), false);
-    else
-        device.AddTableColumnWithIndication(cell->AsString(), cell->Indication());
+    } else {
+        device.SetNextTableColumnIndication(cell->Indication());
+        const TZelReportValue value = cell->Value();
+        device.AddTableColumnValue(value.Text(), value);
+    }
 }
 
 void TZelReportTable::writeLine(int line, std::initializer_list<TSpan> spans, bool bold) {
@@ -217,6 +245,7 @@ void TZelReportTable::RefreshOutput() {
         device->SetTableAllButFirstColumnSameWidth(false);
         device->SetTableFont(QStringLiteral("Arial"), 8);
     }
+    if (!mFontName.isEmpty()) device->SetTableFont(mFontName, mFontSize);
     if (mFitToPageWidth) device->SetTableFitInPageWidth(true);
     const auto low = [this](int r) { return mMinColumns[std::size_t(r)]; };
     const auto high = [this](int r) { return mMaxColumns[std::size_t(r)]; };

@@ -19,21 +19,27 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QScatterSeries>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +220,39 @@ TEST_F(FormEditReadingTest, TheChartShowsTheMonthsAndTheReading) {
     EXPECT_EQ(history.ReadingConsumption, 300);
     form.EditNewReading->setText(QStringLiteral("1450"));
     EXPECT_EQ(form.Chart->History().ReadingConsumption, 450);
+}
+
+// At the dialog's smallest size the months' names fit between their ticks
+// (no "25…"), the legend's three names fit the chart, every series has its
+// own colour and the reading's marker lies inside the plot, not on its edge.
+TEST_F(FormEditReadingTest, TheChartsNamesFitAndEverySeriesShows) {
+    TFormEditReading form(mInfo);
+    form.resize(form.minimumSizeHint());
+    form.show();
+    QApplication::processEvents();
+    QChart* chart = form.Chart->chart();
+    const QRectF plot = chart->plotArea();
+    ASSERT_GT(plot.width(), 0);
+
+    auto* months = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->categoriesLabels(),
+              (QStringList{"sep 2022", "mars 2023", "sep 2023", "mars 2024"}));
+    const QFontMetricsF metrics(months->labelsFont());
+    const double monthWidth = plot.width() / (months->max() - months->min());
+    for (const QString& label : months->categoriesLabels())
+        EXPECT_LT(metrics.horizontalAdvance(label), 6 * monthWidth) << label.toStdString();
+
+    EXPECT_LE(chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(), chart->size().width());
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 3);
+    QSet<QRgb> colours;
+    for (QAbstractSeries* each : series) colours << static_cast<QXYSeries*>(each)->color().rgb();
+    EXPECT_EQ(colours.size(), 3);
+    auto* reading = static_cast<QScatterSeries*>(series[2]);
+    ASSERT_EQ(reading->count(), 1);
+    const QPointF marker = chart->mapToPosition(reading->at(0), reading);
+    EXPECT_LT(marker.x() + reading->markerSize() / 2, plot.right() + 0.5);
 }
 // "Visa blankett" opens the reading's PDF from the forms folder, and nothing
 // that lies outside it or is no PDF file, whatever the stored name says.
