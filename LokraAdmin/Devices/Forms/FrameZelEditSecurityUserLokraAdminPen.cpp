@@ -39,10 +39,24 @@ TFrameZelEditSecurityUserLokraAdminPen::TFrameZelEditSecurityUserLokraAdminPen(Q
 void TFrameZelEditSecurityUserLokraAdminPen::printForm(const TZelReportKindClass& kind) {
     TZelTreeRecord* record = ZelTreeRecord();
     if (!record || !record->ZelItem()) return;
+    const auto& stored = static_cast<const TZelUser&>(*record->ZelItem());
+    // The pen as stored, for the counter reader the frame shows: in the edit
+    // dialog the one chosen there, before it is saved.
+    TZelUser pen;
+    pen.ZelUserID = stored.ZelUserID;
+    pen.LoginName = stored.LoginName;
+    pen.FirstName = stored.FirstName;
+    pen.LastName = stored.LastName;
+    const int chosen = ComboBoxCounterReaderOrganizationCode->currentIndex();
+    pen.OrganizationCode = mCounterReaders && chosen >= 0 && chosen < mCounterReaders->Count()
+                               ? mCounterReaders->GetIntegerCodeAtIndex(chosen)
+                               : stored.OrganizationCode;
+    TZelReportSubject subject = ZelReportSubjectOf(*record);
+    subject.Item = &pen;
     // The print dialog with this form alone: printer, preview, spreadsheet or file.
     TZelReportKindMapper mapper;
     mapper.RegisterClass(kind);
-    PrintOrPreviewZelReport(mapper, ZelReportSubjectOf(*record), false);
+    PrintOrPreviewZelReport(mapper, subject, false);
 }
 
 void TFrameZelEditSecurityUserLokraAdminPen::ConfigureFrame() {
@@ -63,9 +77,8 @@ void TFrameZelEditSecurityUserLokraAdminPen::Transfer() {
     if (!record || !record->ZelItem() || !mCounterReaders) return;
     auto& user = static_cast<TZelUser&>(*record->ZelItem());
     TransferComboBox(ComboBoxCounterReaderOrganizationCode, user.OrganizationCode, *mCounterReaders, false, true);
-    // The forms print the pen as stored: not from the edit dialog.
+    // The report form only in the view; the counter-change form in both.
     ButtonGeneratePenForm->setVisible(mReadOnly);
-    ButtonGeneratePenFormNewCounter->setVisible(mReadOnly);
 }
 
 bool TFrameZelEditSecurityUserLokraAdminPen::Valid() {
