@@ -30,8 +30,7 @@ void TReadingConsumptionChart::SetReadingConsumption(double monthly) {
 
 QString TReadingConsumptionChart::MonthLabel(const QDate& month) {
     // "okt 2025": the program's short month name without its abbreviation point.
-    return QLocale().monthName(month.month(), QLocale::ShortFormat).remove(u'.') + u' ' +
-           QString::number(month.year());
+    return QLocale().monthName(month.month(), QLocale::ShortFormat).remove(u'.') + u' ' + QString::number(month.year());
 }
 
 QList<int> TReadingConsumptionChart::LabelledMonths() {
@@ -51,13 +50,15 @@ void TReadingConsumptionChart::rebuild() {
     QFont legendFont = chart->legend()->font();
     legendFont.setPointSizeF(legendFont.pointSizeF() * 0.9);
     chart->legend()->setFont(legendFont);
+    // The year before is a wide, pale band beneath the recent months' narrow
+    // line: where both run together (a steady seasonal consumption) each stays
+    // visible, told apart by width and lightness as well as by colour.
+    auto* earlier = new QLineSeries;
+    earlier->setName(QStringLiteral("Året före"));
+    earlier->setPen(QPen(kEarlierColor, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     auto* recent = new QLineSeries;
     recent->setName(QStringLiteral("Senaste 24 mån."));
     recent->setPen(QPen(kRecentColor, 2));
-    auto* earlier = new QLineSeries;
-    earlier->setName(QStringLiteral("Året före"));
-    // Dashed and drawn over the recent months, so that it shows where both run together.
-    earlier->setPen(QPen(kEarlierColor, 2, Qt::DashLine));
     auto* reading = new QScatterSeries;
     reading->setName(QStringLiteral("Denna avläsning"));
     reading->setMarkerSize(12);
@@ -73,8 +74,9 @@ void TReadingConsumptionChart::rebuild() {
         reading->append(TConsumptionHistory::Months - 1, mHistory.ReadingConsumption);
         top = std::max(top, mHistory.ReadingConsumption);
     }
-    chart->addSeries(recent);
+    // Drawn in this order, and so listed in the legend.
     chart->addSeries(earlier);
+    chart->addSeries(recent);
     chart->addSeries(reading);
 
     auto* months = new QCategoryAxis;
@@ -84,7 +86,8 @@ void TReadingConsumptionChart::rebuild() {
     months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     if (mHistory.ReferenceMonth.isValid())
         // Ascending, as the axis takes its categories; the reference month last.
-        for (int i : LabelledMonths()) months->append(MonthLabel(mHistory.MonthAt(i)), i);
+        for (int i : LabelledMonths())
+            months->append(MonthLabel(mHistory.MonthAt(i)), i);
     auto* values = new QValueAxis;
     values->setRange(0, top > 0 ? top * 1.15 : 1);
     values->setLabelFormat(QStringLiteral("%.0f"));

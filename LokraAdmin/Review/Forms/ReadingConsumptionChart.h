@@ -23,7 +23,7 @@ public:
     static QString MonthLabel(const QDate& month);
 
     static constexpr QColor kRecentColor{32, 96, 176};
-    static constexpr QColor kEarlierColor{128, 128, 128};
+    static constexpr QColor kEarlierColor{176, 176, 176};
     static constexpr QColor kReadingColor{224, 96, 16};
 
 private:
