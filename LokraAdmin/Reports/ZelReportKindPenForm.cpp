@@ -7,8 +7,10 @@
 #include "Zel/Report/ZelReportTable.h"
 
 namespace {
-// Large enough to write a date or a reading by hand in a box.
+// Large enough to read at arm's length; each line two lines tall, room to
+// write a date or a reading by hand in a box.
 constexpr int kFontSize = 10;
+constexpr int kRowLines = 2;
 
 QString counterReaderName(int organizationCode) {
     const TZelAlternateConnection backOffice;
@@ -17,7 +19,9 @@ QString counterReaderName(int organizationCode) {
 }
 
 // An empty box to fill in.
-void box(TZelReportTable& table, int line, int column) { table.SetIndexStringValues(line, column, 0, QString()); }
+void box(TZelReportTable& table, int line, int column) {
+    table.SetIndexStringValues(line, column, 0, QString()).Alignment = TZelAlignment::Left;
+}
 }  // namespace
 
 const TZelUser* TZelReportKindPenFormBase::pen() const { return dynamic_cast<const TZelUser*>(Subject().Item); }
@@ -46,20 +50,21 @@ void TZelReportKindPenFormBase::PrintReport() {
 
     const std::vector<TPenFormPoint> points = LoadPenFormPoints(user->OrganizationCode);
     const QStringList counterTitles = CounterTitles();
-    const QStringList titles =
-        QStringList{QStringLiteral("Nr"), QStringLiteral("Fastighet"), QStringLiteral("Adress"),
-                    QStringLiteral("Förbrukningspunkt")} +
-        counterTitles;
+    const QStringList titles = QStringList{QStringLiteral("Nr"), QStringLiteral("Fastighet"), QStringLiteral("Adress"),
+                                           QStringLiteral("Förbrukningspunkt")} +
+                               counterTitles;
     for (std::size_t from = 0; from < points.size();) {
         // One table per route, under the route's name.
         std::size_t to = from;
-        while (to < points.size() && points[to].ZelRouteCode == points[from].ZelRouteCode) ++to;
+        while (to < points.size() && points[to].ZelRouteCode == points[from].ZelRouteCode)
+            ++to;
         device->NewLine();
         device->AddText(QStringLiteral("Rutt: ") + points[from].RouteName);
         device->NewLine();
         TZelReportTable table;
         table.ReserveLines(0, int(to - from));
-        for (int c = 0; c < titles.size(); ++c) table.SetIndexStringValues(0, c, 3, titles[c]);
+        for (int c = 0; c < titles.size(); ++c)
+            table.SetIndexStringValues(0, c, 3, titles[c]);
         for (std::size_t i = from; i < to; ++i) {
             const TPenFormPoint& point = points[i];
             const int line = int(i - from);
@@ -69,8 +74,10 @@ void TZelReportKindPenFormBase::PrintReport() {
                 table.SetIndexStringValues(line, c + 1, 0, PaperText(texts[c])).Alignment = TZelAlignment::Left;
             SetCounterCells(table, line, 4, point);
         }
+        table.AlignTitlesWithBody();
         table.SetCompactTable(true);
         table.SetFont(QStringLiteral("Arial"), kFontSize);
+        table.SetRowLines(kRowLines);
         table.SetFitToPageWidth(true);
         WriteTable(table);
         from = to;
@@ -103,12 +110,13 @@ void TZelReportKindPenFormNewCounter::ConfigureReportKind() {
 }
 
 QStringList TZelReportKindPenFormNewCounter::CounterTitles() const {
-    return {QStringLiteral("Gammalt mätarnr"), QStringLiteral("Slutställning"), QStringLiteral("Nytt mätarnummer"),
-            QStringLiteral("Konstant"), QStringLiteral("Startställning"), QStringLiteral("Bytesdatum")};
+    return {QStringLiteral("Gammalt mätarnr"), QStringLiteral("Slutställning"),  QStringLiteral("Nytt mätarnummer"),
+            QStringLiteral("Konstant"),        QStringLiteral("Startställning"), QStringLiteral("Bytesdatum")};
 }
 
 void TZelReportKindPenFormNewCounter::SetCounterCells(TZelReportTable& table, int line, int first,
                                                       const TPenFormPoint& point) const {
     table.SetIndexStringValues(line, first, 0, point.CounterNumber).Alignment = TZelAlignment::Left;
-    for (int c = 1; c <= 5; ++c) box(table, line, first + c);
+    for (int c = 1; c <= 5; ++c)
+        box(table, line, first + c);
 }

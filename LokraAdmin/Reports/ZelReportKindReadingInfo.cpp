@@ -28,7 +28,8 @@ void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& ro
 
     TZelReportTable table;
     table.ReserveLines(0, int(rows.size()));
-    for (int c = 0; c < rlcColumnCount; ++c) table.SetIndexStringValues(0, c, 3, ReadingListColumnTitle(c));
+    for (int c = 0; c < rlcColumnCount; ++c)
+        table.SetIndexStringValues(0, c, 3, ReadingListColumnTitle(c));
     const auto text = [&](int line, int column, const QString& value) {
         table.SetIndexStringValues(line, column, 0, PaperText(value)).Alignment = TZelAlignment::Left;
     };
@@ -46,6 +47,7 @@ void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& ro
         text(line, rlcStatus, ReadingStatusName(row.StatusCode));
         ++line;
     }
+    table.AlignTitlesWithBody();
     table.SetCompactTable(true);
     WriteTable(table);
     device->NewLine();

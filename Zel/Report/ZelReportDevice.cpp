@@ -16,6 +16,7 @@ void TZelReportDevice::SetTableDefaultMinWidthAllButFirstColumn(double) {}
 void TZelReportDevice::SetTableAllButFirstColumnSameWidth(bool) {}
 void TZelReportDevice::SetTableFont(const QString&, int) {}
 void TZelReportDevice::SetTableFitInPageWidth(bool) {}
+void TZelReportDevice::SetTableRowLines(int) {}
 void TZelReportDevice::AddTableColumn(const QString&) {}
 void TZelReportDevice::AddTableColumnValue(const QString& text, const TZelReportValue&) { AddTableColumn(text); }
 void TZelReportDevice::AddTablePrintNewPageHeader(TPrintNewPageHeader) {}

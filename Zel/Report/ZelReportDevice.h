@@ -48,8 +48,7 @@ public:
 
     virtual bool StartDocument() { return true; }
     virtual void EndDocument() {}
-    virtual void AddHeader(const QString& header, const QString& fontName, int size, bool italic, bool bold,
-                           int level);
+    virtual void AddHeader(const QString& header, const QString& fontName, int size, bool italic, bool bold, int level);
 
     virtual void StartTable(const QString& tableName, bool forceLeftAlignment);
     // Widths in inches.
@@ -58,6 +57,8 @@ public:
     virtual void SetTableAllButFirstColumnSameWidth(bool sameWidth);
     virtual void SetTableFont(const QString& fontName, int fontSize);
     virtual void SetTableFitInPageWidth(bool fit);
+    // Body rows as tall as this many lines (paper only).
+    virtual void SetTableRowLines(int lines);
     virtual void EndTable() {}
     virtual void AddTableColumn(const QString& value);
     void AddTableColumnWithIndication(const QString& value, bool indication);

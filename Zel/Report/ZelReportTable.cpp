@@ -44,22 +44,20 @@ TZelReportValue TZelReportTableItem::Value() const {
     switch (mKind) {
     case TKind::DoubleWithIndication: return TZelReportValue::OfNumber(mDouble, mNumberOfDecimals);
     case TKind::Percent: return TZelReportValue::OfPercent(mDouble);
-    case TKind::Date:
-        return TZelReportValue::OfDate(mDouble == -1 ? QDate() : QDate::fromJulianDay(qint64(mDouble)));
+    case TKind::Date: return TZelReportValue::OfDate(mDouble == -1 ? QDate() : QDate::fromJulianDay(qint64(mDouble)));
     default: return TZelReportValue();
     }
 }
 
-QString TZelReportTableItem::AsString() const {
-    return mKind == TKind::String ? mString : Value().Text();
-}
+QString TZelReportTableItem::AsString() const { return mKind == TKind::String ? mString : Value().Text(); }
 
 TZelReportTable::TZelReportTable() { Clear(); }
 
 TZelReportTable::~TZelReportTable() = default;
 
 void TZelReportTable::Clear() {
-    for (auto& region : mValues) region = TRegion();
+    for (auto& region : mValues)
+        region = TRegion();
     mMaxColumns.fill(-1);
     mMinColumns.fill(INT_MAX);
     mSkipEmptyValueColumns = true;
@@ -175,6 +173,15 @@ TZelReportTableItem& TZelReportTable::SetIndexDateValues(int line, int column, i
     return place(line, column, region) = TZelReportTableItem::Date(date);
 }
 
+void TZelReportTable::AlignTitlesWithBody() {
+    constexpr int titles = 3;
+    for (int c = 0; c <= mMaxColumns[titles]; ++c) {
+        TZelReportTableItem* title = cellAt(0, c, titles);
+        const TZelReportTableItem* body = cellAt(0, c, 0);
+        if (title && body) title->Alignment = body->Alignment;
+    }
+}
+
 void TZelReportTable::SetTableName(const QString& name) {
     mTableName = name;
     SetIndexStringValues(0, 0, 5, name);
@@ -182,7 +189,8 @@ void TZelReportTable::SetTableName(const QString& name) {
 
 int TZelReportTable::lineCount(std::initializer_list<int> regions) const {
     int count = 0;
-    for (int r : regions) count = std::max(count, mValues[std::size_t(r)].Lines);
+    for (int r : regions)
+        count = std::max(count, mValues[std::size_t(r)].Lines);
     return count;
 }
 
@@ -247,6 +255,7 @@ void TZelReportTable::RefreshOutput() {
     }
     if (!mFontName.isEmpty()) device->SetTableFont(mFontName, mFontSize);
     if (mFitToPageWidth) device->SetTableFitInPageWidth(true);
+    if (mRowLines != 1) device->SetTableRowLines(mRowLines);
     const auto low = [this](int r) { return mMinColumns[std::size_t(r)]; };
     const auto high = [this](int r) { return mMaxColumns[std::size_t(r)]; };
     for (int line = 0, n = lineCount({5, 3, 6}); line < n; ++line)

@@ -123,6 +123,12 @@ public:
         mFontSize = size;
     }
     void SetFitToPageWidth(bool fit) { mFitToPageWidth = fit; }
+    // On paper each body line as tall as this many lines of the table's font
+    // (room to write in by hand), its text in the middle; 1 by default.
+    void SetRowLines(int lines) { mRowLines = lines; }
+    // Each column title (region 3, line 0) aligned as the first body line's
+    // cell of its column, so that a text column's title stands over its texts.
+    void AlignTitlesWithBody();
 
 private:
     // The places of one region line after line, Stride places a line, in one
@@ -167,4 +173,5 @@ private:
     bool mFitToPageWidth = false;
     QString mFontName;  // empty: the device's or the compact table's
     int mFontSize = 0;
+    int mRowLines = 1;
 };
