@@ -30,6 +30,7 @@
 #include "Zel/Forms/FormNewUser.h"
 #include "Zel/Forms/FormZelLogin.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Forms/ZelZoom.h"
@@ -101,6 +102,7 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ActionToolsShowWebServiceErrorLog = new QAction(QStringLiteral("&Visa fellog från LokraWebService"), this);
     ActionToolsShowWebServiceErrorLog->setObjectName(QStringLiteral("ActionToolsShowWebServiceErrorLog"));
     ActionToolsShowWebServiceErrorLog->setProperty("category", QStringLiteral("Tools"));
+    ActionToolsShowWebServiceErrorLog->setIcon(ZelActionIcon(QStringLiteral("text-x-log")));
     ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
                       [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
@@ -219,16 +221,22 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     ShowQuickSearch(false, nullptr);
     ShowHomeButton(true);
     SetAllObjectsVisible(true);
-    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
-        TZelQtMenuItem root(menu);
-        HideMenuItemsWithoutRights(root);
-    }
     UpdateStatusBarTexts();
     // The consumption-point type lists live in Kvarn (the alternate connection).
     LoadConsumptionLists();
     // The print dialog with the product's report kinds behind the tree's print commands.
     InstallLokraAdminReports();
     return true;
+}
+
+void TFrameZelMainLokraAdmin::ActionModuleAddMenuItems() {
+    TFrameZelMain::ActionModuleAddMenuItems();
+    // Only now do "Ny", "Ta bort", "Skriv ut" and the other tree commands
+    // stand in the menu, so only now can the rights hide them.
+    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
+        TZelQtMenuItem root(menu);
+        HideMenuItemsWithoutRights(root);
+    }
 }
 
 void TFrameZelMainLokraAdmin::LogOutUser() {

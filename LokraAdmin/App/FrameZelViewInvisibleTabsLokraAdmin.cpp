@@ -2,9 +2,11 @@
 
 #include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordOrganizationCounterReaderLokraAdmin.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordOrganizationRootCounterReaderLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordZelRouteLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
+#include "Zel/TreeRecord/ZelTreeRecordPeriodGrouper.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityAction.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityGroup.h"
 #include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
@@ -19,6 +21,12 @@ void TFrameZelViewInvisibleTabsLokraAdmin::AddDynamicViewGenerals() {
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLogRoot::Class(), {QStringLiteral("TFrameZelEditCountZelItem")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordSyncLog::Class(),
                                   {QStringLiteral("TFrameZelEditSyncLog"), QStringLiteral("TFrameZelEditZelItemJournal")});
+    // The branches that only group other nodes show how many they hold.
+    const QStringList count{QStringLiteral("TFrameZelEditCountZelItem")};
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordOrganizationRootCounterReaderLokraAdmin::Class(), count);
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordPeriodGrouperYear::Class(), count);
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordPeriodGrouperMonth::Class(), count);
+    AddZelSuperDynamicViewGeneral(&TZelTreeRecordPeriodGrouperDay::Class(), count);
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordOrganizationCounterReaderLokraAdmin::Class(),
                                   {QStringLiteral("TFrameZelEditOrganization"), QStringLiteral("TFrameZelEditZelItemJournal")});
     AddZelSuperDynamicViewGeneral(&TZelTreeRecordZelRouteLokraAdmin::Class(),

@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();
+    // Every window, the login's first, shows the program's picture.
+    QApplication::setWindowIcon(LokraAdminIcon());
     // The switch "webservices" (or a remote database user) reaches the database through lokra-db-gateway.
     RegisterZelDatabaseWebServices();
     // After login the settings store keeps the user's settings in the product database.

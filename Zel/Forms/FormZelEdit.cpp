@@ -83,6 +83,11 @@ TFormZelEdit::TFormZelEdit(QWidget* owner) : QDialog(owner) {
 
 TFormZelEdit::~TFormZelEdit() {
     nonModalForms().removeAll(QPointer<TFormZelEdit>(this));
+    // A record copy this window owns goes after the frames that show it.
+    if (mZelAutoEdit && mZelAutoEdit->KeepAlive) {
+        qDeleteAll(frames());
+        mZelAutoEdit->KeepAlive.reset();
+    }
 }
 
 bool TFormZelEdit::AutoEditFrame(const QString& frameClassName, const TZelAutoEditPtr& autoEdit, QWidget* owner) {

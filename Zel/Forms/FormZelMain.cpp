@@ -176,5 +176,10 @@ TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& 
     // Messages are handled while the start-up lets pending events run.
     if (!mFrameZelMain)
         return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
-    return {mFrameZelMain->GotoFavorite(CopyDataText(payload)) ? 1 : 0, QString()};
+    if (!mFrameZelMain->GotoFavorite(CopyDataText(payload))) return {0, QString()};
+    // The sender cannot bring another program's window forward: the window comes itself.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    return {1, QString()};
 }

@@ -13,6 +13,7 @@
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
 #include "Zel/Forms/ZelWindowPlacement.h"
 #include "Zel/TreeRecord/ZelEditAlternatives.h"
 #include "Zel/TreeRecord/ZelFavorite.h"
@@ -24,6 +25,7 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelViewSettings.h"
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <QAbstractEventDispatcher>
@@ -207,17 +209,37 @@ void TFrameZelMain::SetActionImageIndexes() {
     };
     for (const auto& [action, index] : indexes) {
         action->setProperty(kImageIndex, index);
-        action->setIcon(ZelImageIcon(index));
+        action->setIcon(ZelActionImageIcon(index));
     }
+    // The commands without an image index have pictures too, by their standard names.
+    const std::pair<QAction*, const char*> pictures[] = {
+        {ActionFileExit, "application-exit"},
+        {ActionFileImport, "document-import"},
+        {ActionFileExport, "document-export"},
+        {ActionHelpAbout, "help-about"},
+        {ActionToolsSettings, "preferences-system"},
+        {ActionToolsDBStringsSettings, "optional-names"},
+        {ActionToolsUpgrade, "system-software-update"},
+        {ActionToolsDebug, "tools-debug"},
+        {ActionAdministrateOwners, "change-owner"},
+        {ActionZoomIn, "zoom-in"},
+        {ActionZoomOut, "zoom-out"},
+        {ActionZoomReset, "zoom-original"},
+        {ActionEditSearch, "edit-find"},
+    };
+    for (const auto& [action, name] : pictures)
+        action->setIcon(ZelActionIcon(QString::fromLatin1(name)));
 }
 
 // ---- virtual operations, base behaviour ----
 
 void TFrameZelMain::ApplyZoomLevel(int numerator) {
-    // The tree takes the new level and its indent (19 at 100 %) when it exists.
     // -1 stands for the level itself; the window is always scaled to the
-    // current level from its designed fonts, so a step never accumulates rounding.
+    // current level from its designed fonts, so a step never accumulates
+    // rounding. Every part of the window takes the window's font, frames made
+    // later too: only the window is scaled.
     Q_UNUSED(numerator);
+    if (TFrameZelTree* tree = Tree()) tree->SetZoomLevel(ZoomLevel());
     ScaleWidgetToZoomLevel(window());
     UpdateZoomPanel();
     ZoomChanged();
@@ -265,7 +287,7 @@ void TFrameZelMain::StandardActionNotImplemented(QObject*) {
     ShowMessageDialog(QStringLiteral("Denna funktion är ännu inte implementerad"));
 }
 
-void TFrameZelMain::ConfigureViewSettings() {}  // the view settings offer the tree group
+void TFrameZelMain::ConfigureViewSettings() { mZelViewSettings->ViewTreeSettings = true; }
 bool TFrameZelMain::StartLogIn() { return true; }
 bool TFrameZelMain::FinishLogIn() { return true; }
 
@@ -310,6 +332,8 @@ QString TFrameZelMain::LastFavoriteSettingName() const {
     return QStringLiteral("ZelFavorite") + mUsedDSN + QStringLiteral("Last");
 }
 void TFrameZelMain::LoadViewAndFavoriteSettings() {
+    mZelViewSettings->Load();
+    mViewSettingsLoaded = true;
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().GetSetting(LastFavoriteSettingName(), mLastFavoritePath);
 }
@@ -337,9 +361,11 @@ void TFrameZelMain::ActionModuleAddViews() {
     TFrameZelViewInvisibleTabs* views = Views();
     TFrameZelTree* tree = Tree();
     if (!views || !tree || !mDataModuleZelTreeViewAction) return;
-    mDataModuleZelTreeViewAction->AddView(
-        {[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
-         [views](TZelTreeRecord& record, bool nonModal) { return views->EditView(record, nonModal); }});
+    mDataModuleZelTreeViewAction->AddView({[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
+                                           [views](TZelTreeRecord& record, bool nonModal, TPostNonModalMethod onSaved) {
+                                               return views->EditView(record, nonModal, std::move(onSaved));
+                                           }},
+                                          [views](TZelFavorite& favorite) { views->AddViewToZelFavorite(favorite); });
     views->SetEditViewAction(mDataModuleZelTreeViewAction->ActionFileEditView);
     views->SetTabChangedMethod([actions = QPointer<TDataModuleZelTreeViewAction>(mDataModuleZelTreeViewAction)] {
         if (actions) actions->UpdateActions();
@@ -353,11 +379,19 @@ void TFrameZelMain::ActionModuleAddToolbar() {
     if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
 }
 void TFrameZelMain::ActionModuleAddViewSettings() {
-    if (TFrameZelTree* tree = Tree()) {
-        MenuView->addAction(tree->ActionViewTree);
-        MenuView->addAction(tree->ActionViewTreeRefresh);
-        tree->setVisible(tree->ActionViewTree->isChecked());
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    MenuView->addAction(tree->ActionViewTree);
+    MenuView->addAction(tree->ActionViewTreeRefresh);
+    tree->ActionViewTree->setIcon(ZelActionIcon(QStringLiteral("view-list-tree")));
+    // "Träd" shows the user's choice and keeps it for the end.
+    if (mZelViewSettings->ViewTreeSettings) {
+        tree->ActionViewTree->setChecked(mZelViewSettings->ViewTree);
+        connect(tree->ActionViewTree, &QAction::toggled, this, [this](bool checked) {
+            if (mZelViewSettings) mZelViewSettings->ViewTree = checked;
+        });
     }
+    tree->setVisible(tree->ActionViewTree->isChecked());
 }
 void TFrameZelMain::ActionModuleAddMenuItems() {
     TDataModuleZelTreeViewAction* module = mDataModuleZelTreeViewAction;
@@ -417,6 +451,7 @@ void TFrameZelMain::FinishTree() {
     tree->Finish();
 }
 void TFrameZelMain::SaveViewAndFavoriteSettings() {
+    if (mZelViewSettings && mViewSettingsLoaded) mZelViewSettings->Save();
     if (!mLastFavoritePathChanged) return;
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().SetSetting(LastFavoriteSettingName(), mLastFavoritePath);
@@ -566,8 +601,7 @@ bool TFrameZelMain::CreateWindowParts() {
     mSplitter->setStretchFactor(mSplitter->count() - 1, 1);
     layout->addWidget(mSplitter, 1);
 
-    mStatusBar = new TZelMainStatusBar(this);
-    mStatusBar->setFont(font());
+    mStatusBar = new TZelMainStatusBar(this);  // in the frame's font, which follows the zoom
     mStatusBar->SetIconIndexes(mImageIndexStatusBar);
     layout->addWidget(mStatusBar);
 
@@ -577,6 +611,7 @@ bool TFrameZelMain::CreateWindowParts() {
         if (part != MainMenuMainZel) part->show();
 
     ActionHelpAbout->setText(QStringLiteral("&Om ") + GetProgramName() + QStringLiteral("..."));
+    mZelViewSettings = std::make_unique<TZelViewSettings>();
     return true;
 }
 
@@ -616,8 +651,8 @@ void TFrameZelMain::ShowStartTime() {
 
 void TFrameZelMain::UpdateActionStates() {
     const bool administrator = CurrentUserIsAdministrator();
-    ActionAdministrateRootSecurity->setEnabled(administrator);
-    ActionAdministrateOwners->setEnabled(administrator);
+    for (QAction* action : {ActionAdministrateRootSecurity, ActionAdministrateOwners})
+        action->setEnabled(administrator && !ZelHiddenByRights(action));
 }
 
 // ---- shutdown ----

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -20,6 +21,7 @@ class TFormZelSearch;
 class TFrameZelTree;
 class TFrameZelViewInvisibleTabs;
 class TZelMainStatusBar;
+class TZelViewSettings;
 
 class TFrameZelMain : public QWidget {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     TFrameZelTree* Tree() const;
     TFrameZelViewInvisibleTabs* Views() const;
     TDataModuleZelTreeViewAction* TreeViewActions() const { return mDataModuleZelTreeViewAction; }
+    // The user's view options ("Visa"), loaded at start and saved at the end.
+    TZelViewSettings* ViewSettings() const { return mZelViewSettings.get(); }
     QSplitter* Splitter() const { return mSplitter; }
 
     // The actions of the frame; each calls its slot or operation.
@@ -178,6 +182,7 @@ protected:
     TZelMainStatusBar* mStatusBar = nullptr;
     TDataModuleZelTreeViewAction* mDataModuleZelTreeViewAction = nullptr;
     QSplitter* mSplitter = nullptr;
+    std::unique_ptr<TZelViewSettings> mZelViewSettings;
 
     // This program shows the classic menu and toolbar: every ribbon flag stays false.
     bool mApplicationHasRibbon = false;
@@ -224,4 +229,7 @@ private:
     QElapsedTimer mStartTime;
     QString mLastFavoritePath;
     bool mLastFavoritePathChanged = false;
+    // A start that ended before the view settings were read saves none: the
+    // defaults would overwrite the user's.
+    bool mViewSettingsLoaded = false;
 };

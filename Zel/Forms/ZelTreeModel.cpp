@@ -209,7 +209,8 @@ QVariant TZelTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return node->Text();
     case Qt::DecorationRole:
-        return ZelImageIcon(node->GetImageIndex());
+        // The node's picture with its marks: journal notes, the state.
+        return ZelNodeIcon(node->GetImageIndex(), node->GetOverlayIndex(), node->GetStateIndex());
     default:
         return QVariant();
     }

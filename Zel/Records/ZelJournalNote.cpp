@@ -211,16 +211,25 @@ void TZelJournalNote::Delete() {
 }
 
 std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, int tableCode) {
+    return LoadZelJournalNotes(tableTypeCode, QList<int>{tableCode});
+}
+
+std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, const QList<int>& tableCodes) {
     std::vector<TZelJournalNote> notes;
+    if (tableCodes.isEmpty()) return notes;
+    QStringList codes;
+    for (int code : tableCodes)
+        codes << QString::number(code);
     auto probe = TZelJournal::New();
     TZelQuery query;
-    const QString sql = QStringLiteral("select %1 from ZelJournal k where k.TableTypeCode=%2 and k.TableCode=%3 "
-                                       "and coalesce(k.Subject,'') not like 'Hidden%' "
-                                       "and coalesce(k.Subject,'') not like 'Budgetförutsättningar%' "
-                                       "order by k.CreateDate, k.ZelJournalCode")
+    const QString sql = QStringLiteral(
+                            "select %1 from ZelJournal k where k.TableTypeCode=%2 and k.TableCode in (%3) "
+                            "and coalesce(k.Subject,'') not like 'Hidden%' "
+                            "and coalesce(k.Subject,'') not like 'Budgetförutsättningar%' "
+                            "order by k.CreateDate, k.ZelJournalCode")
                             .arg(probe->ColumnSelectList(QStringLiteral("k")))
                             .arg(tableTypeCode)
-                            .arg(tableCode);
+                            .arg(codes.join(u','));
     if (!query.ExecuteSQL(sql)) throw EZelError(QStringLiteral("Att läsa kommentarerna misslyckades"));
     for (; !query.EoF(); query.Next()) {
         auto row = TZelJournal::New();

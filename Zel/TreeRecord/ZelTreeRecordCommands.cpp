@@ -451,6 +451,7 @@ TZelAutoEditPtr TZelTreeRecord::makeAutoEdit(int viewIndex, bool nonModal, TPost
             *this, viewIndex, mMethods ? mMethods->PreChange : TZelMethod(),
             mMethods ? mMethods->PostChange : TZelMethod(), nonModal, std::move(postNonModalMethod));
     }
+    if (nonModal) autoEdit->KeepAlive = std::move(mKeepWithEditWindow);
     return autoEdit;
 }
 

@@ -13,6 +13,7 @@
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
+#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Records/ZelSession.h"
 
 #include <QAction>
@@ -288,12 +289,15 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const QList<int> codes = DashboardReadingCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked(),
                                                    ZelSession().UserID());
     mModel->SetRows(LoadReadingListRows(codes));
-    // Sized to the contents of the rows in view (not every row: a long list would stall here), within bounds.
+    // Sized to the contents of the rows in view (not every row: a long list
+    // would stall here), within the columns' maximum widths at the zoom level.
     QHeaderView* header = ListViewReadings->horizontalHeader();
     header->setResizeContentsPrecision(200);
     ListViewReadings->resizeColumnsToContents();
-    for (int column = 0; column < header->count(); ++column)
-        header->resizeSection(column, std::min(header->sectionSize(column), 260));
+    for (int column = 0; column < header->count(); ++column) {
+        const int maximum = TReadingListModel::MaximumColumnWidth(column);
+        header->resizeSection(column, std::min(header->sectionSize(column), ZoomScaled(maximum > 0 ? maximum : 260)));
+    }
     SelectReadings(selected.isEmpty() ? selected : QList<int>{selected.first()});
     updateActions();
 }

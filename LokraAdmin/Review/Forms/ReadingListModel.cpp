@@ -5,6 +5,7 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/ZelImages.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 
 #include <QSet>
 #include <QStringList>
@@ -19,8 +20,17 @@ constexpr int kImageEstate = 2;
 constexpr int kImageAddress = 49;
 constexpr int kImageCounter = 116;
 constexpr int kImageDeviating = 90;
+// A consumption point whose type has no picture of its own.
+constexpr int kImageConsumptionPoint = 45;
 
 QIcon icon(int index) { return index < 0 ? QIcon() : ZelImageIcon(index); }
+
+// The picture of the point's type ("ConsumptionPointTypeImageIndex"); none for an unknown point.
+QIcon consumptionPointIcon(int typeCode) {
+    if (typeCode < 0) return QIcon();
+    const int image = ConsumptionPointTypeImageIndex(typeCode);
+    return icon(image < 0 ? kImageConsumptionPoint : image);
+}
 }  // namespace
 
 TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
@@ -30,6 +40,7 @@ TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
     row.EstateName = info.EstateName();
     row.EstateAddressName = info.EstateAddressName();
     row.ConsumptionPointName = info.ConsumptionPointName();
+    if (info.Valid()) row.ConsumptionPointTypeCode = info.ConsumptionPointTypeCode();
     row.CounterName = info.CounterName();
     row.ReadingDate = info.ReadingDate();
     row.SyncDate = info.SyncDate();
@@ -40,6 +51,17 @@ TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
 }
 
 TReadingListModel::TReadingListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int TReadingListModel::MaximumColumnWidth(int column) {
+    switch (column) {
+    case cReadingDate:
+    case cSyncDate: return 75;
+    case cConsumption:
+    case cLastConsumption: return 80;
+    case cDeviation: return 70;
+    default: return -1;
+    }
+}
 
 void TReadingListModel::SetRows(std::vector<TReadingListRow> rows) {
     beginResetModel();
@@ -106,6 +128,7 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
         switch (column) {
         case cEstate: return icon(kImageEstate);
         case cAddress: return icon(kImageAddress);
+        case cConsumptionPoint: return consumptionPointIcon(row.ConsumptionPointTypeCode);
         case cCounter: return icon(kImageCounter);
         case cDeviation: return IsDeviating(row.Diff, mWarnLevel) ? icon(kImageDeviating) : QVariant();
         case cStatus: return icon(ReadingStatusImageIndex(row.StatusCode));

@@ -17,6 +17,7 @@ struct TReadingListRow {
     QString EstateName;
     QString EstateAddressName;
     QString ConsumptionPointName;
+    int ConsumptionPointTypeCode = -1;  // -1: the point is not known
     QString CounterName;
     QString ReadingDate;
     QString SyncDate;
@@ -40,6 +41,9 @@ public:
     static constexpr int DeviatingRole = Qt::UserRole + 1;
 
     explicit TReadingListModel(QObject* parent = nullptr);
+    // The widest a column is sized to fit its contents, in pixels at 100 %;
+    // -1 for the columns whose width only their contents bound.
+    static int MaximumColumnWidth(int column);
 
     void SetRows(std::vector<TReadingListRow> rows);
     void SetWarnLevel(int percent);

@@ -86,6 +86,9 @@ void TLokraDemoBackOffice::addObject(int tableTypeCode, int code, int subCode, c
 }
 
 void TLokraDemoBackOffice::buildTypes() {
+    // The pictures of electricity, district heating, district cooling, cold
+    // and hot water (the program's image indexes 40-44).
+    constexpr int kTypeImages[] = {40, 41, 42, 43, 44};
     // Groups and classes share codes and names; every media type has its own.
     const struct {
         int code;
@@ -102,8 +105,10 @@ void TLokraDemoBackOffice::buildTypes() {
         const bool temperature = info.Media == TLokraDemoMedia::Temperature;
         mTypes.Add(media, info.Name, info.Unit, info.GroupCode, 1.0, 1, 0,
                    info.Media == TLokraDemoMedia::DistrictHeating ? 1 : 0, info.GroupCode);
-        if (temperature)  // the degree-day type the program looks for at start
-            mIntegerAttributes.Add(kTypeType, media, int(daTypeImageIndex), 46);
+        // Each type's picture ("ImageIndex för ikon"); 46 also marks the
+        // degree-day type the program looks for at start.
+        const int image = temperature ? 46 : kTypeImages[media - 1];
+        mIntegerAttributes.Add(kTypeType, media, int(daTypeImageIndex), image);
     }
     // The product's attributes, as the program registers them at start.
     const struct {

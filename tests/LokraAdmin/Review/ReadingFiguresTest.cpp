@@ -123,8 +123,10 @@ TEST(ReadingStatus, NamesAndAllowedSets) {
     EXPECT_EQ(ReadingStatusName(0), QString::fromUtf8("Okänd status (0)"));
     EXPECT_EQ(ReadingStatusName(rsDeliveryUnconfirmed), QString::fromUtf8("Leverans till Kvarn obekräftad"));
     EXPECT_EQ(ReadingStatusImageIndex(7), 89);
-    EXPECT_EQ(ReadingStatusImageIndex(9), -1);
-    EXPECT_EQ(ReadingStatusImageIndex(99), -1);
+    // Every status has a picture, the pen forms' and an unconfirmed delivery's too.
+    EXPECT_EQ(ReadingStatusImageIndex(9), 140);
+    EXPECT_EQ(ReadingStatusImageIndex(99), 144);
+    EXPECT_EQ(ReadingStatusImageIndex(13), -1);
 
     struct Case {
         TReadingOperation operation;
