@@ -22,8 +22,8 @@ constexpr int kJournalOverlayImage = 102;
 
 // Where a mark goes on its node's picture, as parts of the picture's square.
 const QRectF kWhole(0, 0, 1, 1);
-const QRectF kOverlayPlace(0, 0.42, 0.58, 0.58);
-const QRectF kStatePlace(0.46, 0, 0.54, 0.54);
+const QRectF kOverlayPlace(0, 0.4, 0.6, 0.6);
+const QRectF kStatePlace(0.4, 0, 0.6, 0.6);
 
 QString imageFile(int index) { return kImages + QString::number(index) + QStringLiteral(".svg"); }
 QString stateFile(int index) { return kStates + QString::number(index) + QStringLiteral(".svg"); }

@@ -13,7 +13,6 @@
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Records/ZelSession.h"
 
 #include <QAction>
@@ -32,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings");
@@ -290,13 +290,17 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
                                                    ZelSession().UserID());
     mModel->SetRows(LoadReadingListRows(codes));
     // Sized to the contents of the rows in view (not every row: a long list
-    // would stall here), within the columns' maximum widths at the zoom level.
+    // would stall here), within the columns' maximum widths. Those are pixels
+    // of the list's designed font, 13 pixels high: in the list's font (which
+    // carries the zoom level) a date or a deviation fits as it was meant to.
     QHeaderView* header = ListViewReadings->horizontalHeader();
     header->setResizeContentsPrecision(200);
     ListViewReadings->resizeColumnsToContents();
+    const double designedFont = ListViewReadings->fontMetrics().height() / 13.0;
     for (int column = 0; column < header->count(); ++column) {
         const int maximum = TReadingListModel::MaximumColumnWidth(column);
-        header->resizeSection(column, std::min(header->sectionSize(column), ZoomScaled(maximum > 0 ? maximum : 260)));
+        const int bound = static_cast<int>(std::lround((maximum > 0 ? maximum : 260) * designedFont));
+        header->resizeSection(column, std::min(header->sectionSize(column), bound));
     }
     SelectReadings(selected.isEmpty() ? selected : QList<int>{selected.first()});
     updateActions();

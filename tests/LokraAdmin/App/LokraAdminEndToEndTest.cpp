@@ -9,8 +9,6 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
-#include "LokraAdmin/Services/WebServiceLokra.h"
-#include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/FormZelMessageBox.h"
@@ -18,14 +16,11 @@
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
-#include "tests/support/LokraMobileSimProcess.h"
-#include "tests/support/ProductTestDatabases.h"
+#include "tests/LokraAdmin/App/LokraAdminDemoRun.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +28,6 @@
 #include <memory>
 
 namespace {
-const QString kServicePath = QStringLiteral("/LokraWebService/WebServiceLokra.asmx");
 QStringList gMessages;
 
 // The values of a query as one text per row, columns joined by "|".
@@ -51,40 +45,14 @@ class TestLokraAdminEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(mSettingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, mSettingsDir.path());
-        QApplication::setQuitOnLastWindowClosed(false);
-        InstallZelUserInterface();
-        InstallZelSettingsDatabaseRegistry();
-        TFormZelMessageBox::SetAnswerHook([](TFormZelMessageBox& box) {
-            gMessages << box.LabelMessage->text();
-            return mrCancel;
-        });
+        TLokraAdminDemoRun::PrepareProgram(mSettingsDir.path(), gMessages);
     }
 
     void approveAndSendFromTheDashboardReachesKvarn() {
-        const TProductTestDatabases databases(QStringLiteral("lokraadmin_e2e"));
-        QProcess demo;
-        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        demo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-db"),
-                   {"demo", "--scale", "1", "--seed", "7", "--date", "2024-05-20", "--dsn", databases.DSN(),
-                    "--alternatedsn", databases.KvarnDSN()});
-        QVERIFY(demo.waitForFinished(120000));
-        QCOMPARE(demo.exitCode(), 0);
-
-        // The simulator on both databases, found through the settings' environment overrides as run-demo does.
-        TLokraMobileSimProcess sim({"--path", kServicePath, "--dsn", databases.KvarnDSN(), "--product-dsn", databases.DSN()});
-        qputenv("LOKRA_SETTING_LokraWebServiceHostName", sim.HostName().toUtf8());
-        qputenv("LOKRA_SETTING_LokraWebServicePath", kServicePath.toUtf8());
-        const auto unset = qScopeGuard([] {
-            qunsetenv("LOKRA_SETTING_LokraWebServiceHostName");
-            qunsetenv("LOKRA_SETTING_LokraWebServicePath");
-            DropLokraWebService();
-        });
-        DropLokraWebService();
-
-        InitCommandLine({"/dsn", databases.DSN(), "/alternatedsn", databases.KvarnDSN()});
-        FreeUserInfo();
-        FreeGlobalSettings();
+        TLokraAdminDemoRun run(QStringLiteral("lokraadmin_e2e"));
+        const TProductTestDatabases& databases = run.Databases();
+        TLokraMobileSimProcess& sim = run.Sim();
+        run.PrepareStart();
         gMessages.clear();
         TFormZelMainLokraAdmin form;
         form.show();

@@ -92,9 +92,9 @@ private slots:
         const QImage withJournal = rendered(journal);
         const QImage withBoth = rendered(both);
         QVERIFY(differingPixels(plain, withJournal, QRect(0, 8, 8, 8)) > 20);
-        QCOMPARE(differingPixels(plain, withJournal, QRect(10, 0, 6, 6)), 0);
+        QCOMPARE(differingPixels(plain, withJournal, QRect(11, 0, 5, 5)), 0);
         QVERIFY(differingPixels(withJournal, withBoth, QRect(9, 0, 7, 7)) > 15);
-        QCOMPARE(differingPixels(withJournal, withBoth, QRect(0, 10, 6, 6)), 0);
+        QCOMPARE(differingPixels(withJournal, withBoth, QRect(0, 11, 5, 5)), 0);
         // The same picture is the same icon.
         QCOMPARE(ZelNodeIcon(78, 0, 7).cacheKey(), both.cacheKey());
     }
