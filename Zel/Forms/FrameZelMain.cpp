@@ -1,23 +1,5 @@
 #include "Zel/Forms/FrameZelMain.h"
 
-#include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Database/ZelTableTypes.h"
-#include "Zel/Database/ZelDatabaseSelection.h"
-#include "Zel/Forms/DataModuleZelTreeViewAction.h"
-#include "Zel/Forms/FormZelEdit.h"
-#include "Zel/Forms/FormZelEditSecurity.h"
-#include "Zel/Forms/FormZelSearch.h"
-#include "Zel/Forms/FrameZelTree.h"
-#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
-#include "Zel/Forms/FrameZelToolbar.h"
-#include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Forms/ZelImages.h"
-#include "Zel/Forms/ZelMainStatusBar.h"
-#include "Zel/Forms/ZelQtMenuItem.h"
-#include "Zel/Forms/ZelWindowPlacement.h"
-#include "Zel/TreeRecord/ZelEditAlternatives.h"
-#include "Zel/TreeRecord/ZelFavorite.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
@@ -26,7 +8,25 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Core/ZelViewSettings.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Database/ZelTableTypes.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
+#include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FormZelEditSecurity.h"
+#include "Zel/Forms/FormZelSearch.h"
+#include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelMainStatusBar.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
+#include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/TreeRecord/ZelEditAlternatives.h"
+#include "Zel/TreeRecord/ZelFavorite.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -99,8 +99,8 @@ void TFrameZelMain::CreateActions() {
         {&TFrameZelMain::ActionToolsSettings, "ActionToolsSettings", "Tools", "Inställningar...", "", nullptr},
         {&TFrameZelMain::ActionToolsChecks, "ActionToolsChecks", "Tools", "&Kontrollera...", "",
          &TFrameZelMain::mStandardActionToolsCheck},
-        {&TFrameZelMain::ActionToolsDBStringsSettings, "ActionToolsDBStringsSettings", "Tools",
-         "&Valfria benämningar", "", &TFrameZelMain::mStandardActionToolsDBStringsSettings},
+        {&TFrameZelMain::ActionToolsDBStringsSettings, "ActionToolsDBStringsSettings", "Tools", "&Valfria benämningar",
+         "", &TFrameZelMain::mStandardActionToolsDBStringsSettings},
         {&TFrameZelMain::ActionToolsUpgrade, "ActionToolsUpgrade", "Tools", "&Uppgradera...", "",
          &TFrameZelMain::mStandardActionToolsUpgrade},
         {&TFrameZelMain::ActionToolsDebug, "ActionToolsDebug", "Tools", "Debug", "",
@@ -204,8 +204,9 @@ void TFrameZelMain::CreateMainMenu() {
 
 void TFrameZelMain::SetActionImageIndexes() {
     const std::pair<QAction*, int> indexes[] = {
-        {ActionHelpContents, 91}, {ActionHelpOnHelp, 91}, {ActionHelpTopicSearch, 91},
-        {ActionAdministrateRootSecurity, 77}, {ActionToolsChecks, 129},
+        {ActionHelpContents, 91},    {ActionHelpOnHelp, 91},
+        {ActionHelpTopicSearch, 91}, {ActionAdministrateRootSecurity, 77},
+        {ActionToolsChecks, 129},
     };
     for (const auto& [action, index] : indexes) {
         action->setProperty(kImageIndex, index);
@@ -333,7 +334,6 @@ QString TFrameZelMain::LastFavoriteSettingName() const {
 }
 void TFrameZelMain::LoadViewAndFavoriteSettings() {
     mZelViewSettings->Load();
-    mViewSettingsLoaded = true;
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().GetSetting(LastFavoriteSettingName(), mLastFavoritePath);
 }
@@ -371,9 +371,8 @@ void TFrameZelMain::ActionModuleAddViews() {
         if (actions) actions->UpdateActions();
     });
     // The view follows the selection; filling it may fail like any command.
-    tree->SetRefreshViewMethod([views, tree] {
-        RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
-    });
+    tree->SetRefreshViewMethod(
+        [views, tree] { RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); }); });
 }
 void TFrameZelMain::ActionModuleAddToolbar() {
     if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
@@ -397,7 +396,7 @@ void TFrameZelMain::ActionModuleAddMenuItems() {
     TDataModuleZelTreeViewAction* module = mDataModuleZelTreeViewAction;
     if (!module) return;
     // The placeholders give their places to the module's actions.
-    const std::pair<QAction* TFrameZelMain::*, QAction*> items[] = {
+    const std::pair<QAction * TFrameZelMain::*, QAction*> items[] = {
         {&TFrameZelMain::MenuItemFileNew, module->ActionFileNew},
         {&TFrameZelMain::MenuItemFileEdit, module->ActionFileEditView},
         {&TFrameZelMain::MenuItemFileDelete, module->ActionFileDelete},
@@ -431,7 +430,8 @@ bool TFrameZelMain::SelectFavoritePath(const QString& path, int start, int stop)
     const TZelFavorite favorite(path);
     if (!tree || path.isEmpty()) return false;
     if (mProgressMethod) mProgressMethod(start, QStringLiteral("Letar upp rätt nod i trädet"));
-    const bool found = tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
+    const bool found =
+        tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
     if (mProgressMethod) mProgressMethod(stop, QStringLiteral("Letar upp rätt vy"));
     if (!found) return false;
     TFrameZelViewInvisibleTabs* views = Views();
@@ -451,7 +451,8 @@ void TFrameZelMain::FinishTree() {
     tree->Finish();
 }
 void TFrameZelMain::SaveViewAndFavoriteSettings() {
-    if (mZelViewSettings && mViewSettingsLoaded) mZelViewSettings->Save();
+    // A start that failed writes nothing: the user never saw these options.
+    if (mZelViewSettings && mCompleteStartOK) mZelViewSettings->Save();
     if (!mLastFavoritePathChanged) return;
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().SetSetting(LastFavoriteSettingName(), mLastFavoritePath);
@@ -526,13 +527,41 @@ bool TFrameZelMain::Init() {
              mInitOK = true;
              return InitProgram();
          }},
-        {"Skapar träd", [this] { InitTree(); return true; }},
-        {"Skapar flikar", [this] { InitViews(); return true; }},
-        {"Skapar ikoner", [this] { ActionModuleAddImages(); return true; }},
-        {"Lägger till flikar", [this] { ActionModuleAddViews(); return true; }},
-        {"Lägger till verktygsfält", [this] { ActionModuleAddToolbar(); return true; }},
-        {"Lägger till visa-meny", [this] { ActionModuleAddViewSettings(); return true; }},
-        {"Lägger till övriga menyalternativ", [this] { ActionModuleAddMenuItems(); return true; }},
+        {"Skapar träd",
+         [this] {
+             InitTree();
+             return true;
+         }},
+        {"Skapar flikar",
+         [this] {
+             InitViews();
+             return true;
+         }},
+        {"Skapar ikoner",
+         [this] {
+             ActionModuleAddImages();
+             return true;
+         }},
+        {"Lägger till flikar",
+         [this] {
+             ActionModuleAddViews();
+             return true;
+         }},
+        {"Lägger till verktygsfält",
+         [this] {
+             ActionModuleAddToolbar();
+             return true;
+         }},
+        {"Lägger till visa-meny",
+         [this] {
+             ActionModuleAddViewSettings();
+             return true;
+         }},
+        {"Lägger till övriga menyalternativ",
+         [this] {
+             ActionModuleAddMenuItems();
+             return true;
+         }},
         {"Letar upp senaste noden i trädet",
          [this] {
              // With a last favourite, CompleteStart goes there instead.
@@ -547,7 +576,11 @@ bool TFrameZelMain::Init() {
              return true;
          }},
         {"Fullständig uppstart klar", [this] { return CompleteStart(); }},
-        {"Återställer fönsterplats och storlek", [this] { RestoreTreeWidth(); return true; }},
+        {"Återställer fönsterplats och storlek",
+         [this] {
+             RestoreTreeWidth();
+             return true;
+         }},
         {"Programet är startat",
          [this] {
              mCompleteStartOK = true;
@@ -633,9 +666,8 @@ void TFrameZelMain::RestoreTreeWidth() {
     if (HasCommandLineSwitch(QStringLiteral("reset"))) return;
     layout()->activate();  // the splitter at its real width, not the size of a widget never laid out
     const int total = mSplitter->width() - mSplitter->handleWidth();
-    const int treeWidth =
-        FitTreeWidth(GlobalSettings().GetSettingAsIntegerNoDefault(kFrameZelTreeWidth), mSplitter->width(),
-                     mSplitter->handleWidth());
+    const int treeWidth = FitTreeWidth(GlobalSettings().GetSettingAsIntegerNoDefault(kFrameZelTreeWidth),
+                                       mSplitter->width(), mSplitter->handleWidth());
     mSplitter->setSizes({treeWidth, std::max(0, total - treeWidth)});
 }
 

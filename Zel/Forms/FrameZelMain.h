@@ -140,25 +140,25 @@ protected:
     // the tree-view action module and the favourites. Those of a part not
     // there yet do nothing and succeed; that part overrides or fills them.
     // The settings store follows the logged-in user (none: it stays local).
-    virtual void BindSettingsStoreToUser();         // step 7: the store's user name
-    virtual void LoadViewAndFavoriteSettings();     // step 8
-    virtual void ConvertUserSettingsToDatabase();   // step 8: the user's settings into the database
-    virtual void InitTree();                        // step 10
-    virtual void InitViews();                       // step 11
-    virtual void ActionModuleAddImages();           // step 12
-    virtual void ActionModuleAddViews();            // step 13
-    virtual void ActionModuleAddToolbar();          // step 14
-    virtual void ActionModuleAddViewSettings();     // step 15
-    virtual void ActionModuleAddMenuItems();        // step 16
-    virtual void ShowSelectedTreeRecord();          // step 17, without a last favourite
-    virtual QString LastFavoritePath() const;       // where CompleteStart goes
+    virtual void BindSettingsStoreToUser();        // step 7: the store's user name
+    virtual void LoadViewAndFavoriteSettings();    // step 8
+    virtual void ConvertUserSettingsToDatabase();  // step 8: the user's settings into the database
+    virtual void InitTree();                       // step 10
+    virtual void InitViews();                      // step 11
+    virtual void ActionModuleAddImages();          // step 12
+    virtual void ActionModuleAddViews();           // step 13
+    virtual void ActionModuleAddToolbar();         // step 14
+    virtual void ActionModuleAddViewSettings();    // step 15
+    virtual void ActionModuleAddMenuItems();       // step 16
+    virtual void ShowSelectedTreeRecord();         // step 17, without a last favourite
+    virtual QString LastFavoritePath() const;      // where CompleteStart goes
     // Follows a favourite path, reporting progress between start and stop percent.
     virtual bool SelectFavoritePath(const QString& path, int start, int stop);
-    virtual void FinishTree();                      // shutdown step 2
-    virtual void SaveViewAndFavoriteSettings();     // shutdown step 5
-    virtual void ReleaseSettingsStoreUser();        // shutdown step 8
-    virtual void RefreshTreeView();                 // after the settings window
-    virtual QString CurrentUserName() const;        // the account until the user is looked up
+    virtual void FinishTree();                   // shutdown step 2
+    virtual void SaveViewAndFavoriteSettings();  // shutdown step 5
+    virtual void ReleaseSettingsStoreUser();     // shutdown step 8
+    virtual void RefreshTreeView();              // after the settings window
+    virtual QString CurrentUserName() const;     // the account until the user is looked up
     virtual bool CurrentUserIsAdministrator() const;
 
     bool CreateWindowParts();
@@ -229,7 +229,4 @@ private:
     QElapsedTimer mStartTime;
     QString mLastFavoritePath;
     bool mLastFavoritePathChanged = false;
-    // A start that ended before the view settings were read saves none: the
-    // defaults would overwrite the user's.
-    bool mViewSettingsLoaded = false;
 };
