@@ -28,7 +28,8 @@ constexpr int kTreeImageSize = 16;
 constexpr int kImageRefresh = 59;
 
 // The tree control: drops go to the frame, which asks the target record; a
-// middle click and "*" (open everything below) go to the frame too.
+// middle click and "*" (open everything below) go to the frame too; a click
+// outside the nodes changes nothing.
 class TTreeViewMain : public QTreeView {
 public:
     using TDropMethod = std::function<void(const QModelIndex& target, QObject* source)>;
@@ -39,13 +40,20 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::MiddleButton) {
-            QTreeView::mousePressEvent(event);
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::MiddleButton) {
+            event->accept();
+            if (index.isValid() && MiddleClicked) MiddleClicked(index);
             return;
         }
-        event->accept();
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid() && MiddleClicked) MiddleClicked(index);
+        // A click below the last node keeps the selection: the view and the
+        // commands go on with the node they show.
+        if (!index.isValid()) {
+            event->accept();
+            setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        QTreeView::mousePressEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
         // The view's own "*" would fetch the whole subtree without bound.
@@ -145,8 +153,7 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
     ActionViewTree->setChecked(true);
     connect(ActionViewTree, &QAction::toggled, this, &QWidget::setVisible);
 
-    connect(TreeViewMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { currentChanged(); });
+    connect(TreeViewMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentChanged(); });
     connect(TreeViewMain, &QTreeView::expanded, this, [this](const QModelIndex& index) { expanded(index); });
     hide();  // the view settings show it
 }
@@ -179,9 +186,7 @@ void TFrameZelTree::RefreshView() {
     emit SelectionChanged();
 }
 
-void TFrameZelTree::SelectNothing() {
-    TreeViewMain->selectionModel()->clear();
-}
+void TFrameZelTree::SelectNothing() { TreeViewMain->selectionModel()->clear(); }
 
 TZelTreeRecord* TFrameZelTree::GetSelectedTreeObject() {
     TZelTreeRecord* selected = Model->RecordOf(TreeViewMain->currentIndex());
@@ -195,7 +200,8 @@ void TFrameZelTree::SelectTreeRecord(TZelTreeRecord* record) {
         SelectNothing();
         return;
     }
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) TreeViewMain->expand(parent);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        TreeViewMain->expand(parent);
     TreeViewMain->setCurrentIndex(index);
     TreeViewMain->scrollTo(index);
 }
@@ -207,7 +213,8 @@ void TFrameZelTree::currentChanged() {
 }
 
 void TFrameZelTree::SetActions(const QList<QAction*>& actions) {
-    for (QAction* item : std::as_const(mPopupItems)) PopupMenuTree->removeAction(item);
+    for (QAction* item : std::as_const(mPopupItems))
+        PopupMenuTree->removeAction(item);
     mPopupItems.clear();
     const auto action = [&actions](int i) { return i < actions.size() ? actions.at(i) : nullptr; };
     // new, new 2..5, edit, open in its own window, delete | print, preview | rights, properties, refresh
@@ -360,7 +367,8 @@ TZelTreeRecord* TFrameZelTree::searchSegment(TZelTreeRecord* parent, const QStri
     QList<TZelTreeRecord*> candidates;
     if (parent) {
         Model->FetchChildren(Model->IndexOf(parent));
-        for (int i = 0; i < parent->ChildNodeCount(); ++i) candidates << parent->ChildNode(i);
+        for (int i = 0; i < parent->ChildNodeCount(); ++i)
+            candidates << parent->ChildNode(i);
     } else if (TZelTreeRecord* root = Model->Root()) {
         // Every loaded node, in display order.
         const std::function<void(TZelTreeRecord&)> walk = [&](TZelTreeRecord& node) {
@@ -393,10 +401,8 @@ TZelTreeRecord* TFrameZelTree::findSegment(TZelTreeRecord* parent, const TZelTre
     const QString name = segment.Name.toUpper().trimmed();
     if (TZelTreeRecord* found = searchSegment(parent, name, segment.PrimaryKey, true)) return found;
     // Not loaded yet, or gone: that part of the tree is fetched again once.
-    if (parent)
-        Model->RefreshNode(*parent, true);
-    else if (Model->Root())
-        Model->RefreshNode(*Model->Root(), true);
+    if (parent) Model->RefreshNode(*parent, true);
+    else if (Model->Root()) Model->RefreshNode(*Model->Root(), true);
     return searchSegment(parent, name, segment.PrimaryKey, true);
 }
 
@@ -421,8 +427,9 @@ bool TFrameZelTree::SelectZelFavorite(const TZelTreePath& path, const TZelPathPr
         position += step;
         TZelTreeRecord* found = findSegment(current, segment);
         if (!found) {
-            ShowMessageDialog(Format(QStringLiteral("Hittar inte node %s (%d) med hjälp av vare sig namnet eller nyckel"),
-                                     segment.Name.toUpper().trimmed(), segment.PrimaryKey));
+            ShowMessageDialog(
+                Format(QStringLiteral("Hittar inte node %s (%d) med hjälp av vare sig namnet eller nyckel"),
+                       segment.Name.toUpper().trimmed(), segment.PrimaryKey));
             return false;
         }
         current = found;

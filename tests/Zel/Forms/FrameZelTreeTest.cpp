@@ -662,6 +662,27 @@ TEST_F(FrameZelTree, AMiddleClickHandsTheNodesFavouriteToTheBackOfficeProgram) {
     EXPECT_TRUE(box->Shown.isEmpty());
 }
 
+TEST_F(FrameZelTree, AClickBelowTheNodesKeepsTheSelectionAndTheView) {
+    TTreeWithViews fixture;
+    TTestTreeFrame& tree = fixture.Tree;
+    tree.resize(300, 400);
+    tree.show();
+    const QModelIndex beta = childWithText(*tree.Model, fixture.Routes, "Beta");
+    tree.TreeViewMain->expand(fixture.Routes);
+    tree.TreeViewMain->setCurrentIndex(beta);
+    QTabWidget* tabs = fixture.Views.CurrentTabs();
+    ASSERT_NE(tabs, nullptr);
+    const QPoint below(40, tree.TreeViewMain->viewport()->height() - 5);
+    ASSERT_FALSE(tree.TreeViewMain->indexAt(below).isValid());
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mouseClick(tree.TreeViewMain->viewport(), button, {}, below);
+        tree.PopupMenuTree->hide();
+        EXPECT_EQ(tree.TreeViewMain->selectionModel()->selectedIndexes(), QModelIndexList{beta});
+        EXPECT_EQ(tree.GetSelectedTreeObject()->Text(), "Beta");
+        EXPECT_EQ(fixture.Views.CurrentTabs(), tabs);
+    }
+}
+
 TEST_F(FrameZelTree, TheZoomReachesEveryFrameOnceTheTreesIndentAndPicturesAndFollowsLaterChanges) {
     const TPrivateSettings settings;
     ASSERT_TRUE(settings.Dir.isValid());
