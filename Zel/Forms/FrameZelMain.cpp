@@ -242,6 +242,7 @@ void TFrameZelMain::ApplyZoomLevel(int numerator) {
     Q_UNUSED(numerator);
     if (TFrameZelTree* tree = Tree()) tree->SetZoomLevel(ZoomLevel());
     ScaleWidgetToZoomLevel(window());
+    if (mStatusBar) mStatusBar->ApplyZoomLevel();
     UpdateZoomPanel();
     ZoomChanged();
 }
@@ -730,7 +731,7 @@ void TFrameZelMain::ShowQuickSearch(bool visible, TZelSearchMethod searchMethod)
 
 void TFrameZelMain::UpdateStatusBarTexts() {
     if (!mStatusBar) return;
-    mStatusBar->PanelUser->setFixedWidth(ZoomScaled(230));
+    mStatusBar->SetUserPanelWidth(230);
     mStatusBar->PanelUser->setText(CurrentUserName() + QStringLiteral(" (läs- och skrivrättigheter)"));
 }
 

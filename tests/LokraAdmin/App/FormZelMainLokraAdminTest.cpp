@@ -375,6 +375,7 @@ private slots:
         const double designedSize = QApplication::font().pointSizeF();
         auto form = startForm();
         TTestFrame* frame = form->Frame();
+        frame->UpdateStatusBarTexts();
         for (const QString& step : steps) {
             QAction* action = step == "in" ? frame->ActionZoomIn : step == "out" ? frame->ActionZoomOut
                                                                                   : frame->ActionZoomReset;
@@ -382,7 +383,10 @@ private slots:
         }
         QCOMPARE(ZoomLevel(), level);
         QCOMPARE(frame->StatusBar()->PanelZoom->text(), panel);
-        frame->UpdateStatusBarTexts();
+        // The panels grow with their texts as the zoom changes.
+        QCOMPARE(frame->StatusBar()->PanelUser->width(), qRound(230 * level / 1000.0));
+        QCOMPARE(frame->StatusBar()->PanelZoom->width(), qRound(50 * level / 1000.0));
+        frame->UpdateStatusBarTexts();  // the same width again
         QCOMPARE(frame->StatusBar()->PanelUser->width(), qRound(230 * level / 1000.0));
         QVERIFY(frame->StatusBar()->PanelUser->text().endsWith(QStringLiteral(" (läs- och skrivrättigheter)")));
         QCOMPARE(form->font().pointSizeF(), designedSize * level / 1000.0);
