@@ -1,9 +1,9 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
-#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
-#include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
+#include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Keyring/ZelKeychain.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
@@ -13,7 +13,8 @@
 int main(int argc, char* argv[]) {
     // The program's parameter list holds the arguments as given, before Qt takes its own.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     InitCommandLine(arguments);
 
     QApplication app(argc, argv);

@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 // The back-office program a middle-clicked node is handed to.
@@ -82,8 +82,9 @@ TDataModuleZelTreeViewAction::TDataModuleZelTreeViewAction(QObject* parent) : QO
     bind(ActionFileSecurity, [](TZelTreeRecord& record) { record.EditSecurity(); });
 
     const std::pair<QAction*, const char*> standard[] = {
-        {ActionEditCopy, "copy"}, {ActionEditCut, "cut"},           {ActionEditDelete, "del"},
-        {ActionEditPaste, "paste"}, {ActionEditSelectAll, "selectAll"},
+        {ActionEditCopy, "copy"},           {ActionEditCut, "cut"},
+        {ActionEditDelete, "del"},          {ActionEditPaste, "paste"},
+        {ActionEditSelectAll, "selectAll"},
     };
     for (const auto& [action, method] : standard)
         ConnectZelCommand(action, &QAction::triggered, this, [method = method] { invokeOnFocus(method); });
@@ -121,8 +122,7 @@ void TDataModuleZelTreeViewAction::AddTree(TFrameZelTree* tree) {
                       ActionFileNew5, ActionFileEditViewNonModal});
     tree->SetSelectOtherTreeNodeMethod([this] { GotoOtherZelFavoriteDefault(GetOtherZelFavorite()); });
     connect(tree, &TFrameZelTree::SelectionChanged, this, &TDataModuleZelTreeViewAction::UpdateActions);
-    connect(tree->TreeViewMain, &QAbstractItemView::doubleClicked, this,
-            [this] { ActionFileEditView->trigger(); });
+    connect(tree->TreeViewMain, &QAbstractItemView::doubleClicked, this, [this] { ActionFileEditView->trigger(); });
 }
 
 void TDataModuleZelTreeViewAction::AddView(TViewEditing editing, std::function<void(TZelFavorite&)> addViewToFavorite) {
@@ -154,10 +154,10 @@ void TDataModuleZelTreeViewAction::AddToolBar(TFrameZelToolbar* toolBar, QAction
     mToolBar = toolBar;
     if (!toolBar) return;
     const std::pair<QToolButton*, QAction*> buttons[] = {
-        {toolBar->ButtonFileNew, ActionFileNew},       {toolBar->ButtonFileEdit, ActionFileEditView},
-        {toolBar->ButtonFileDelete, ActionFileDelete}, {toolBar->ButtonFilePrint, ActionFilePrint},
+        {toolBar->ButtonFileNew, ActionFileNew},         {toolBar->ButtonFileEdit, ActionFileEditView},
+        {toolBar->ButtonFileDelete, ActionFileDelete},   {toolBar->ButtonFilePrint, ActionFilePrint},
         {toolBar->ButtonFilePreview, ActionFilePreview}, {toolBar->ButtonEditCopy, ActionEditCopy},
-        {toolBar->ButtonEditCut, ActionEditCut},       {toolBar->ButtonEditPaste, ActionEditPaste},
+        {toolBar->ButtonEditCut, ActionEditCut},         {toolBar->ButtonEditPaste, ActionEditPaste},
     };
     for (const auto& [button, action] : buttons) {
         // The buttons show only their pictures; the caption is the hint.
@@ -167,10 +167,8 @@ void TDataModuleZelTreeViewAction::AddToolBar(TFrameZelToolbar* toolBar, QAction
         button->setVisible(action->isVisible());
         connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
     }
-    if (actionSearch)
-        toolBar->ButtonEditSearch->setDefaultAction(actionSearch);
-    else
-        toolBar->ButtonEditSearch->hide();
+    if (actionSearch) toolBar->ButtonEditSearch->setDefaultAction(actionSearch);
+    else toolBar->ButtonEditSearch->hide();
 }
 
 TZelTreeRecord* TDataModuleZelTreeViewAction::CurrentTreeRecord() {
@@ -179,12 +177,12 @@ TZelTreeRecord* TDataModuleZelTreeViewAction::CurrentTreeRecord() {
 
 void TDataModuleZelTreeViewAction::UpdateActions() {
     TZelTreeRecord* record = CurrentTreeRecord();
-    const QList<QAction*> commands = {ActionFileNew,      ActionFileNew2,  ActionFileNew3,  ActionFileNew4,
-                                      ActionFileNew5,     ActionFileEdit,  ActionFileEditView,
-                                      ActionFileEditViewNonModal, ActionFileDelete, ActionFilePrint,
-                                      ActionFilePreview,  ActionFileSecurity};
+    const QList<QAction*> commands = {ActionFileNew,    ActionFileNew2,  ActionFileNew3,     ActionFileNew4,
+                                      ActionFileNew5,   ActionFileEdit,  ActionFileEditView, ActionFileEditViewNonModal,
+                                      ActionFileDelete, ActionFilePrint, ActionFilePreview,  ActionFileSecurity};
     if (!record) {
-        for (QAction* action : commands) action->setEnabled(false);
+        for (QAction* action : commands)
+            action->setEnabled(false);
         return;
     }
     // Evaluating the states may read the database: a failure disables the
@@ -205,13 +203,14 @@ void TDataModuleZelTreeViewAction::UpdateActions() {
         applyState(ActionFileEdit, editState, editState.Enabled && write, editState.Enabled);
         const TZelCommandState deleteState = record->DeleteEnable();
         applyState(ActionFileDelete, deleteState, deleteState.Enabled && write, deleteState.Enabled);
-        for (const auto& [action, state] : {std::pair{ActionFilePrint, record->PrintEnable()},
-                                            std::pair{ActionFilePreview, record->PreviewEnable()},
-                                            std::pair{ActionFileSecurity, record->EditSecurityEnable()}})
+        for (const auto& [action, state] :
+             {std::pair{ActionFilePrint, record->PrintEnable()}, std::pair{ActionFilePreview, record->PreviewEnable()},
+              std::pair{ActionFileSecurity, record->EditSecurityEnable()}})
             applyState(action, state, state.Enabled, state.Enabled);
     });
     if (!ok)
-        for (QAction* action : commands) action->setEnabled(false);
+        for (QAction* action : commands)
+            action->setEnabled(false);
 }
 
 void TDataModuleZelTreeViewAction::newChild(TZelTreeRecord& record, int index) {

@@ -76,6 +76,5 @@ void RegisterZelEditCountFrames() {
     RegisterFrameZelEditClass<TFrameZelEditCountZelItem>(QStringLiteral("TFrameZelEditCountZelItem"));
     RegisterFrameZelEditClass<TFrameZelEditCountSQLGroup>(QStringLiteral("TFrameZelEditCountSQLGroup"));
     RegisterFrameZelEditClass<TFrameZelEditCountSQLUser>(QStringLiteral("TFrameZelEditCountSQLUser"));
-    RegisterFrameZelEditClass<TFrameZelEditCountSQLUserLoggedIn>(
-        QStringLiteral("TFrameZelEditCountSQLUserLoggedIn"));
+    RegisterFrameZelEditClass<TFrameZelEditCountSQLUserLoggedIn>(QStringLiteral("TFrameZelEditCountSQLUserLoggedIn"));
 }

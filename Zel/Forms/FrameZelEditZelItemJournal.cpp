@@ -51,10 +51,10 @@ TFrameZelEditZelItemJournal::TFrameZelEditZelItemJournal(QWidget* parent)
       ButtonEditMessage(new QPushButton(this)),
       ButtonDeleteMessage(new QPushButton(this)) {
     setObjectName(QStringLiteral("FrameZelEditZelItemJournal"));
-    ListViewJournal->setHeaderLabels(
-        {QStringLiteral("Angående"), QStringLiteral("Tid"), QStringLiteral("Av"), QStringLiteral("Mail"),
-         QStringLiteral("Ämne"), QStringLiteral("Text")});
-    for (int column : {colAbout, colTime, colBy, colSubject}) ListViewJournal->setColumnWidth(column, 110);
+    ListViewJournal->setHeaderLabels({QStringLiteral("Angående"), QStringLiteral("Tid"), QStringLiteral("Av"),
+                                      QStringLiteral("Mail"), QStringLiteral("Ämne"), QStringLiteral("Text")});
+    for (int column : {colAbout, colTime, colBy, colSubject})
+        ListViewJournal->setColumnWidth(column, 110);
     ListViewJournal->header()->setStretchLastSection(true);
     ListViewJournal->setRootIsDecorated(false);
     ListViewJournal->setUniformRowHeights(true);
@@ -252,7 +252,8 @@ void TFrameZelEditZelItemJournal::saveFile() {
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZelError(QStringLiteral("Filen \"%1\" kunde inte sparas: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        throw EZelError(
+            QStringLiteral("Filen \"%1\" kunde inte sparas: %2").arg(QFileInfo(path).fileName(), file.errorString()));
 }
 
 void RegisterZelItemJournalFrame() {

@@ -97,7 +97,8 @@ void TFrameZelViewInvisibleTabs::SetEditViewAction(QAction* action) {
 void TFrameZelViewInvisibleTabs::AddZelSuperDynamicViewGeneral(const TZelTreeRecordClass* treeRecordClass,
                                                                const QStringList& frameClasses) {
     TZelSuperDynamicViewGeneral description{treeRecordClass, {}};
-    for (const QString& frameClass : frameClasses) description.Views.push_back(TZelSuperDynamicView::Atomic(frameClass));
+    for (const QString& frameClass : frameClasses)
+        description.Views.push_back(TZelSuperDynamicView::Atomic(frameClass));
     AddZelSuperDynamicViewGeneral(std::move(description));
 }
 
@@ -225,10 +226,8 @@ void TFrameZelViewInvisibleTabs::RefreshView(TZelTreeRecord* record) {
     }
     mActive = set;
     refreshTabsVisible(set->Views, set->Tabs, record);
-    if (mRefreshSingleViewIndex)
-        refreshViewIndex(*set, GetCurrentViewIndex(), record);
-    else
-        RefreshViewIndexAll(record);
+    if (mRefreshSingleViewIndex) refreshViewIndex(*set, GetCurrentViewIndex(), record);
+    else RefreshViewIndexAll(record);
     showCaption(*record);
 }
 
@@ -240,7 +239,8 @@ void TFrameZelViewInvisibleTabs::showCaption(const TZelTreeRecord& record) {
 // 9900 + i: tab i of the top level, and no view inside a tab of tabs.
 void TFrameZelViewInvisibleTabs::RefreshViewIndexAll(TZelTreeRecord* record) {
     if (!mActive) return;
-    for (std::size_t i = 0; i < mActive->Views.size(); ++i) refreshViewIndex(*mActive, 9900 + int(i), record);
+    for (std::size_t i = 0; i < mActive->Views.size(); ++i)
+        refreshViewIndex(*mActive, 9900 + int(i), record);
 }
 
 void TFrameZelViewInvisibleTabs::refreshViewIndex(TTabSet& set, int viewIndex, TZelTreeRecord* record) {
@@ -336,7 +336,8 @@ bool TFrameZelViewInvisibleTabs::EditView(TZelTreeRecord& record, bool nonModal,
         return nonModal ? record.EditNonModal(0, std::move(onSaved)) : record.EditView(0, false);
     const int index = GetCurrentViewIndex();
     const TView* view = findView(*mActive, index);
-    if (!view) throw EZelInternalError(QStringLiteral("Internt fel: hittar ingen ZelSuperDynamicViewAtomic i EditViewIndex"));
+    if (!view)
+        throw EZelInternalError(QStringLiteral("Internt fel: hittar ingen ZelSuperDynamicViewAtomic i EditViewIndex"));
     record.RegisterViewFrameZelEditClass(index, view->FrameClass);
     if (nonModal) return record.EditNonModal(index, std::move(onSaved));
     return index == 0 ? record.Edit(false) : record.EditView(index, false);

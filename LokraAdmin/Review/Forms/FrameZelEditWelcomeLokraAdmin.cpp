@@ -40,7 +40,8 @@ const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings
 // unconfirmed deliveries an administrator has to settle.
 QList<int> listedStatuses() {
     QList<int> codes;
-    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code) codes << code;
+    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code)
+        codes << code;
     codes << rsDeliveryUnconfirmed;
     return codes;
 }
@@ -66,7 +67,8 @@ public:
 
 std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingInfo>>& infos) {
     std::vector<TReadingInfo*> result;
-    for (const auto& info : infos) result.push_back(info.get());
+    for (const auto& info : infos)
+        result.push_back(info.get());
     return result;
 }
 }  // namespace
@@ -79,7 +81,8 @@ TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) 
     createControls();
     createActions();
     mEditReading = &TFormEditReading::EditReading;
-    for (int code : DefaultDashboardStatuses()) SetStatusChecked(code, true);
+    for (int code : DefaultDashboardStatuses())
+        SetStatusChecked(code, true);
     SetStatusChecked(rsDeliveryUnconfirmed, true);
     updateActions();
 }
@@ -136,7 +139,8 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     ListViewReadings->verticalHeader()->hide();
     ListViewReadings->verticalHeader()->setDefaultSectionSize(ListViewReadings->fontMetrics().height() + 6);
     ListViewReadings->horizontalHeader()->setStretchLastSection(true);
-    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
+    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateActions(); });
 
     ButtonReadingSelectAll = new QPushButton(this);
     ButtonReadingSelectAllApproved = new QPushButton(this);
@@ -198,8 +202,8 @@ void TFrameZelEditWelcomeLokraAdmin::createActions() {
         connect(button, &QPushButton::clicked, target, &QAction::trigger);
         connect(target, &QAction::enabledChanged, button, &QPushButton::setEnabled);
     };
-    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E), ButtonReadingSend,
-           [this] { sendReadings(); });
+    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E),
+           ButtonReadingSend, [this] { sendReadings(); });
     action(ActionReadingApprove, QStringLiteral("Godkänn"), QKeySequence(Qt::CTRL | Qt::Key_G), ButtonReadingApprove,
            [this] { approveReadings(); });
     action(ActionReadingDelete, QStringLiteral("&Ta bort"), QKeySequence(Qt::Key_Delete), ButtonReadingDelete,
@@ -246,7 +250,8 @@ QList<int> TFrameZelEditWelcomeLokraAdmin::SelectedReadingCodes() const {
         rows << mSorter->mapToSource(index).row();
     std::sort(rows.begin(), rows.end());
     QList<int> codes;
-    for (int row : rows) codes << mModel->Row(row).ReadingCode;
+    for (int row : rows)
+        codes << mModel->Row(row).ReadingCode;
     return codes;
 }
 
@@ -258,8 +263,8 @@ void TFrameZelEditWelcomeLokraAdmin::SelectReadings(const QList<int>& readingCod
         const QModelIndex index = mSorter->mapFromSource(mModel->index(row, 0));
         selection.select(index, index);
     }
-    ListViewReadings->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    ListViewReadings->selectionModel()->select(selection,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!selection.isEmpty()) ListViewReadings->scrollTo(selection.indexes().first());
     UpdateReadingCounts();
 }
@@ -286,8 +291,8 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const TWaitCursor wait;
     const QList<int> selected = SelectedReadingCodes();
     mModel->SetWarnLevel(ZelEditWarnLevel->text().toInt());
-    const QList<int> codes = DashboardReadingCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked(),
-                                                   ZelSession().UserID());
+    const QList<int> codes =
+        DashboardReadingCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked(), ZelSession().UserID());
     mModel->SetRows(LoadReadingListRows(codes));
     // Sized to the contents of the rows in view (not every row: a long list
     // would stall here), within the columns' maximum widths. Those are pixels
@@ -331,7 +336,8 @@ void TFrameZelEditWelcomeLokraAdmin::updateActions() {
     const qsizetype selected = ListViewReadings->selectionModel()->selectedRows().size();
     ActionReadingDelete->setEnabled(selected > 0);
     ActionReadingEdit->setEnabled(selected == 1 && bool(mEditReading));
-    ActionReadingApprove->setEnabled(SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
+    ActionReadingApprove->setEnabled(
+        SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
     ActionReadingSend->setEnabled(SelectionHasStatus({rsApproved}));
     const QList<int> statuses = selectedStatuses();
     ActionReadingSettle->setEnabled(!statuses.isEmpty() &&
@@ -349,7 +355,8 @@ std::vector<std::unique_ptr<TReadingInfo>> TFrameZelEditWelcomeLokraAdmin::loadS
     }
     auto infos = TReadingInfoLoader::Load(codes);
     // The operations change a reading only where it still has the status the user saw.
-    for (size_t i = 0; i < infos.size(); ++i) infos[i]->Reading().StatusCode = shown[qsizetype(i)];
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->Reading().StatusCode = shown[qsizetype(i)];
     return infos;
 }
 
@@ -364,7 +371,8 @@ void TFrameZelEditWelcomeLokraAdmin::selectAllApproved() {
 void TFrameZelEditWelcomeLokraAdmin::deleteReadings() {
     const qsizetype count = ListViewReadings->selectionModel()->selectedRows().size();
     if (count == 0) return;
-    const QString what = count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
+    const QString what =
+        count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
     bool yes = false;
     const bool answered = AskYesNoCancel(QStringLiteral("Är du säker på att du vill ta bort %1?").arg(what), yes);
     QString message;
@@ -418,17 +426,20 @@ void TFrameZelEditWelcomeLokraAdmin::sendReadings() {
 void TFrameZelEditWelcomeLokraAdmin::settleReadings() {
     const auto infos = loadSelected();
     if (infos.empty()) return;
-    const QString which = infos.size() == 1 ? QStringLiteral("avläsningen") : QStringLiteral("de %1 avläsningarna").arg(infos.size());
+    const QString which =
+        infos.size() == 1 ? QStringLiteral("avläsningen") : QStringLiteral("de %1 avläsningarna").arg(infos.size());
     bool yes = false;
     const QString question =
-        QStringLiteral("Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
-                       "Finns %1 i Kvarn?\n"
-                       "Ja: %1 markeras \"%2\" och skickas inte igen.\n"
-                       "Nej: %1 markeras \"%3\" och kan skickas igen.")
+        QStringLiteral(
+            "Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
+            "Finns %1 i Kvarn?\n"
+            "Ja: %1 markeras \"%2\" och skickas inte igen.\n"
+            "Nej: %1 markeras \"%3\" och kan skickas igen.")
             .arg(which, ReadingStatusName(rsApprovedAndSaved), ReadingStatusName(rsApproved));
     if (!AskYesNoCancel(question, yes)) return;
     int settled = 0;
-    for (const auto& info : infos) settled += SettleUnconfirmedDelivery(*info, yes ? rsApprovedAndSaved : rsApproved);
+    for (const auto& info : infos)
+        settled += SettleUnconfirmedDelivery(*info, yes ? rsApprovedAndSaved : rsApproved);
     ReloadReadings();
     if (settled < int(infos.size()))
         throw EZelError(QStringLiteral("%1 av avläsningarna var inte längre obekräftade och ändrades inte.")

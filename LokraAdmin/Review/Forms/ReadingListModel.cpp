@@ -141,8 +141,8 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
 QVariant TReadingListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
     static const QStringList captions{
-        QStringLiteral("Fastighet"),  QStringLiteral("Adress"),      QStringLiteral("Förbrukningspunkt"),
-        QStringLiteral("Räkneverk"),  QStringLiteral("Avläst"),      QStringLiteral("Synkat"),
+        QStringLiteral("Fastighet"),   QStringLiteral("Adress"),     QStringLiteral("Förbrukningspunkt"),
+        QStringLiteral("Räkneverk"),   QStringLiteral("Avläst"),     QStringLiteral("Synkat"),
         QStringLiteral("Förbrukning"), QStringLiteral("Föregående"), QStringLiteral("Avvikelse"),
         QStringLiteral("Status")};
     return captions.value(section);
@@ -151,14 +151,16 @@ QVariant TReadingListModel::headerData(int section, Qt::Orientation orientation,
 QList<int> DashboardReadingCodes(const QList<int>& statusCodes, bool onlyMyUsers, int userID) {
     QList<int> codes;
     if (statusCodes.isEmpty()) return codes;
-    QString sql = QStringLiteral("select ReadingCode from Reading where StatusCode=any(%1)").arg(IntegerArraySQL(statusCodes));
+    QString sql =
+        QStringLiteral("select ReadingCode from Reading where StatusCode=any(%1)").arg(IntegerArraySQL(statusCodes));
     if (onlyMyUsers)
         sql += QStringLiteral(
                    " and ReadingCode in (select a.ReadingCode from SyncLogReading a,SyncLog b,ZelUser c "
                    "where a.SyncLogCode=b.SyncLogCode and b.UserID=c.ZelUserID and c.HomeNodeCode=%1)")
                    .arg(userID);
     auto query = OpenQuery(sql);
-    for (; !query->EoF(); query->Next()) codes << query->DatabaseField(1)->AsInteger();
+    for (; !query->EoF(); query->Next())
+        codes << query->DatabaseField(1)->AsInteger();
     return codes;
 }
 

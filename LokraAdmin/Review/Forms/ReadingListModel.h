@@ -32,8 +32,17 @@ class TReadingListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColumn {
-        cEstate, cAddress, cConsumptionPoint, cCounter, cReadingDate, cSyncDate,
-        cConsumption, cLastConsumption, cDeviation, cStatus, ColumnCount
+        cEstate,
+        cAddress,
+        cConsumptionPoint,
+        cCounter,
+        cReadingDate,
+        cSyncDate,
+        cConsumption,
+        cLastConsumption,
+        cDeviation,
+        cStatus,
+        ColumnCount
     };
     // The value a column sorts by: numbers as numbers, unknown figures first.
     static constexpr int SortRole = Qt::UserRole;

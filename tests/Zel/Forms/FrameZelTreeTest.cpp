@@ -4,13 +4,13 @@
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelViewSettings.h"
 #include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelSearch.h"
-#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelEdit.h"
+#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
-#include "Zel/Core/ZelViewSettings.h"
 #include "Zel/Forms/ZelCopyData.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelTreeModel.h"
@@ -23,20 +23,20 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDropEvent>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <mutex>
@@ -134,7 +134,8 @@ protected:
 
 QStringList childTexts(const QAbstractItemModel& model, const QModelIndex& parent) {
     QStringList texts;
-    for (int row = 0; row < model.rowCount(parent); ++row) texts << model.index(row, 0, parent).data().toString();
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        texts << model.index(row, 0, parent).data().toString();
     return texts;
 }
 
@@ -166,7 +167,8 @@ TEST_F(FrameZelTree, TheModelStaysConsistentThroughFetchRefreshAndRemoval) {
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
     EXPECT_EQ(childTexts(model, routes), (QStringList{"Alfa", "Beta", "Fast nod", "alfa"}));
     EXPECT_FALSE(model.canFetchMore(routes));
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(model.parent(model.index(row, 0, routes)), routes);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model.parent(model.index(row, 0, routes)), routes);
     // From here on the tester checks every change (it fetches what it can at once).
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -300,12 +302,8 @@ insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
         QStringList found;
     };
     const TCase cases[] = {
-        {"'", {"O'Brien"}},
-        {"o'b", {"O'Brien"}},
-        {"%", {"100% klar"}},
-        {"_", {"a_b"}},
-        {"\\", {"C:\\temp"}},
-        {"TEMP", {"C:\\temp", "C:temp"}},
+        {"'", {"O'Brien"}},  {"o'b", {"O'Brien"}}, {"%", {"100% klar"}},
+        {"_", {"a_b"}},      {"\\", {"C:\\temp"}}, {"TEMP", {"C:\\temp", "C:temp"}},
         {"' or 1=1 --", {}},
     };
     TTestSearch search;
