@@ -8,6 +8,7 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelEdit.h"
 #include "Zel/Forms/FormZelMessageBox.h"
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(TReadingListModel::MaximumColumnWidth(TReadingListModel::cReadingDate), 75);
         QCOMPARE(TReadingListModel::MaximumColumnWidth(TReadingListModel::cDeviation), 70);
         QVERIFY(header.sectionSize(TReadingListModel::cReadingDate) >
-                dashboard->ListViewReadings->fontMetrics().horizontalAdvance(list.Row(0).ReadingDate));
+                dashboard->ListViewReadings->fontMetrics().horizontalAdvance(FormatDate(list.Row(0).ReadingDate)));
 
         // Each node kind's view; a kind without one leaves the view area empty.
         const QMap<QString, QString> expected{
