@@ -1,6 +1,7 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 
 #include "LokraAdmin/Review/ReadingFigures.h"
+#include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
@@ -47,17 +48,24 @@ void TReadingInfo::reset() {
     mCurrentConsumption = -1;
     mLastConsumption = -1;
     mNumberOfCounters = 0;
+    mCheckFacts = {};
 }
 
 void TReadingInfo::Load() {
     reset();
     mReading->ReadingCode = mReadingCode;
     mReading->Fetch();
+    // The same statement as the batch, for this one reading: its first field.
+    mCheckFacts.OtherReadingSameMonth = GetSQLInteger(TReadingInfoLoader::ReadingsSQL({mReadingCode})) == 1;
 
     TZelAlternateConnection backOffice;
     mCounter->CounterCode = mReading->CounterCode;
     if (!mCounter->Exists()) return;
     mCounter->Fetch();
+    if (!mCheckFacts.OtherReadingSameMonth && !IsNullDate(mReading->ReadingDate))
+        mCheckFacts.OtherReadingSameMonth =
+            GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
+                {{mReadingCode, mCounter->CounterCode, mReading->ReadingDate, mReading->Reading}})) != noValue;
     mConsumptionPoint->ConsumptionPointCode = GetConsumptionPointOfCounter(mCounter->CounterCode);
     if (!mConsumptionPoint->Exists()) return;
     mValid = true;
@@ -86,8 +94,46 @@ void TReadingInfo::Load() {
     }
 
     mLastConsumption = calculateComparableConsumption();
+    loadMonthsBefore();
     ReCalculateCurrentConsumption();
 }
+
+void TReadingInfo::loadMonthsBefore() {
+    const QList<TMonthValueKey> keys = ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode,
+                                                             mReading->ReadingDate, ReadingCheckMonthsToLoad())
+                                           .mid(2);
+    QHash<TMonthValueKey, double> normal;
+    if (!keys.isEmpty()) {
+        auto query = OpenQuery(TReadingInfoLoader::MonthValuesSQL(keys));
+        for (; !query->EoF(); query->Next())
+            normal.insert({query->DatabaseFieldRef(1).AsInteger(), query->DatabaseFieldRef(2).AsInteger(),
+                           query->DatabaseFieldRef(3).AsInteger()},
+                          query->DatabaseFieldRef(4).AsFloat());
+    }
+    for (const TMonthValueKey& key : keys) mCheckFacts.MonthsBefore.push_back(normal.value(key, -1.0));
+}
+
+TReadingCheckInput TReadingInfo::CheckInput() const {
+    const TReading& r = *mReading;
+    TReadingCheckInput input;
+    input.KnownCounter = mValid;
+    input.ReadingDate = r.ReadingDate;
+    input.Reading = r.Reading;
+    input.WrapAround = r.WrapAround;
+    input.NewCounter = r.NewCounter;
+    input.StopReading = r.StopReading;
+    input.StartReading = r.StartReading;
+    input.WrapAroundBeforeChange = r.WrapAroundBeforeChange;
+    input.LastReading = mLastCounterReading->Reading;
+    input.ConsumptionReadings = mCounter->ConsumptionReadings;
+    input.ReadingsBackwards = mCounter->ReadingsBackwards;
+    input.CurrentConsumption = mCurrentConsumption;
+    input.Diff = Diff();
+    input.Facts = mCheckFacts;
+    return input;
+}
+
+int ReadingCheckMonthsToLoad() { return std::max(0, ReadingCheckStoppedMonthsSetting().Read()); }
 
 double TReadingInfo::calculateComparableConsumption() const {
     const TComparableMonths months = ComparableMonths(mReading->ReadingDate);

@@ -7,6 +7,7 @@
 // The reading lives in the product database (standard connection); the rest
 // in the back office (alternate connection), which Load selects while it
 // reads. Many readings at once: TReadingInfoLoader (ReadingInfoLoader.h).
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Records/DatabaseLokra.h"
 #include "Zel/Records/DatabaseZelConsumption.h"
@@ -75,12 +76,20 @@ public:
     // when it cannot be computed.
     double CalculateCurrentConsumption() const;
 
+    // --- The checks (ReadingChecks.h), from the reading's present values: the
+    // edit dialog asks again after every change.
+    const TReadingCheckFacts& CheckFacts() const { return mCheckFacts; }
+    TReadingCheckInput CheckInput() const;
+    TReadingChecks Checks(const TReadingCheckRules& rules) const { return EvaluateReadingChecks(CheckInput(), rules); }
+
 private:
     friend class TReadingInfoLoader;
 
     // Every record empty and no figures, as a new object is.
     void reset();
     double calculateComparableConsumption() const;
+    // The check facts' months before the reference month, in one statement.
+    void loadMonthsBefore();
 
     int mReadingCode = noValue;
     std::unique_ptr<TReading> mReading;
@@ -94,10 +103,15 @@ private:
     double mCurrentConsumption = -1;
     double mLastConsumption = -1;
     int mNumberOfCounters = 0;
+    TReadingCheckFacts mCheckFacts;
 };
 
 // The text of the counter and point names when they are unknown.
 QString UnknownCounterText();  // "Okänd mätare"
+
+// How many months before a reading's reference month the checks look at: the
+// setting of the stopped-counter check (ReadingCheckStoppedMonthsSetting).
+int ReadingCheckMonthsToLoad();
 
 // The back office's ways to a reading's surroundings (alternate connection selected).
 int GetConsumptionPointOfCounter(int counterCode);

@@ -1,6 +1,8 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 
 #include "LokraAdmin/Review/ReadingFigures.h"
+#include "LokraAdmin/Records/ReadingStatus.h"
+#include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include <QHash>
@@ -51,8 +53,25 @@ QString IntegerArraySQL(const QList<int>& values) {
     return QString::fromLatin1(text);
 }
 
+QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDateTime& readingDate, int monthsBefore) {
+    const TComparableMonths comparable = ComparableMonths(readingDate);
+    QList<TMonthValueKey> keys{{consumptionPointCode, comparable.LastYear.year(), comparable.LastYear.month()},
+                               {consumptionPointCode, comparable.MonthBefore.year(), comparable.MonthBefore.month()}};
+    const QDate reference = ReferenceMonth(readingDate);
+    for (int i = 1; i <= monthsBefore; ++i) {
+        const QDate month = reference.addMonths(-i);
+        keys << TMonthValueKey{consumptionPointCode, month.year(), month.month()};
+    }
+    return keys;
+}
+
 QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
-    return QStringLiteral("select %1 from Reading k where k.ReadingCode=any(%2)")
+    return QStringLiteral("select exists(select 1 from Reading o where o.CounterCode=k.CounterCode and "
+                          "o.ReadingCode<>k.ReadingCode and o.StatusCode<>%1 and "
+                          "o.ReadingDate>=date_trunc('month',k.ReadingDate) and "
+                          "o.ReadingDate<date_trunc('month',k.ReadingDate)+interval '1 month')::int,"
+                          "%2 from Reading k where k.ReadingCode=any(%3)")
+        .arg(rsRemoved)
         .arg(columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
 }
 
@@ -86,6 +105,23 @@ QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
         .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
 }
 
+QString TReadingInfoLoader::StoredSameMonthSQL(const QList<TStoredSameMonthKey>& keys) {
+    QList<int> readings, counters;
+    QStringList days, values;
+    for (const TStoredSameMonthKey& key : keys) {
+        readings << key.ReadingCode;
+        counters << key.CounterCode;
+        days << key.ReadingDate.date().toString(Qt::ISODate);
+        values << QString::fromLatin1(DatabaseDoubleText(key.Reading));
+    }
+    return QStringLiteral("select x.ReadingCode from unnest(%1,%2,'{%3}'::date[],'{%4}'::double precision[]) "
+                          "as x(ReadingCode,CounterCode,Day,Value) where exists(select 1 from CounterReading r "
+                          "where r.CounterCode=x.CounterCode and r.ReadingDate>=date_trunc('month',x.Day) and "
+                          "r.ReadingDate<date_trunc('month',x.Day)+interval '1 month' and "
+                          "not (r.ReadingDate::date=x.Day and r.Reading=x.Value))")
+        .arg(IntegerArraySQL(readings), IntegerArraySQL(counters), days.join(u','), values.join(u','));
+}
+
 QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
     QList<int> points, years, months;
     for (const TMonthValueKey& key : keys) {
@@ -115,8 +151,11 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     if (infos.empty()) return infos;
 
     forEachRow(ReadingsSQL(byReading.uniqueKeys()), [&](TZelQuery& row) {
-        const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
-        for (auto it = first; it != last; ++it) (*it)->mReading->FetchColumnsFromQuery(row, 1);
+        const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(2).AsInteger());
+        for (auto it = first; it != last; ++it) {
+            (*it)->mReading->FetchColumnsFromQuery(row, 2);
+            (*it)->mCheckFacts.OtherReadingSameMonth = row.DatabaseFieldRef(1).AsInteger() == 1;
+        }
     });
 
     TInfosByCode byCounter;
@@ -139,6 +178,17 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
             found.insert(counter, *it);
         }
     });
+
+    QList<TStoredSameMonthKey> sameMonthKeys;
+    for (TReadingInfo* info : std::as_const(found))
+        if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
+            sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
+                                                 info->mReading->ReadingDate, info->mReading->Reading};
+    if (!sameMonthKeys.isEmpty())
+        forEachRow(StoredSameMonthSQL(sameMonthKeys), [&](TZelQuery& row) {
+            const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
+            for (auto it = first; it != last; ++it) (*it)->mCheckFacts.OtherReadingSameMonth = true;
+        });
 
     TInfosByCode valid;
     forEachRow(ConsumptionPointsSQL(found.uniqueKeys()), [&](TZelQuery& row) {
@@ -167,22 +217,15 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
         for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
     });
 
-    // Each reading's two months, worked out once.
-    struct TMonths {
-        TReadingInfo* Info;
-        TMonthValueKey LastYear;
-        TMonthValueKey MonthBefore;
-    };
-    std::vector<TMonths> months;
+    // Each reading's months, worked out once: the two comparable ones first.
+    const int monthsBefore = ReadingCheckMonthsToLoad();
+    std::vector<std::pair<TReadingInfo*, QList<TMonthValueKey>>> months;
     months.reserve(std::size_t(valid.size()));
     QSet<TMonthValueKey> wanted;
     for (TReadingInfo* info : std::as_const(valid)) {
-        const TComparableMonths m = ComparableMonths(info->mReading->ReadingDate);
-        const int point = info->mConsumptionPoint->ConsumptionPointCode;
-        months.push_back({info, {point, m.LastYear.year(), m.LastYear.month()},
-                          {point, m.MonthBefore.year(), m.MonthBefore.month()}});
-        wanted.insert(months.back().LastYear);
-        wanted.insert(months.back().MonthBefore);
+        months.emplace_back(info, ReadingMonthValueKeys(info->mConsumptionPoint->ConsumptionPointCode,
+                                                        info->mReading->ReadingDate, monthsBefore));
+        for (const TMonthValueKey& key : months.back().second) wanted.insert(key);
     }
     QHash<TMonthValueKey, double> normal;
     forEachRow(MonthValuesSQL(wanted.values()), [&](TZelQuery& row) {
@@ -191,11 +234,12 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
                       row.DatabaseFieldRef(4).AsFloat());
     });
 
-    for (const TMonths& m : months) {
-        m.Info->mLastConsumption = ComparableConsumption(normal.value(m.LastYear, -1.0),
-                                                         normal.value(m.MonthBefore, -1.0),
-                                                         m.Info->mNumberOfCounters);
-        m.Info->ReCalculateCurrentConsumption();
+    for (const auto& [info, keys] : months) {
+        info->mLastConsumption =
+            ComparableConsumption(normal.value(keys[0], -1.0), normal.value(keys[1], -1.0), info->mNumberOfCounters);
+        info->mCheckFacts.MonthsBefore.clear();
+        for (qsizetype i = 2; i < keys.size(); ++i) info->mCheckFacts.MonthsBefore.push_back(normal.value(keys[i], -1.0));
+        info->ReCalculateCurrentConsumption();
     }
     return infos;
 }

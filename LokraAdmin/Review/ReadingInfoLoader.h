@@ -1,9 +1,11 @@
 #pragma once
-// Builds the TReadingInfo of any number of readings with five statements,
-// whatever their number: the readings from the product database, then from
+// Builds the TReadingInfo of any number of readings with six statements,
+// whatever their number: the readings from the product database (with
+// whether another reading of the counter falls in the same month), then from
 // the back office the counters, their consumption points with the estate and
 // address names and the number of active counters, the newest stored reading
-// of each counter, and the month values the comparable consumption needs.
+// of each counter, the readings Kvarn stores in the readings' months, and the
+// month values the comparable consumption and the checks need.
 // Each TReadingInfo comes out exactly as its own Load would leave it.
 #include "LokraAdmin/Review/ReadingInfo.h"
 
@@ -22,6 +24,19 @@ struct TMonthValueKey {
 };
 size_t qHash(const TMonthValueKey& key, size_t seed = 0);
 
+// The month values a reading needs: its two comparable months, then the
+// months before its reference month that the checks look at.
+QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDateTime& readingDate, int monthsBefore);
+
+// A reading as the question "does Kvarn store another reading of its counter
+// in its calendar month" needs it.
+struct TStoredSameMonthKey {
+    int ReadingCode = noValue;
+    int CounterCode = noValue;
+    QDateTime ReadingDate;
+    double Reading = -1;
+};
+
 class TReadingInfoLoader {
 public:
     // One TReadingInfo per code, in the order given (a code without a row
@@ -30,6 +45,8 @@ public:
 
     // The statements, in the order Load runs them. The first runs on the
     // product database, the others on the back office.
+    // Whether another reading of the same counter, not removed, falls in the
+    // reading's calendar month; then the reading's columns.
     static QString ReadingsSQL(const QList<int>& readingCodes);
     static QString CountersSQL(const QList<int>& counterCodes);
     // Per counter: its code, the code of its point (the lowest of several),
@@ -37,6 +54,10 @@ public:
     // address, the address name and the estate name; then the point's columns.
     static QString ConsumptionPointsSQL(const QList<int>& counterCodes);
     static QString LastReadingsSQL(const QList<int>& counterCodes);
+    // The codes of the readings whose month Kvarn holds another reading of
+    // their counter in: one stored on the reading's own day with its value is
+    // this reading delivered, and does not count.
+    static QString StoredSameMonthSQL(const QList<TStoredSameMonthKey>& keys);
     // Point code, year, month and normal consumption of the months that exist.
     static QString MonthValuesSQL(const QList<TMonthValueKey>& keys);
 };

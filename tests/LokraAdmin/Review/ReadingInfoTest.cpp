@@ -238,8 +238,75 @@ TEST_F(ReadingInfoTest, BatchLoaderGivesWhatLoadGivesWithFewStatements) {
         EXPECT_EQ(batch[std::size_t(i)]->ReadingCode(), codes[i]);
         EXPECT_EQ(review_test::InfoText(*batch[std::size_t(i)]), review_test::InfoText(single)) << codes[i];
     }
-    EXPECT_LE(batchStatements, 5);
+    EXPECT_LE(batchStatements, 6);
     EXPECT_GT(oneByOneStatements, 10 * int(codes.size())) << "what the batch saves";
+}
+
+// Readings with what the checks need from both databases. Codes 900 and up:
+// counter, point and reading share the code; extra readings from 950 up.
+struct TCheckFactsCase {
+    const char* Name;
+    QDateTime ReadingDate;
+    double Reading = 1100;
+    std::vector<TReadingRow> OtherReadings = {};  // of the same counter, in the product database
+    std::vector<std::pair<QDateTime, double>> Stored = {};  // in Kvarn, besides 1000 on 1 March 2024
+    std::vector<TMonthValueRow> MonthValues = {};
+    bool SameMonth = false;
+    std::vector<double> MonthsBefore = {-1, -1, -1};
+};
+
+TEST_F(ReadingInfoTest, CheckFactsComeFromBothDatabases) {
+    const std::vector<TCheckFactsCase> cases = {
+        {"alone in its month", at(2024, 4, 20)},
+        {"another reading that month", at(2024, 4, 20), 1100, {{0, 0, 6, at(2024, 4, 2), 1050}}, {}, {}, true},
+        {"another reading that month, removed", at(2024, 4, 20), 1100, {{0, 0, 5, at(2024, 4, 2), 1050}}},
+        {"another reading the month before", at(2024, 4, 1), 1100, {{0, 0, 6, at(2024, 3, 31, 23), 1050}}},
+        {"the same month a year apart", at(2024, 1, 10), 1100, {{0, 0, 6, at(2023, 1, 10), 1050}}},
+        {"Kvarn holds another reading that month", at(2024, 3, 20), 1100, {}, {{at(2024, 3, 1), 1000}}, {}, true},
+        {"Kvarn holds this reading, delivered", at(2024, 4, 20, 9), 1100, {}, {{at(2024, 4, 20), 1100}}},
+        {"Kvarn holds a reading on the same day with another value", at(2024, 4, 20, 9), 1100, {},
+         {{at(2024, 4, 20), 1090}}, {}, true},
+        // Reference month April: the months before are March, February and January.
+        {"the months before the reference month", at(2024, 4, 20), 1000, {}, {},
+         {{2024, 3, 300}, {2024, 2, 200}, {2024, 1, 100}, {2023, 12, 50}}, false, {300, 200, 100}},
+        {"two months of history", at(2024, 4, 20), 1000, {}, {}, {{2024, 3, 300}, {2024, 2, 200}}, false,
+         {300, 200, -1}},
+    };
+    const TReviewData& data = ReviewRows();
+    int otherCode = 950;
+    QList<int> codes;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TCheckFactsCase& c = cases[i];
+        const int code = 900 + int(i);
+        data.AddCounter({.CounterCode = code});
+        data.AddConsumptionPoint(code, 1, {code});
+        data.AddStoredReading(code, at(2024, 3, 1), 1000);
+        for (const auto& [date, value] : c.Stored)
+            if (date != at(2024, 3, 1)) data.AddStoredReading(code, date, value);
+        for (const TMonthValueRow& value : c.MonthValues) data.AddMonthValue(code, value);
+        data.AddReading({code, code, 6, c.ReadingDate, c.Reading});
+        for (TReadingRow other : c.OtherReadings) {
+            other.ReadingCode = otherCode++;
+            other.CounterCode = code;
+            data.AddReading(other);
+        }
+        codes << code;
+    }
+    const std::vector<std::unique_ptr<TReadingInfo>> batch = TReadingInfoLoader::Load(codes);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        TReadingInfo single;
+        single.SetReadingCode(codes[qsizetype(i)]);
+        single.Load();
+        for (const TReadingInfo* info : {batch[i].get(), &single}) {
+            EXPECT_EQ(info->CheckFacts().OtherReadingSameMonth, cases[i].SameMonth);
+            EXPECT_EQ(info->CheckFacts().MonthsBefore, cases[i].MonthsBefore);
+        }
+    }
+    // The same values today: a counter that stands still after three months with consumption.
+    TReadingCheckRules rules;
+    EXPECT_TRUE(batch[8]->Checks(rules).Has(TReadingCheck::CounterStopped));
+    EXPECT_FALSE(batch[9]->Checks(rules).Has(TReadingCheck::CounterStopped));
 }
 
 TEST_F(ReadingInfoTest, BatchLoaderWithoutReadingsRunsNothing) {

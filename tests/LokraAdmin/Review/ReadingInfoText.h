@@ -35,6 +35,12 @@ inline QString RecordText(const TZelItem& item) {
     return item.ItemClass().ClassName() + u'{' + fields.join(u' ') + u'}';
 }
 
+inline QString CheckFactsText(const TReadingCheckFacts& facts) {
+    QStringList months;
+    for (double value : facts.MonthsBefore) months << QString::number(value, 'g', 17);
+    return QStringLiteral("same month=%1 months before=%2").arg(facts.OtherReadingSameMonth).arg(months.join(u','));
+}
+
 inline QString InfoText(const TReadingInfo& info) {
     return QStringList{RecordText(info.Reading()),
                        RecordText(info.Counter()),
@@ -46,7 +52,8 @@ inline QString InfoText(const TReadingInfo& info) {
                            .arg(info.Valid())
                            .arg(info.NumberOfCounters())
                            .arg(QString::number(info.CurrentConsumption(), 'g', 17),
-                                QString::number(info.LastConsumption(), 'g', 17))}
+                                QString::number(info.LastConsumption(), 'g', 17)),
+                       CheckFactsText(info.CheckFacts())}
         .join(u'\n');
 }
 
