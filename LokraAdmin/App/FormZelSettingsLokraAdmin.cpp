@@ -1,6 +1,7 @@
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 
 #include "LokraAdmin/App/LokraAdminSettingNames.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettings.h"
@@ -70,6 +71,28 @@ TFormZelSettingsLokraAdmin::TFormZelSettingsLokraAdmin(QWidget* parent) : TFormZ
     common->addWidget(ZelEditApprovalLevel, 1, 2);
     connect(CheckBoxNeedApproval, &QCheckBox::toggled, this, [this] { CheckBoxNeedApprovalClick(); });
 
+    auto thresholdEdit = [this](const char* name, int bottom, int top) {
+        auto* edit = new QLineEdit(GroupBoxCommon);
+        edit->setObjectName(QLatin1String(name));
+        edit->setValidator(new QIntValidator(bottom, top, edit));
+        edit->setMaximumWidth(60);
+        return edit;
+    };
+    LabelCheckJumpLimit = new QLabel(
+        QStringLiteral("Kontroll \"Orimligt hopp\": största ändring mellan två avläsningar (0 = en tiondel av mätarens varv)"),
+        GroupBoxCommon);
+    ZelEditCheckJumpLimit = thresholdEdit("ZelEditCheckJumpLimit", 0, 1000000000);
+    LabelCheckJumpLimit->setBuddy(ZelEditCheckJumpLimit);
+    LabelCheckStoppedMonths = new QLabel(
+        QStringLiteral("Kontroll \"Mätaren står still\": antal månader med förbrukning före en avläsning utan förbrukning"),
+        GroupBoxCommon);
+    ZelEditCheckStoppedMonths = thresholdEdit("ZelEditCheckStoppedMonths", 1, 24);
+    LabelCheckStoppedMonths->setBuddy(ZelEditCheckStoppedMonths);
+    common->addWidget(LabelCheckJumpLimit, 2, 0, 1, 2);
+    common->addWidget(ZelEditCheckJumpLimit, 2, 2);
+    common->addWidget(LabelCheckStoppedMonths, 3, 0, 1, 2);
+    common->addWidget(ZelEditCheckStoppedMonths, 3, 2);
+
     QFormLayout* form = nullptr;
     GroupBoxLokraWebService = group(GroupBoxPersonal, "GroupBoxLokraWebService", QStringLiteral("LokraWebService"), form);
     EditLokraWebServiceHost = AddEdit(form, "EditLokraWebServiceHost", QStringLiteral("Servernamn"));
@@ -131,6 +154,8 @@ void TFormZelSettingsLokraAdmin::RegisterSettings() {
     s.ReRegisterSetting(LokraAdminSettingNames::PenFormServiceUserName, QString());
     s.ReRegisterSetting(LokraAdminSettingNames::PenFormServicePassword, QString());  // likewise
     s.ReRegisterSetting(kShowOnlyMyUsersReadings, false);
+    s.ReRegisterSetting(ReadingCheckJumpLimitSetting().Key, ReadingCheckJumpLimitSetting().Default);
+    s.ReRegisterSetting(ReadingCheckStoppedMonthsSetting().Key, ReadingCheckStoppedMonthsSetting().Default);
 }
 
 void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
@@ -148,6 +173,8 @@ void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
     LoadCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
     LoadEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
     LoadPasswordEditSetting(EditPenFormServiceSettingsPassword, LokraAdminSettingNames::PenFormServicePassword);
+    LoadIntegerEditSetting(ZelEditCheckJumpLimit, ReadingCheckJumpLimitSetting().Key);
+    LoadIntegerEditSetting(ZelEditCheckStoppedMonths, ReadingCheckStoppedMonthsSetting().Key);
     ignoringDatabaseFailures([this] {
         CheckBoxNeedApproval->setChecked(GetReCalculateLater(rcNeedApproval));
         CheckBoxNeedApprovalWithLevel->setChecked(GetReCalculateLater(rcNeedApprovalWithLevel));
@@ -174,6 +201,8 @@ void TFormZelSettingsLokraAdmin::SetCurrentSettings() {
     SaveEditSetting(EditPDFFilePath, LokraAdminSettingNames::PDFFilePath);
     SaveCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
     SaveEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
+    SaveIntegerEditSetting(ZelEditCheckJumpLimit, ReadingCheckJumpLimitSetting().Key);
+    SaveIntegerEditSetting(ZelEditCheckStoppedMonths, ReadingCheckStoppedMonthsSetting().Key);
     ignoringDatabaseFailures([this] {
         SetReCalculateLater(rcNeedApproval, CheckBoxNeedApproval->isChecked());
         SetReCalculateLater(rcNeedApprovalWithLevel, CheckBoxNeedApprovalWithLevel->isChecked());

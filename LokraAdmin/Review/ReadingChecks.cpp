@@ -106,8 +106,8 @@ QString TReadingChecks::Explanations() const {
     return lines.join(u'\n');
 }
 
-const TZelSettingKey<double>& ReadingCheckJumpLimitSetting() {
-    static const TZelSettingKey<double> setting{QStringLiteral("LokraCheckJumpLimit"), 0.0};
+const TZelSettingKey<int>& ReadingCheckJumpLimitSetting() {
+    static const TZelSettingKey<int> setting{QStringLiteral("LokraCheckJumpLimit"), 0};
     return setting;
 }
 

@@ -47,10 +47,14 @@ private:
     unsigned mBits = 0;
 };
 
+// The dashboard's warning level ("Varningsikon vid avvikelse") as it starts,
+// and what the checks use where no dashboard sets one.
+inline constexpr int kDefaultWarningLevelPercent = 20;
+
 // The thresholds of the checks.
 struct TReadingCheckRules {
     QDate Today = QDate::currentDate();
-    double WarningLevelPercent = 20;  // the dashboard's "Varningsikon vid avvikelse"
+    double WarningLevelPercent = kDefaultWarningLevelPercent;
     // The largest advance of a counter between two readings, in its own units;
     // 0: a tenth of its wrap-around value.
     double JumpLimit = 0;
@@ -60,7 +64,7 @@ struct TReadingCheckRules {
 };
 
 // The settings of the thresholds ("Inställningar"), per user.
-const TZelSettingKey<double>& ReadingCheckJumpLimitSetting();     // "LokraCheckJumpLimit", 0
+const TZelSettingKey<int>& ReadingCheckJumpLimitSetting();        // "LokraCheckJumpLimit", 0
 const TZelSettingKey<int>& ReadingCheckStoppedMonthsSetting();    // "LokraCheckStoppedMonths", 3
 // The rules as the settings have them, with the given warning level and today's date.
 TReadingCheckRules ReadingCheckRulesFromSettings(double warningLevelPercent);

@@ -4,6 +4,7 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/DatabaseFormatSettings.h"
 
 namespace {
 // The normal consumption of one month of a point; -1 when the month has none.
@@ -53,19 +54,18 @@ void TReadingInfo::reset() {
 
 void TReadingInfo::Load() {
     reset();
+    loadRecords();
+    ReloadCheckFacts();
+}
+
+void TReadingInfo::loadRecords() {
     mReading->ReadingCode = mReadingCode;
     mReading->Fetch();
-    // The same statement as the batch, for this one reading: its first field.
-    mCheckFacts.OtherReadingSameMonth = GetSQLInteger(TReadingInfoLoader::ReadingsSQL({mReadingCode})) == 1;
 
     TZelAlternateConnection backOffice;
     mCounter->CounterCode = mReading->CounterCode;
     if (!mCounter->Exists()) return;
     mCounter->Fetch();
-    if (!mCheckFacts.OtherReadingSameMonth && !IsNullDate(mReading->ReadingDate))
-        mCheckFacts.OtherReadingSameMonth =
-            GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
-                {{mReadingCode, mCounter->CounterCode, mReading->ReadingDate, mReading->Reading}})) != noValue;
     mConsumptionPoint->ConsumptionPointCode = GetConsumptionPointOfCounter(mCounter->CounterCode);
     if (!mConsumptionPoint->Exists()) return;
     mValid = true;
@@ -94,14 +94,25 @@ void TReadingInfo::Load() {
     }
 
     mLastConsumption = calculateComparableConsumption();
-    loadMonthsBefore();
     ReCalculateCurrentConsumption();
 }
 
-void TReadingInfo::loadMonthsBefore() {
-    const QList<TMonthValueKey> keys = ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode,
-                                                             mReading->ReadingDate, ReadingCheckMonthsToLoad())
-                                           .mid(2);
+void TReadingInfo::ReloadCheckFacts() {
+    mCheckFacts = {};
+    const TReading& r = *mReading;
+    if (!IsNullDate(r.ReadingDate))
+        mCheckFacts.OtherReadingSameMonth =
+            GetSQLInteger(QStringLiteral("select ") + OtherReadingSameMonthSQL(QString::number(r.CounterCode),
+                                                                                QString::number(mReadingCode),
+                                                                                QuotedSQLText(DatabaseDateTimeToStr(r.ReadingDate)))) == 1;
+    if (!mValid) return;
+    TZelAlternateConnection backOffice;
+    if (!mCheckFacts.OtherReadingSameMonth && !IsNullDate(r.ReadingDate))
+        mCheckFacts.OtherReadingSameMonth = GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
+                                                {{mReadingCode, mCounter->CounterCode, r.ReadingDate, r.Reading}})) != noValue;
+
+    const QList<TMonthValueKey> keys =
+        ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode, r.ReadingDate, ReadingCheckMonthsToLoad()).mid(2);
     QHash<TMonthValueKey, double> normal;
     if (!keys.isEmpty()) {
         auto query = OpenQuery(TReadingInfoLoader::MonthValuesSQL(keys));

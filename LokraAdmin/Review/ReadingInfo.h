@@ -79,6 +79,9 @@ public:
     // --- The checks (ReadingChecks.h), from the reading's present values: the
     // edit dialog asks again after every change.
     const TReadingCheckFacts& CheckFacts() const { return mCheckFacts; }
+    // Reads the facts again for the reading's present date (Load reads them
+    // for the stored one): three statements at the most.
+    void ReloadCheckFacts();
     TReadingCheckInput CheckInput() const;
     TReadingChecks Checks(const TReadingCheckRules& rules) const { return EvaluateReadingChecks(CheckInput(), rules); }
 
@@ -88,8 +91,7 @@ private:
     // Every record empty and no figures, as a new object is.
     void reset();
     double calculateComparableConsumption() const;
-    // The check facts' months before the reference month, in one statement.
-    void loadMonthsBefore();
+    void loadRecords();
 
     int mReadingCode = noValue;
     std::unique_ptr<TReading> mReading;

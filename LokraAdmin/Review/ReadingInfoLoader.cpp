@@ -65,14 +65,19 @@ QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDat
     return keys;
 }
 
+QString OtherReadingSameMonthSQL(const QString& counterCode, const QString& readingCode, const QString& readingDate) {
+    return QStringLiteral("exists(select 1 from Reading o where o.CounterCode=%1 and o.ReadingCode<>%2 and "
+                          "o.StatusCode<>%4 and o.ReadingDate>=date_trunc('month',%3::timestamp) and "
+                          "o.ReadingDate<date_trunc('month',%3::timestamp)+interval '1 month')::int")
+        .arg(counterCode, readingCode, readingDate)
+        .arg(rsRemoved);
+}
+
 QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
-    return QStringLiteral("select exists(select 1 from Reading o where o.CounterCode=k.CounterCode and "
-                          "o.ReadingCode<>k.ReadingCode and o.StatusCode<>%1 and "
-                          "o.ReadingDate>=date_trunc('month',k.ReadingDate) and "
-                          "o.ReadingDate<date_trunc('month',k.ReadingDate)+interval '1 month')::int,"
-                          "%2 from Reading k where k.ReadingCode=any(%3)")
-        .arg(rsRemoved)
-        .arg(columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
+    return QStringLiteral("select %1,%2 from Reading k where k.ReadingCode=any(%3)")
+        .arg(OtherReadingSameMonthSQL(QStringLiteral("k.CounterCode"), QStringLiteral("k.ReadingCode"),
+                                      QStringLiteral("k.ReadingDate")),
+             columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
 }
 
 QString TReadingInfoLoader::CountersSQL(const QList<int>& counterCodes) {
@@ -179,17 +184,6 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
         }
     });
 
-    QList<TStoredSameMonthKey> sameMonthKeys;
-    for (TReadingInfo* info : std::as_const(found))
-        if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
-            sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
-                                                 info->mReading->ReadingDate, info->mReading->Reading};
-    if (!sameMonthKeys.isEmpty())
-        forEachRow(StoredSameMonthSQL(sameMonthKeys), [&](TZelQuery& row) {
-            const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
-            for (auto it = first; it != last; ++it) (*it)->mCheckFacts.OtherReadingSameMonth = true;
-        });
-
     TInfosByCode valid;
     forEachRow(ConsumptionPointsSQL(found.uniqueKeys()), [&](TZelQuery& row) {
         const int counter = row.DatabaseFieldRef(1).AsInteger();
@@ -211,6 +205,17 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
         }
     });
     if (valid.isEmpty()) return infos;
+
+    QList<TStoredSameMonthKey> sameMonthKeys;
+    for (TReadingInfo* info : std::as_const(valid))
+        if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
+            sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
+                                                 info->mReading->ReadingDate, info->mReading->Reading};
+    if (!sameMonthKeys.isEmpty())
+        forEachRow(StoredSameMonthSQL(sameMonthKeys), [&](TZelQuery& row) {
+            const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
+            for (auto it = first; it != last; ++it) (*it)->mCheckFacts.OtherReadingSameMonth = true;
+        });
 
     forEachRow(LastReadingsSQL(valid.uniqueKeys()), [&](TZelQuery& row) {
         const auto [first, last] = valid.equal_range(row.DatabaseFieldRef(1).AsInteger());

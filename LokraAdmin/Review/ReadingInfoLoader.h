@@ -28,6 +28,11 @@ size_t qHash(const TMonthValueKey& key, size_t seed = 0);
 // months before its reference month that the checks look at.
 QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDateTime& readingDate, int monthsBefore);
 
+// Whether another reading of the counter, not removed, falls in the calendar
+// month of the date: a Boolean expression over SQL expressions of the counter,
+// the reading's own code and its date.
+QString OtherReadingSameMonthSQL(const QString& counterCode, const QString& readingCode, const QString& readingDate);
+
 // A reading as the question "does Kvarn store another reading of its counter
 // in its calendar month" needs it.
 struct TStoredSameMonthKey {

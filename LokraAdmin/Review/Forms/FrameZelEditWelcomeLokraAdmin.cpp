@@ -4,6 +4,7 @@
 #include "LokraAdmin/Reports/ReadingList.h"
 #include "LokraAdmin/Review/Forms/FormEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
+#include "LokraAdmin/Review/ReadingCheckQuestion.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "LokraAdmin/Review/ReadingReview.h"
@@ -118,7 +119,7 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     ConnectZelCommand(CheckBoxOnlyShowMyUsersReadings, &QCheckBox::clicked, this,
                       [this] { onlyMyUsersToggled(CheckBoxOnlyShowMyUsersReadings->isChecked()); });
     LabelWarnLevel = new QLabel(QStringLiteral("Varningsikon vid avvikelse"), this);
-    ZelEditWarnLevel = new QLineEdit(QStringLiteral("20"), this);
+    ZelEditWarnLevel = new QLineEdit(QString::number(kDefaultWarningLevelPercent), this);
     ZelEditWarnLevel->setValidator(new QIntValidator(0, 1000000, ZelEditWarnLevel));
     ZelEditWarnLevel->setMaximumWidth(60);
     connect(ZelEditWarnLevel, &QLineEdit::textChanged, this, [this] { warnLevelChanged(); });
@@ -370,9 +371,15 @@ void TFrameZelEditWelcomeLokraAdmin::deleteReadings() {
 
 void TFrameZelEditWelcomeLokraAdmin::approveReadings() {
     const auto infos = loadSelected();
+    if (!goOnDespiteChecks(pointers(infos), QStringLiteral("Godkänn ändå?"))) return;
     const QString message = ApproveReadings(pointers(infos)).Message();
     ReloadReadings();
     if (!message.isEmpty()) throw EZelError(message);
+}
+
+bool TFrameZelEditWelcomeLokraAdmin::goOnDespiteChecks(const std::vector<TReadingInfo*>& readings, const QString& goOn) {
+    const QString question = FlaggedReadingsQuestion(readings, ReadingCheckRulesFromSettings(mModel->WarnLevel()), goOn);
+    return question.isEmpty() || AskYes(question);
 }
 
 void TFrameZelEditWelcomeLokraAdmin::editReading() {
@@ -387,6 +394,7 @@ void TFrameZelEditWelcomeLokraAdmin::editReading() {
 void TFrameZelEditWelcomeLokraAdmin::sendReadings() {
     const auto infos = loadSelected();
     if (infos.empty()) return;
+    if (!goOnDespiteChecks(pointers(infos), QStringLiteral("Skicka till Kvarn ändå?"))) return;
     const TDeliveryRunningGuard running;
     QProgressDialog progress(QStringLiteral("Skickar avläsningar till Kvarn…"), QStringLiteral("Avbryt"), 0,
                              int(infos.size()), this);

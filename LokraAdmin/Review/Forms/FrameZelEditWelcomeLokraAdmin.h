@@ -97,6 +97,8 @@ private:
 
     void deleteReadings();
     void editReading();
+    // Asks once whether to go on when any of the readings fails a check (ReadingCheckQuestion.h).
+    bool goOnDespiteChecks(const std::vector<TReadingInfo*>& readings, const QString& goOn);
     void approveReadings();
     void sendReadings();
     void settleReadings();

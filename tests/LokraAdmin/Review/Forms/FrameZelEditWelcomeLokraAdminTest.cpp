@@ -27,9 +27,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-// One reading of every status that matters here; code = 100 + status, on counter 10 + status.
+// One reading of every status that matters here; code = 100 + status, on counter 10 + status,
+// a counter Kvarn knows, so that the readings pass every check.
 class FrameWelcomeTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        for (int status : {1, 2, 3, 4, 5, 6, 7, 8, int(rsDeliveryUnconfirmed)}) {
+            ReviewRows().AddCounter({.CounterCode = 10 + status});
+            ReviewRows().AddConsumptionPoint(10 + status, 1, {10 + status});
+        }
+    }
     void SetUp() override {
         ReviewDatabases().Product().Execute(QStringLiteral("delete from Reading"));
         for (int status : {1, 2, 3, 4, 5, 6, 7, 8, int(rsDeliveryUnconfirmed)})
@@ -92,6 +99,38 @@ TEST_F(FrameWelcomeTest, TheSelectionDecidesWhichCommandsAreOffered) {
         EXPECT_EQ(mFrame.ButtonReadingSend->isEnabled(), c.Send) << "the button follows its action";
         EXPECT_EQ(mFrame.ActionReadingDelete->isEnabled(), !c.Selected.isEmpty());
     }
+}
+
+// A reading that fails a check is approved or sent only after one question
+// for the whole command, naming the readings that fail.
+TEST_F(FrameWelcomeTest, FlaggedReadingsAreApprovedOrSentOnlyAfterOneQuestion) {
+    ReviewRows().AddReading({190, 90, 6, at(2024, 4, 21), 5});  // counter 90 is unknown to Kvarn
+    ReviewRows().AddReading({191, 91, 6, at(2024, 4, 22), 5});
+    mFrame.ReloadReadings();
+    mFrame.SelectReadings({106, 190, 191});
+    mBox->Answers = {mrNo};
+    mFrame.ActionReadingApprove->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    const QString question = mBox->Shown.first();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("2 avläsningar har flaggor:\n"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Okänd mätare, 2024-04-21: Okänd mätare"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nGodkänn ändå?"))) << question.toStdString();
+    for (int code : {106, 190, 191}) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsNeedsApproval)) << "No approves none";
+
+    mBox->Shown.clear();
+    mBox->Answers = {mrYes};
+    mFrame.ActionReadingApprove->trigger();
+    EXPECT_EQ(mBox->Shown.size(), 1) << "one question for the command";
+    for (int code : {106, 190, 191}) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved));
+
+    mBox->Shown.clear();
+    mBox->Answers = {mrNo};
+    mFrame.SelectReadings({190});
+    mFrame.ActionReadingSend->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("Skicka till Kvarn ändå?")));
+    EXPECT_EQ(ReviewRows().StatusOf(190), int(rsApproved)) << "not sent";
+    EXPECT_EQ(mSim.State().value("readings").toArray().size(), 0);
 }
 
 TEST_F(FrameWelcomeTest, ApproveKeepsTheReadingSelectedAndSendDeliversTheApproved) {
