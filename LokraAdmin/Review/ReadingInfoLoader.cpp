@@ -73,10 +73,12 @@ QString OtherReadingSameMonthSQL(const QString& counterCode, const QString& read
         .arg(rsRemoved);
 }
 
-QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
+QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes, TCheckFacts checkFacts) {
     return QStringLiteral("select %1,%2 from Reading k where k.ReadingCode=any(%3)")
-        .arg(OtherReadingSameMonthSQL(QStringLiteral("k.CounterCode"), QStringLiteral("k.ReadingCode"),
-                                      QStringLiteral("k.ReadingDate")),
+        .arg(checkFacts == TCheckFacts::Skip
+                 ? QStringLiteral("0")
+                 : OtherReadingSameMonthSQL(QStringLiteral("k.CounterCode"), QStringLiteral("k.ReadingCode"),
+                                            QStringLiteral("k.ReadingDate")),
              columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
 }
 
@@ -142,7 +144,8 @@ QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
         .arg(IntegerArraySQL(points), IntegerArraySQL(years), IntegerArraySQL(months));
 }
 
-std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes) {
+std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes,
+                                                                     TCheckFacts checkFacts) {
     std::vector<std::unique_ptr<TReadingInfo>> infos;
     infos.reserve(std::size_t(readingCodes.size()));
     TInfosByCode byReading;
@@ -155,7 +158,7 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     }
     if (infos.empty()) return infos;
 
-    forEachRow(ReadingsSQL(byReading.uniqueKeys()), [&](TZelQuery& row) {
+    forEachRow(ReadingsSQL(byReading.uniqueKeys(), checkFacts), [&](TZelQuery& row) {
         const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(2).AsInteger());
         for (auto it = first; it != last; ++it) {
             (*it)->mReading->FetchColumnsFromQuery(row, 2);
@@ -207,8 +210,9 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     if (valid.isEmpty()) return infos;
 
     QList<TStoredSameMonthKey> sameMonthKeys;
-    for (TReadingInfo* info : std::as_const(valid))
-        if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
+    if (checkFacts == TCheckFacts::Read)
+        for (TReadingInfo* info : std::as_const(valid))
+            if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
             sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
                                                  info->mReading->ReadingDate, info->mReading->Reading};
     if (!sameMonthKeys.isEmpty())
@@ -223,7 +227,7 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     });
 
     // Each reading's months, worked out once: the two comparable ones first.
-    const int monthsBefore = ReadingCheckMonthsToLoad();
+    const int monthsBefore = checkFacts == TCheckFacts::Read ? ReadingCheckMonthsToLoad() : 0;
     std::vector<std::pair<TReadingInfo*, QList<TMonthValueKey>>> months;
     months.reserve(std::size_t(valid.size()));
     QSet<TMonthValueKey> wanted;

@@ -42,17 +42,23 @@ struct TStoredSameMonthKey {
     double Reading = -1;
 };
 
+// Whether Load reads the facts the reading checks need. Without them a
+// reading's checks are those of a first reading with nothing else known; the
+// benchmark compares the two to show what the checks cost.
+enum class TCheckFacts { Read, Skip };
+
 class TReadingInfoLoader {
 public:
     // One TReadingInfo per code, in the order given (a code without a row
     // gives a reading with empty values, as Load does).
-    static std::vector<std::unique_ptr<TReadingInfo>> Load(const QList<int>& readingCodes);
+    static std::vector<std::unique_ptr<TReadingInfo>> Load(const QList<int>& readingCodes,
+                                                           TCheckFacts checkFacts = TCheckFacts::Read);
 
     // The statements, in the order Load runs them. The first runs on the
     // product database, the others on the back office.
     // Whether another reading of the same counter, not removed, falls in the
     // reading's calendar month; then the reading's columns.
-    static QString ReadingsSQL(const QList<int>& readingCodes);
+    static QString ReadingsSQL(const QList<int>& readingCodes, TCheckFacts checkFacts = TCheckFacts::Read);
     static QString CountersSQL(const QList<int>& counterCodes);
     // Per counter: its code, the code of its point (the lowest of several),
     // the point's number of active counters, the estate code of the point's
