@@ -41,6 +41,7 @@ public:
     QString Names() const;
     QString Explanations() const;
     bool operator==(const TReadingChecks&) const = default;
+    unsigned Bits() const { return mBits; }  // one bit per check, a key for caches
 
 private:
     static unsigned bit(TReadingCheck check) { return 1u << unsigned(check); }
