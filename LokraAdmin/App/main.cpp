@@ -8,7 +8,6 @@
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char* argv[]) {
     // The program's parameter list holds the arguments as given, before Qt takes its own.
@@ -17,9 +16,7 @@ int main(int argc, char* argv[]) {
     InitCommandLine(arguments);
 
     QApplication app(argc, argv);
-    // The program speaks Swedish: month names and dates in the tree follow it
-    // whatever the desktop's language (a C or English locale gave "October").
-    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    SetZelProgramLocale();
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();

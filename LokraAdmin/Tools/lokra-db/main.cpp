@@ -3,6 +3,7 @@
 // parameters and upgrader.
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
@@ -81,6 +82,7 @@ int usage() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    SetZelProgramLocale();
     QStringList words = app.arguments().mid(1);
     if (words.isEmpty()) return usage();
     const QString command = words.takeFirst();

@@ -7,6 +7,7 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Records/CurrentUserID.h"
@@ -45,6 +46,7 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LokraAdmin"));
+    SetZelProgramLocale();
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("dsn"), QStringLiteral("product and back-office data sources"));
