@@ -42,7 +42,8 @@ double peakMegabytes() {
 }
 
 void listEveryStatus(TFrameZelEditWelcomeLokraAdmin& frame) {
-    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code) frame.SetStatusChecked(code, true);
+    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code)
+        frame.SetStatusChecked(code, true);
     frame.SetStatusChecked(rsDeliveryUnconfirmed, true);
 }
 }  // namespace
@@ -69,21 +70,23 @@ int main(int argc, char* argv[]) {
         int statements = 0;
         const TReadingCheckRules rules = ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent);
         for (int run = 0; run < runs; ++run) {
-            loaderWithoutChecks = std::min(loaderWithoutChecks, BestOf(1, [&] {
-                                               auto skipped = TReadingInfoLoader::Load(codes, TCheckFacts::Skip);
-                                           }));
+            loaderWithoutChecks =
+                std::min(loaderWithoutChecks,
+                         BestOf(1, [&] { auto skipped = TReadingInfoLoader::Load(codes, TCheckFacts::Skip); }));
             const auto loaded = TReadingInfoLoader::Load(codes);
             int flagged = 0;
             evaluating = std::min(evaluating, BestOf(1, [&] {
                                       flagged = 0;
-                                      for (const auto& info : loaded) flagged += info->Checks(rules).Any() ? 1 : 0;
+                                      for (const auto& info : loaded)
+                                          flagged += info->Checks(rules).Any() ? 1 : 0;
                                   }));
             if (run == 0) std::printf("flagged by the checks: %d\n", flagged);
             loader = std::min(loader, BestOf(1, [&] {
                                   auto infos = TReadingInfoLoader::Load(codes);
                                   std::vector<TReadingListRow> rows;
                                   rows.reserve(infos.size());
-                                  for (const auto& info : infos) rows.push_back(TReadingListRow::From(*info));
+                                  for (const auto& info : infos)
+                                      rows.push_back(TReadingListRow::From(*info));
                               }));
             backEnd.ResetStatements();
             dashboard = std::min(dashboard, BestOf(1, [&] { frame.ReloadReadings(); }));
@@ -97,14 +100,16 @@ int main(int argc, char* argv[]) {
         frame.ListViewReadings->sortByColumn(TReadingListModel::cDeviation, Qt::DescendingOrder);
         frame.ZelEditWarnLevel->setText(QStringLiteral("35"));
         const double checks = std::max(0.0, loader - loaderWithoutChecks) + evaluating;
-        std::printf("reading checks: loader without their facts %.1f ms, evaluating them %.1f ms; their share of the "
-                    "reload %.0f %%\n",
-                    loaderWithoutChecks, evaluating, 100 * checks / dashboard);
+        std::printf(
+            "reading checks: loader without their facts %.1f ms, evaluating them %.1f ms; their share of the "
+            "reload %.0f %%\n",
+            loaderWithoutChecks, evaluating, 100 * checks / dashboard);
 
         std::printf("statements of a sort and a new warning level: %d (none)\n", backEnd.Statements());
 
         // The peak of a reload alone: the loader's run above holds every reading's records at once.
-        for (int code : frame.CheckedStatuses()) frame.SetStatusChecked(code, false);
+        for (int code : frame.CheckedStatuses())
+            frame.SetStatusChecked(code, false);
         frame.ReloadReadings();
         listEveryStatus(frame);
         malloc_trim(0);  // what the loader's run freed goes back to the system first

@@ -47,8 +47,8 @@ bool counterStopped(const TReadingCheckInput& r, const TReadingCheckRules& rules
 }  // namespace
 
 const QList<TReadingCheck>& AllReadingChecks() {
-    static const QList<TReadingCheck> checks{TReadingCheck::FutureDate,     TReadingCheck::LowerThanLast,
-                                             TReadingCheck::TwoInOneMonth,  TReadingCheck::CounterStopped,
+    static const QList<TReadingCheck> checks{TReadingCheck::FutureDate,      TReadingCheck::LowerThanLast,
+                                             TReadingCheck::TwoInOneMonth,   TReadingCheck::CounterStopped,
                                              TReadingCheck::ImplausibleJump, TReadingCheck::Deviation,
                                              TReadingCheck::UnknownCounter};
     return checks;
@@ -71,16 +71,19 @@ QString ReadingCheckExplanation(TReadingCheck check) {
     switch (check) {
     case TReadingCheck::FutureDate: return QStringLiteral("Avläsningsdatumet ligger efter dagens datum.");
     case TReadingCheck::LowerThanLast:
-        return QStringLiteral("Ställningen är lägre än den senast lagrade, fast mätaren varken slagit runt eller bytts.");
+        return QStringLiteral(
+            "Ställningen är lägre än den senast lagrade, fast mätaren varken slagit runt eller bytts.");
     case TReadingCheck::TwoInOneMonth:
         return QStringLiteral("Mätaren har en annan avläsning samma kalendermånad, här eller i Kvarn.");
     case TReadingCheck::CounterStopped:
-        return QStringLiteral("Ingen förbrukning, fast var och en av de närmast föregående månaderna hade förbrukning.");
+        return QStringLiteral(
+            "Ingen förbrukning, fast var och en av de närmast föregående månaderna hade förbrukning.");
     case TReadingCheck::ImplausibleJump:
         return QStringLiteral("Mätaren har gått längre sedan förra avläsningen än vad som är rimligt för den.");
     case TReadingCheck::Deviation:
         return QStringLiteral("Förbrukningen avviker mer än varningsnivån från den jämförbara förbrukningen.");
-    case TReadingCheck::UnknownCounter: return QStringLiteral("Mätaren eller dess förbrukningspunkt finns inte i Kvarn.");
+    case TReadingCheck::UnknownCounter:
+        return QStringLiteral("Mätaren eller dess förbrukningspunkt finns inte i Kvarn.");
     }
     return QString();
 }
@@ -96,13 +99,15 @@ QList<TReadingCheck> TReadingChecks::List() const {
 
 QString TReadingChecks::Names() const {
     QStringList names;
-    for (TReadingCheck check : List()) names << ReadingCheckName(check);
+    for (TReadingCheck check : List())
+        names << ReadingCheckName(check);
     return names.join(QStringLiteral(", "));
 }
 
 QString TReadingChecks::Explanations() const {
     QStringList lines;
-    for (TReadingCheck check : List()) lines << ReadingCheckName(check) + QStringLiteral(": ") + ReadingCheckExplanation(check);
+    for (TReadingCheck check : List())
+        lines << ReadingCheckName(check) + QStringLiteral(": ") + ReadingCheckExplanation(check);
     return lines.join(u'\n');
 }
 
@@ -126,7 +131,8 @@ TReadingCheckRules ReadingCheckRulesFromSettings(double warningLevelPercent) {
 
 TReadingChecks EvaluateReadingChecks(const TReadingCheckInput& reading, const TReadingCheckRules& rules) {
     TReadingChecks checks;
-    if (!IsNullDate(reading.ReadingDate) && reading.ReadingDate.date() > rules.Today) checks.Add(TReadingCheck::FutureDate);
+    if (!IsNullDate(reading.ReadingDate) && reading.ReadingDate.date() > rules.Today)
+        checks.Add(TReadingCheck::FutureDate);
     if (reading.Facts.OtherReadingSameMonth) checks.Add(TReadingCheck::TwoInOneMonth);
     if (!reading.KnownCounter) {
         checks.Add(TReadingCheck::UnknownCounter);

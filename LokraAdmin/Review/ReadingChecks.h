@@ -34,6 +34,7 @@ class TReadingChecks {
 public:
     bool Has(TReadingCheck check) const { return (mBits & bit(check)) != 0; }
     void Add(TReadingCheck check) { mBits |= bit(check); }
+    void Remove(TReadingCheck check) { mBits &= ~bit(check); }
     bool Any() const { return mBits != 0; }
     int Count() const;
     QList<TReadingCheck> List() const;
@@ -65,8 +66,8 @@ struct TReadingCheckRules {
 };
 
 // The settings of the thresholds ("Inställningar"), per user.
-const TZelSettingKey<int>& ReadingCheckJumpLimitSetting();        // "LokraCheckJumpLimit", 0
-const TZelSettingKey<int>& ReadingCheckStoppedMonthsSetting();    // "LokraCheckStoppedMonths", 3
+const TZelSettingKey<int>& ReadingCheckJumpLimitSetting();      // "LokraCheckJumpLimit", 0
+const TZelSettingKey<int>& ReadingCheckStoppedMonthsSetting();  // "LokraCheckStoppedMonths", 3
 // The rules as the settings have them, with the given warning level and today's date.
 TReadingCheckRules ReadingCheckRulesFromSettings(double warningLevelPercent);
 

@@ -1,10 +1,10 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 
+#include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "LokraAdmin/Records/ReadingStatus.h"
-#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
+#include "Zel/Database/ZelDatabaseModule.h"
 
 namespace {
 // The normal consumption of one month of a point; -1 when the month has none.
@@ -82,8 +82,8 @@ void TReadingInfo::loadRecords() {
     mEstateName->EstateCode = mEstateAddressName->EstateCode;
     mEstateName->Fetch();
 
-    const QDateTime lastDate = GetSQLDate(
-        Format(QStringLiteral("select max(ReadingDate) from CounterReading where CounterCode=%d "), mCounter->CounterCode));
+    const QDateTime lastDate = GetSQLDate(Format(
+        QStringLiteral("select max(ReadingDate) from CounterReading where CounterCode=%d "), mCounter->CounterCode));
     if (!IsNullDate(lastDate)) {
         mLastCounterReading->CounterCode = mCounter->CounterCode;
         mLastCounterReading->ReadingDate = lastDate;
@@ -102,17 +102,19 @@ void TReadingInfo::ReloadCheckFacts() {
     const TReading& r = *mReading;
     if (!IsNullDate(r.ReadingDate))
         mCheckFacts.OtherReadingSameMonth =
-            GetSQLInteger(QStringLiteral("select ") + OtherReadingSameMonthSQL(QString::number(r.CounterCode),
-                                                                                QString::number(mReadingCode),
-                                                                                QuotedSQLText(DatabaseDateTimeToStr(r.ReadingDate)))) == 1;
+            GetSQLInteger(QStringLiteral("select ") +
+                          OtherReadingSameMonthSQL(QString::number(r.CounterCode), QString::number(mReadingCode),
+                                                   QuotedSQLText(DatabaseDateTimeToStr(r.ReadingDate)))) == 1;
     if (!mValid) return;
     TZelAlternateConnection backOffice;
     if (!mCheckFacts.OtherReadingSameMonth && !IsNullDate(r.ReadingDate))
-        mCheckFacts.OtherReadingSameMonth = GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
-                                                {{mReadingCode, mCounter->CounterCode, r.ReadingDate, r.Reading}})) != noValue;
+        mCheckFacts.OtherReadingSameMonth =
+            GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
+                {{mReadingCode, mCounter->CounterCode, r.ReadingDate, r.Reading}})) != noValue;
 
     const QList<TMonthValueKey> keys =
-        ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode, r.ReadingDate, ReadingCheckMonthsToLoad()).mid(2);
+        ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode, r.ReadingDate, ReadingCheckMonthsToLoad())
+            .mid(2);
     QHash<TMonthValueKey, double> normal;
     if (!keys.isEmpty()) {
         auto query = OpenQuery(TReadingInfoLoader::MonthValuesSQL(keys));
@@ -121,7 +123,8 @@ void TReadingInfo::ReloadCheckFacts() {
                            query->DatabaseFieldRef(3).AsInteger()},
                           query->DatabaseFieldRef(4).AsFloat());
     }
-    for (const TMonthValueKey& key : keys) mCheckFacts.MonthsBefore.push_back(normal.value(key, -1.0));
+    for (const TMonthValueKey& key : keys)
+        mCheckFacts.MonthsBefore.push_back(normal.value(key, -1.0));
 }
 
 TReadingCheckInput TReadingInfo::CheckInput() const {
@@ -157,12 +160,13 @@ double TReadingInfo::calculateComparableConsumption() const {
 double TReadingInfo::CalculateCurrentConsumption() const {
     const TReading& r = *mReading;
     const TCounterChange change{r.NewCounter, r.StopReading, r.StartReading, r.NewConstant, r.WrapAroundBeforeChange};
-    const double c = CounterConsumptionWithChange(mLastCounterReading->Reading, r.Reading, mCounter->Constant,
-                                                  r.WrapAround, mCounter->ConsumptionReadings,
-                                                  mCounter->ReadingsBackwards, change);
+    const double c =
+        CounterConsumptionWithChange(mLastCounterReading->Reading, r.Reading, mCounter->Constant, r.WrapAround,
+                                     mCounter->ConsumptionReadings, mCounter->ReadingsBackwards, change);
     if (c == -1) return -1;
     const QDate month = ReferenceMonth(r.ReadingDate);
-    const double m = ConsumptionPerMonth(month.year(), month.month(), c, mLastCounterReading->ReadingDate, r.ReadingDate);
+    const double m =
+        ConsumptionPerMonth(month.year(), month.month(), c, mLastCounterReading->ReadingDate, r.ReadingDate);
     if (m == -1) return -1;
     return m * mConsumptionPoint->Sign;
 }
@@ -185,9 +189,7 @@ QString TReadingInfo::SyncDate() const { return FormatDate(mReading->SyncDate); 
 
 double TReadingInfo::Diff() const { return RelativeValue(mCurrentConsumption, mLastConsumption); }
 
-bool TReadingInfo::IsDeviating(double warningLevelPercent) const {
-    return ::IsDeviating(Diff(), warningLevelPercent);
-}
+bool TReadingInfo::IsDeviating(double warningLevelPercent) const { return ::IsDeviating(Diff(), warningLevelPercent); }
 
 int TReadingInfo::ConsumptionPointTypeCode() const { return mConsumptionPoint->ConsumptionPointTypeCode; }
 

@@ -7,9 +7,9 @@
 // The reading lives in the product database (standard connection); the rest
 // in the back office (alternate connection), which Load selects while it
 // reads. Many readings at once: TReadingInfoLoader (ReadingInfoLoader.h).
+#include "LokraAdmin/Records/DatabaseLokra.h"
 #include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
-#include "LokraAdmin/Records/DatabaseLokra.h"
 #include "Zel/Records/DatabaseZelConsumption.h"
 #include "Zel/Records/DatabaseZelEstate.h"
 

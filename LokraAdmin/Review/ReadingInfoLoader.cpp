@@ -1,7 +1,7 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 
-#include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
@@ -24,7 +24,8 @@ using TInfosByCode = QMultiHash<int, TReadingInfo*>;
 template <class F>
 void forEachRow(const QString& sql, F&& row) {
     auto query = OpenQuery(sql);
-    for (; !query->EoF(); query->Next()) row(*query);
+    for (; !query->EoF(); query->Next())
+        row(*query);
 }
 
 QList<int> distinctCodes(const TInfosByCode& infos) {
@@ -66,9 +67,10 @@ QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDat
 }
 
 QString OtherReadingSameMonthSQL(const QString& counterCode, const QString& readingCode, const QString& readingDate) {
-    return QStringLiteral("exists(select 1 from Reading o where o.CounterCode=%1 and o.ReadingCode<>%2 and "
-                          "o.StatusCode<>%4 and o.ReadingDate>=date_trunc('month',%3::timestamp) and "
-                          "o.ReadingDate<date_trunc('month',%3::timestamp)+interval '1 month')::int")
+    return QStringLiteral(
+               "exists(select 1 from Reading o where o.CounterCode=%1 and o.ReadingCode<>%2 and "
+               "o.StatusCode<>%4 and o.ReadingDate>=date_trunc('month',%3::timestamp) and "
+               "o.ReadingDate<date_trunc('month',%3::timestamp)+interval '1 month')::int")
         .arg(counterCode, readingCode, readingDate)
         .arg(rsRemoved);
 }
@@ -106,9 +108,10 @@ QString TReadingInfoLoader::ConsumptionPointsSQL(const QList<int>& counterCodes)
 // The newest reading and the month values are looked up key by key in their
 // primary-key index (lateral, limit 1): a join would read the whole history.
 QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
-    return QStringLiteral("select %1 from unnest(%2) as c(CounterCode) "
-                          "cross join lateral (select * from CounterReading r where r.CounterCode=c.CounterCode "
-                          "order by r.ReadingDate desc limit 1) k")
+    return QStringLiteral(
+               "select %1 from unnest(%2) as c(CounterCode) "
+               "cross join lateral (select * from CounterReading r where r.CounterCode=c.CounterCode "
+               "order by r.ReadingDate desc limit 1) k")
         .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
 }
 
@@ -121,11 +124,12 @@ QString TReadingInfoLoader::StoredSameMonthSQL(const QList<TStoredSameMonthKey>&
         days << key.ReadingDate.date().toString(Qt::ISODate);
         values << QString::fromLatin1(DatabaseDoubleText(key.Reading));
     }
-    return QStringLiteral("select x.ReadingCode from unnest(%1,%2,'{%3}'::date[],'{%4}'::double precision[]) "
-                          "as x(ReadingCode,CounterCode,Day,Value) where exists(select 1 from CounterReading r "
-                          "where r.CounterCode=x.CounterCode and r.ReadingDate>=date_trunc('month',x.Day) and "
-                          "r.ReadingDate<date_trunc('month',x.Day)+interval '1 month' and "
-                          "not (r.ReadingDate::date=x.Day and r.Reading=x.Value))")
+    return QStringLiteral(
+               "select x.ReadingCode from unnest(%1,%2,'{%3}'::date[],'{%4}'::double precision[]) "
+               "as x(ReadingCode,CounterCode,Day,Value) where exists(select 1 from CounterReading r "
+               "where r.CounterCode=x.CounterCode and r.ReadingDate>=date_trunc('month',x.Day) and "
+               "r.ReadingDate<date_trunc('month',x.Day)+interval '1 month' and "
+               "not (r.ReadingDate::date=x.Day and r.Reading=x.Value))")
         .arg(IntegerArraySQL(readings), IntegerArraySQL(counters), days.join(u','), values.join(u','));
 }
 
@@ -136,16 +140,17 @@ QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
         years << key.Year;
         months << key.Month;
     }
-    return QStringLiteral("select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
-                          "from unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
-                          "cross join lateral (select v.ConsumptionPointCode,v.Year,v.Month,v.NormalConsumption "
-                          "from ConsumptionPointConsumptionMonthValue v where v.ConsumptionPointCode=x.ConsumptionPointCode "
-                          "and v.Year=x.Year and v.Month=x.Month limit 1) m")
+    return QStringLiteral(
+               "select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
+               "from unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
+               "cross join lateral (select v.ConsumptionPointCode,v.Year,v.Month,v.NormalConsumption "
+               "from ConsumptionPointConsumptionMonthValue v where v.ConsumptionPointCode=x.ConsumptionPointCode "
+               "and v.Year=x.Year and v.Month=x.Month limit 1) m")
         .arg(IntegerArraySQL(points), IntegerArraySQL(years), IntegerArraySQL(months));
 }
 
 std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes,
-                                                                     TCheckFacts checkFacts) {
+                                                                    TCheckFacts checkFacts) {
     std::vector<std::unique_ptr<TReadingInfo>> infos;
     infos.reserve(std::size_t(readingCodes.size()));
     TInfosByCode byReading;
@@ -213,17 +218,19 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     if (checkFacts == TCheckFacts::Read)
         for (TReadingInfo* info : std::as_const(valid))
             if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
-            sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
-                                                 info->mReading->ReadingDate, info->mReading->Reading};
+                sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
+                                                     info->mReading->ReadingDate, info->mReading->Reading};
     if (!sameMonthKeys.isEmpty())
         forEachRow(StoredSameMonthSQL(sameMonthKeys), [&](TZelQuery& row) {
             const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
-            for (auto it = first; it != last; ++it) (*it)->mCheckFacts.OtherReadingSameMonth = true;
+            for (auto it = first; it != last; ++it)
+                (*it)->mCheckFacts.OtherReadingSameMonth = true;
         });
 
     forEachRow(LastReadingsSQL(valid.uniqueKeys()), [&](TZelQuery& row) {
         const auto [first, last] = valid.equal_range(row.DatabaseFieldRef(1).AsInteger());
-        for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
+        for (auto it = first; it != last; ++it)
+            (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
     });
 
     // Each reading's months, worked out once: the two comparable ones first.
@@ -234,7 +241,8 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     for (TReadingInfo* info : std::as_const(valid)) {
         months.emplace_back(info, ReadingMonthValueKeys(info->mConsumptionPoint->ConsumptionPointCode,
                                                         info->mReading->ReadingDate, monthsBefore));
-        for (const TMonthValueKey& key : months.back().second) wanted.insert(key);
+        for (const TMonthValueKey& key : months.back().second)
+            wanted.insert(key);
     }
     QHash<TMonthValueKey, double> normal;
     forEachRow(MonthValuesSQL(wanted.values()), [&](TZelQuery& row) {
@@ -247,7 +255,8 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
         info->mLastConsumption =
             ComparableConsumption(normal.value(keys[0], -1.0), normal.value(keys[1], -1.0), info->mNumberOfCounters);
         info->mCheckFacts.MonthsBefore.clear();
-        for (qsizetype i = 2; i < keys.size(); ++i) info->mCheckFacts.MonthsBefore.push_back(normal.value(keys[i], -1.0));
+        for (qsizetype i = 2; i < keys.size(); ++i)
+            info->mCheckFacts.MonthsBefore.push_back(normal.value(keys[i], -1.0));
         info->ReCalculateCurrentConsumption();
     }
     return infos;

@@ -142,7 +142,8 @@ void TFormEditReading::createControls() {
     layout->addLayout(left);
     layout->addWidget(Chart, 1);
 
-    for (QLineEdit* edit : {EditNewReading, EditNewCounterConstant, EditOldCounterStopReading, EditNewCounterStartReading})
+    for (QLineEdit* edit :
+         {EditNewReading, EditNewCounterConstant, EditOldCounterStopReading, EditNewCounterStartReading})
         connect(edit, &QLineEdit::textChanged, this, [this] { recalculate(); });
     connect(DateTimePickerReadingDate, &QDateEdit::dateChanged, this, [this] { recalculate(true); });
     connect(DateTimePickerNewCounterStartDate, &QDateEdit::dateChanged, this, [this] { recalculate(); });
@@ -154,7 +155,8 @@ void TFormEditReading::createControls() {
         accept();
     });
     ConnectZelCommand(ButtonSaveToKvarn, &QPushButton::clicked, this, [this] { saveToKvarn(); });
-    ConnectZelCommand(ButtonShowPDF, &QPushButton::clicked, this, [this] { ShowReadingPenForm(mReadingInfo.Reading()); });
+    ConnectZelCommand(ButtonShowPDF, &QPushButton::clicked, this,
+                      [this] { ShowReadingPenForm(mReadingInfo.Reading()); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -212,7 +214,8 @@ void TFormEditReading::recalculate(bool reloadFacts) {
     ZelEditCurrentConsumption->setText(FormatNumber(mCurrentReadingInfo->CurrentConsumption(), 2));
     ZelEditDiff->setText(FormatDeviation(mCurrentReadingInfo->Diff()));
     Chart->SetReadingConsumption(mCurrentReadingInfo->CurrentConsumption());
-    const TReadingChecks checks = mCurrentReadingInfo->Checks(ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
+    const TReadingChecks checks =
+        mCurrentReadingInfo->Checks(ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
     LabelChecks->setText(checks.Any() ? checks.Names() : QStringLiteral("Inga anmärkningar"));
     LabelChecks->setToolTip(checks.Explanations());
 }

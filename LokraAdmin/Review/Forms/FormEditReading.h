@@ -2,9 +2,9 @@
 // "Ändra avläsning": corrects one reading under its record lock, recomputing
 // its monthly consumption and deviation on every change, with the
 // consumption chart beside it. Saves, or saves and delivers to Kvarn
-// (status 3). The reading's checks follow every change too. Values that cannot be saved are refused with a message and the
-// dialog stays open; a reading changed elsewhere since it was shown is not
-// overwritten. "Visa blankett" opens the reading's scanned pen form.
+// (status 3). The reading's checks follow every change too. Values that cannot be saved are refused with a message and
+// the dialog stays open; a reading changed elsewhere since it was shown is not overwritten. "Visa blankett" opens the
+// reading's scanned pen form.
 #include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
 #include "LokraAdmin/Review/ReadingEdit.h"
 

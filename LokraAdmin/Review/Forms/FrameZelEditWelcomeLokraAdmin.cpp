@@ -39,7 +39,8 @@ const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings
 // unconfirmed deliveries an administrator has to settle.
 QList<int> listedStatuses() {
     QList<int> codes;
-    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code) codes << code;
+    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code)
+        codes << code;
     codes << rsDeliveryUnconfirmed;
     return codes;
 }
@@ -65,7 +66,8 @@ public:
 
 std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingInfo>>& infos) {
     std::vector<TReadingInfo*> result;
-    for (const auto& info : infos) result.push_back(info.get());
+    for (const auto& info : infos)
+        result.push_back(info.get());
     return result;
 }
 }  // namespace
@@ -76,7 +78,8 @@ TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) 
     createControls();
     createActions();
     mEditReading = &TFormEditReading::EditReading;
-    for (int code : DefaultDashboardStatuses()) SetStatusChecked(code, true);
+    for (int code : DefaultDashboardStatuses())
+        SetStatusChecked(code, true);
     SetStatusChecked(rsDeliveryUnconfirmed, true);
     updateActions();
 }
@@ -115,6 +118,12 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     CheckBoxOnlyShowMyUsersReadings = new QCheckBox(QStringLiteral("Endast mina användare"), this);
     ConnectZelCommand(CheckBoxOnlyShowMyUsersReadings, &QCheckBox::clicked, this,
                       [this] { onlyMyUsersToggled(CheckBoxOnlyShowMyUsersReadings->isChecked()); });
+    CheckBoxOnlyFlagged = new QCheckBox(QStringLiteral("Endast flaggade"), this);
+    CheckBoxOnlyFlagged->setToolTip(QStringLiteral("Visa endast avläsningar med anmärkningar i kolumnen Kontroller"));
+    ConnectZelCommand(CheckBoxOnlyFlagged, &QCheckBox::toggled, this, [this] {
+        mSorter->SetOnlyFlagged(CheckBoxOnlyFlagged->isChecked());
+        UpdateReadingCounts();
+    });
     LabelWarnLevel = new QLabel(QStringLiteral("Varningsikon vid avvikelse"), this);
     ZelEditWarnLevel = new QLineEdit(QString::number(kDefaultWarningLevelPercent), this);
     ZelEditWarnLevel->setValidator(new QIntValidator(0, 1000000, ZelEditWarnLevel));
@@ -128,12 +137,15 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     ListViewReadings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListViewReadings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewReadings->setSortingEnabled(true);
-    ListViewReadings->sortByColumn(-1, Qt::AscendingOrder);
+    // The readings that fail a check first, their column at the front.
+    ListViewReadings->sortByColumn(TReadingListModel::cChecks, Qt::DescendingOrder);
+    ListViewReadings->horizontalHeader()->moveSection(TReadingListModel::cChecks, 0);
     ListViewReadings->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListViewReadings->verticalHeader()->hide();
     ListViewReadings->verticalHeader()->setDefaultSectionSize(ListViewReadings->fontMetrics().height() + 6);
     ListViewReadings->horizontalHeader()->setStretchLastSection(true);
-    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
+    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateActions(); });
 
     ButtonReadingSelectAll = new QPushButton(this);
     ButtonReadingSelectAllApproved = new QPushButton(this);
@@ -155,6 +167,7 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     filters->addLayout(statusColumn);
     auto* options = new QVBoxLayout;
     options->addWidget(CheckBoxOnlyShowMyUsersReadings);
+    options->addWidget(CheckBoxOnlyFlagged);
     auto* warn = new QHBoxLayout;
     warn->addWidget(LabelWarnLevel);
     warn->addWidget(ZelEditWarnLevel);
@@ -195,8 +208,8 @@ void TFrameZelEditWelcomeLokraAdmin::createActions() {
         connect(button, &QPushButton::clicked, target, &QAction::trigger);
         connect(target, &QAction::enabledChanged, button, &QPushButton::setEnabled);
     };
-    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E), ButtonReadingSend,
-           [this] { sendReadings(); });
+    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E),
+           ButtonReadingSend, [this] { sendReadings(); });
     action(ActionReadingApprove, QStringLiteral("Godkänn"), QKeySequence(Qt::CTRL | Qt::Key_G), ButtonReadingApprove,
            [this] { approveReadings(); });
     action(ActionReadingDelete, QStringLiteral("&Ta bort"), QKeySequence(Qt::Key_Delete), ButtonReadingDelete,
@@ -243,7 +256,8 @@ QList<int> TFrameZelEditWelcomeLokraAdmin::SelectedReadingCodes() const {
         rows << mSorter->mapToSource(index).row();
     std::sort(rows.begin(), rows.end());
     QList<int> codes;
-    for (int row : rows) codes << mModel->Row(row).ReadingCode;
+    for (int row : rows)
+        codes << mModel->Row(row).ReadingCode;
     return codes;
 }
 
@@ -255,8 +269,8 @@ void TFrameZelEditWelcomeLokraAdmin::SelectReadings(const QList<int>& readingCod
         const QModelIndex index = mSorter->mapFromSource(mModel->index(row, 0));
         selection.select(index, index);
     }
-    ListViewReadings->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    ListViewReadings->selectionModel()->select(selection,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!selection.isEmpty()) ListViewReadings->scrollTo(selection.indexes().first());
     UpdateReadingCounts();
 }
@@ -274,6 +288,8 @@ std::any TFrameZelEditWelcomeLokraAdmin::ReportViewValues() const {
     if (CheckBoxOnlyShowMyUsersReadings->isChecked()) selection.OnlyUsersOfHomeNode = ZelSession().UserID();
     selection.SortColumn = mSorter->sortColumn();
     selection.SortDescending = mSorter->sortOrder() == Qt::DescendingOrder;
+    selection.WarningLevelPercent = mModel->WarnLevel();
+    selection.OnlyFlagged = CheckBoxOnlyFlagged->isChecked();
     return selection;
 }
 
@@ -281,8 +297,8 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const TWaitCursor wait;
     const QList<int> selected = SelectedReadingCodes();
     mModel->SetWarnLevel(ZelEditWarnLevel->text().toInt());
-    const QList<int> codes = ReadingListCodes(
-        CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
+    const QList<int> codes =
+        ReadingListCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
     mModel->SetRows(LoadReadingListRows(codes));
     // Sized to the contents of the rows in view (not every row: a long list would stall here), within bounds.
     QHeaderView* header = ListViewReadings->horizontalHeader();
@@ -295,9 +311,10 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
 }
 
 void TFrameZelEditWelcomeLokraAdmin::UpdateReadingCounts() {
-    LabelInfo->setText(QStringLiteral("Avläsningar (Totalt: %1 Markerade: %2)")
+    LabelInfo->setText(QStringLiteral("Avläsningar (Totalt: %1 Markerade: %2 Flaggade: %3)")
                            .arg(mModel->rowCount())
-                           .arg(ListViewReadings->selectionModel()->selectedRows().size()));
+                           .arg(ListViewReadings->selectionModel()->selectedRows().size())
+                           .arg(mModel->FlaggedCount()));
 }
 
 QList<int> TFrameZelEditWelcomeLokraAdmin::selectedStatuses() const {
@@ -319,7 +336,8 @@ void TFrameZelEditWelcomeLokraAdmin::updateActions() {
     const qsizetype selected = ListViewReadings->selectionModel()->selectedRows().size();
     ActionReadingDelete->setEnabled(selected > 0);
     ActionReadingEdit->setEnabled(selected == 1 && bool(mEditReading));
-    ActionReadingApprove->setEnabled(SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
+    ActionReadingApprove->setEnabled(
+        SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
     ActionReadingSend->setEnabled(SelectionHasStatus({rsApproved}));
     const QList<int> statuses = selectedStatuses();
     ActionReadingSettle->setEnabled(!statuses.isEmpty() &&
@@ -337,7 +355,8 @@ std::vector<std::unique_ptr<TReadingInfo>> TFrameZelEditWelcomeLokraAdmin::loadS
     }
     auto infos = TReadingInfoLoader::Load(codes);
     // The operations change a reading only where it still has the status the user saw.
-    for (size_t i = 0; i < infos.size(); ++i) infos[i]->Reading().StatusCode = shown[qsizetype(i)];
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->Reading().StatusCode = shown[qsizetype(i)];
     return infos;
 }
 
@@ -352,7 +371,8 @@ void TFrameZelEditWelcomeLokraAdmin::selectAllApproved() {
 void TFrameZelEditWelcomeLokraAdmin::deleteReadings() {
     const qsizetype count = ListViewReadings->selectionModel()->selectedRows().size();
     if (count == 0) return;
-    const QString what = count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
+    const QString what =
+        count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
     bool yes = false;
     const bool answered = AskYesNoCancel(QStringLiteral("Är du säker på att du vill ta bort %1?").arg(what), yes);
     QString message;
@@ -372,8 +392,10 @@ void TFrameZelEditWelcomeLokraAdmin::approveReadings() {
     if (!message.isEmpty()) throw EZelError(message);
 }
 
-bool TFrameZelEditWelcomeLokraAdmin::goOnDespiteChecks(const std::vector<TReadingInfo*>& readings, const QString& goOn) {
-    const QString question = FlaggedReadingsQuestion(readings, ReadingCheckRulesFromSettings(mModel->WarnLevel()), goOn);
+bool TFrameZelEditWelcomeLokraAdmin::goOnDespiteChecks(const std::vector<TReadingInfo*>& readings,
+                                                       const QString& goOn) {
+    const QString question =
+        FlaggedReadingsQuestion(readings, ReadingCheckRulesFromSettings(mModel->WarnLevel()), goOn);
     return question.isEmpty() || AskYes(question);
 }
 
@@ -417,7 +439,8 @@ void TFrameZelEditWelcomeLokraAdmin::settleReadings() {
     if (!AskYesNoCancel(SettleQuestion(infos), yes)) return;
     const TKvarnAnswer answer = yes ? TKvarnAnswer::Received : TKvarnAnswer::NotReceived;
     int settled = 0;
-    for (const auto& info : infos) settled += SettleUnconfirmedDelivery(*info, answer);
+    for (const auto& info : infos)
+        settled += SettleUnconfirmedDelivery(*info, answer);
     ReloadReadings();
     if (settled < int(infos.size()))
         throw EZelError(QStringLiteral("%1 av avläsningarna var inte längre obekräftade och ändrades inte.")
@@ -437,10 +460,11 @@ QString TFrameZelEditWelcomeLokraAdmin::SettleQuestion(const std::vector<std::un
         yes = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::Received)));
         no = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::NotReceived)));
     }
-    return QStringLiteral("Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
-                          "Finns %1 i Kvarn?\n"
-                          "Ja: %1 %2 och skickas inte igen.\n"
-                          "Nej: %1 %3 och kan skickas igen.")
+    return QStringLiteral(
+               "Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
+               "Finns %1 i Kvarn?\n"
+               "Ja: %1 %2 och skickas inte igen.\n"
+               "Nej: %1 %3 och kan skickas igen.")
         .arg(which, yes, no);
 }
 
@@ -454,5 +478,7 @@ void TFrameZelEditWelcomeLokraAdmin::warnLevelChanged() {
     // The flags follow the level at once; no reading is read again.
     bool ok = false;
     const int level = ZelEditWarnLevel->text().toInt(&ok);
-    if (ok) mModel->SetWarnLevel(level);
+    if (!ok) return;
+    mModel->SetWarnLevel(level);
+    UpdateReadingCounts();
 }

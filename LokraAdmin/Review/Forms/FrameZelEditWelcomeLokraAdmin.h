@@ -54,6 +54,7 @@ public:
     QPushButton* ButtonStatusesAll = nullptr;
     QPushButton* ButtonStatusesNone = nullptr;
     QCheckBox* CheckBoxOnlyShowMyUsersReadings = nullptr;
+    QCheckBox* CheckBoxOnlyFlagged = nullptr;  // "Endast flaggade"
     QLabel* LabelWarnLevel = nullptr;
     QLineEdit* ZelEditWarnLevel = nullptr;
     QLabel* LabelInfo = nullptr;

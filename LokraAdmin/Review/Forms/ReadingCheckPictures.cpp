@@ -40,14 +40,11 @@ QPixmap rowPixmap(const TReadingChecks& checks, qreal ratio) {
 QIcon ReadingCheckIcon(TReadingCheck check) {
     static QHash<TReadingCheck, QIcon> icons;
     auto it = icons.find(check);
-    if (it == icons.end())
-        it = icons.insert(check, QIcon(QStringLiteral(":/lokra/checks/%1.svg").arg(fileOf(check))));
+    if (it == icons.end()) it = icons.insert(check, QIcon(QStringLiteral(":/lokra/checks/%1.svg").arg(fileOf(check))));
     return *it;
 }
 
-QSize ReadingChecksIconSize(int count) {
-    return {count > 0 ? count * kSide + (count - 1) * kGap : 0, kSide};
-}
+QSize ReadingChecksIconSize(int count) { return {count > 0 ? count * kSide + (count - 1) * kGap : 0, kSide}; }
 
 QIcon ReadingChecksIcon(const TReadingChecks& checks) {
     if (!checks.Any()) return {};

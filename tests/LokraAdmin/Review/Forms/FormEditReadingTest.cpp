@@ -4,9 +4,9 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FormEditReading.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
-#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
@@ -179,7 +179,8 @@ TEST_F(FormEditReadingTest, TheChecksFollowTheEdit) {
             EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
             EXPECT_FALSE(form.LabelChecks->toolTip().isEmpty());
         }
-        for (const QString& name : c.NotNamed) EXPECT_FALSE(shown.contains(name)) << shown.toStdString();
+        for (const QString& name : c.NotNamed)
+            EXPECT_FALSE(shown.contains(name)) << shown.toStdString();
     }
 }
 

@@ -6,7 +6,9 @@
 #include <QPixmap>
 
 namespace {
-QImage rendered(const QIcon& icon, QSize size) { return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage rendered(const QIcon& icon, QSize size) {
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 }  // namespace
 
 // Each check has a picture of its own that a bare X server can draw: no two
@@ -19,7 +21,8 @@ TEST(ReadingCheckPicturesTest, EveryCheckHasAPictureOfItsOwn) {
         ASSERT_FALSE(image.isNull());
         int painted = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         EXPECT_GT(painted, 40) << "the picture draws something";
         EXPECT_FALSE(seen.contains(image)) << "the picture is told apart from the others";
         seen << image;
