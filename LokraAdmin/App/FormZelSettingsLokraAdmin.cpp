@@ -1,7 +1,8 @@
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 
-#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
+#include "LokraAdmin/App/LokraAdminSettingNames.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/ZelCommandRunner.h"
@@ -70,14 +71,40 @@ TFormZelSettingsLokraAdmin::TFormZelSettingsLokraAdmin(QWidget* parent) : TFormZ
     common->addWidget(ZelEditApprovalLevel, 1, 2);
     connect(CheckBoxNeedApproval, &QCheckBox::toggled, this, [this] { CheckBoxNeedApprovalClick(); });
 
+    auto thresholdEdit = [this](const char* name, int bottom, int top) {
+        auto* edit = new QLineEdit(GroupBoxCommon);
+        edit->setObjectName(QLatin1String(name));
+        edit->setValidator(new QIntValidator(bottom, top, edit));
+        edit->setMaximumWidth(60);
+        return edit;
+    };
+    LabelCheckJumpLimit = new QLabel(
+        QStringLiteral(
+            "Kontroll \"Orimligt hopp\": största ändring mellan två avläsningar (0 = en tiondel av mätarens varv)"),
+        GroupBoxCommon);
+    ZelEditCheckJumpLimit = thresholdEdit("ZelEditCheckJumpLimit", 0, 1000000000);
+    LabelCheckJumpLimit->setBuddy(ZelEditCheckJumpLimit);
+    LabelCheckStoppedMonths = new QLabel(
+        QStringLiteral(
+            "Kontroll \"Mätaren står still\": antal månader med förbrukning före en avläsning utan förbrukning"),
+        GroupBoxCommon);
+    ZelEditCheckStoppedMonths = thresholdEdit("ZelEditCheckStoppedMonths", 1, 24);
+    LabelCheckStoppedMonths->setBuddy(ZelEditCheckStoppedMonths);
+    common->addWidget(LabelCheckJumpLimit, 2, 0, 1, 2);
+    common->addWidget(ZelEditCheckJumpLimit, 2, 2);
+    common->addWidget(LabelCheckStoppedMonths, 3, 0, 1, 2);
+    common->addWidget(ZelEditCheckStoppedMonths, 3, 2);
+
     QFormLayout* form = nullptr;
-    GroupBoxLokraWebService = group(GroupBoxPersonal, "GroupBoxLokraWebService", QStringLiteral("LokraWebService"), form);
+    GroupBoxLokraWebService =
+        group(GroupBoxPersonal, "GroupBoxLokraWebService", QStringLiteral("LokraWebService"), form);
     EditLokraWebServiceHost = AddEdit(form, "EditLokraWebServiceHost", QStringLiteral("Servernamn"));
     EditLokraWebServicePath = AddEdit(form, "EditLokraWebServicePath", QStringLiteral("Sökväg"));
 
-    GroupBoxUpgradeDirect = group(GroupBoxPersonal, "GroupBoxUpgradeDirect", QStringLiteral("Direktuppgradering"), form);
-    CheckBoxUseZelDistToFetchLokra = AddCheckBox(form, "CheckBoxUseZelDistToFetchLokra",
-                                                 QStringLiteral("Hämta Lokra direkt från Zel"));
+    GroupBoxUpgradeDirect =
+        group(GroupBoxPersonal, "GroupBoxUpgradeDirect", QStringLiteral("Direktuppgradering"), form);
+    CheckBoxUseZelDistToFetchLokra =
+        AddCheckBox(form, "CheckBoxUseZelDistToFetchLokra", QStringLiteral("Hämta Lokra direkt från Zel"));
 
     GroupBoxProxy = group(GroupBoxPersonal, "GroupBoxProxy", QStringLiteral("Proxy-inställningar"), form);
     EditProxyServer = AddEdit(form, "EditProxyServer", QStringLiteral("Server"));
@@ -87,17 +114,18 @@ TFormZelSettingsLokraAdmin::TFormZelSettingsLokraAdmin(QWidget* parent) : TFormZ
     EditProxyPassword = AddPasswordEdit(form, "EditProxyPassword", QStringLiteral("Lösenord"));
 
     GroupBoxPenSettings = group(GroupBoxPersonal, "GroupBoxPenSettings", QStringLiteral("Penn-inställningar"), form);
-    EditPenFormDeliveryPath = AddEdit(form, "EditPenFormDeliveryPath",
-                                      QStringLiteral("Sökväg till XML-filer för rapportblanketter"));
+    EditPenFormDeliveryPath =
+        AddEdit(form, "EditPenFormDeliveryPath", QStringLiteral("Sökväg till XML-filer för rapportblanketter"));
     EditPenFormNewCounterDeliveryPath = AddEdit(form, "EditPenFormNewCounterDeliveryPath",
                                                 QStringLiteral("Sökväg till XML-filer för mätarbytesblanketter"));
-    EditPDFFilePath = AddEdit(form, "EditPDFFilePath", QStringLiteral("Sökväg till PDF-filer för inlämnade blanketter"));
-    CheckBoxPenFormServiceLocalMachine = AddCheckBox(form, "CheckBoxPenFormServiceLocalMachine",
-                                                     QStringLiteral("Kör PenFormService på denna maskin"));
-    EditPenFormServiceSettingsUserName = AddEdit(form, "EditPenFormServiceSettingsUserName",
-                                                 QStringLiteral("Användarnamn för inställningar"));
-    EditPenFormServiceSettingsPassword = AddPasswordEdit(form, "EditPenFormServiceSettingsPassword",
-                                                         QStringLiteral("Lösenord"));
+    EditPDFFilePath =
+        AddEdit(form, "EditPDFFilePath", QStringLiteral("Sökväg till PDF-filer för inlämnade blanketter"));
+    CheckBoxPenFormServiceLocalMachine =
+        AddCheckBox(form, "CheckBoxPenFormServiceLocalMachine", QStringLiteral("Kör PenFormService på denna maskin"));
+    EditPenFormServiceSettingsUserName =
+        AddEdit(form, "EditPenFormServiceSettingsUserName", QStringLiteral("Användarnamn för inställningar"));
+    EditPenFormServiceSettingsPassword =
+        AddPasswordEdit(form, "EditPenFormServiceSettingsPassword", QStringLiteral("Lösenord"));
     ButtonPenFormServiceSettings = new QPushButton(QStringLiteral("Inställningar..."), GroupBoxPenSettings);
     ButtonPenFormServiceSettings->setObjectName(QStringLiteral("ButtonPenFormServiceSettings"));
     ButtonPenFormServiceSettings->setAutoDefault(false);
@@ -131,6 +159,8 @@ void TFormZelSettingsLokraAdmin::RegisterSettings() {
     s.ReRegisterSetting(LokraAdminSettingNames::PenFormServiceUserName, QString());
     s.ReRegisterSetting(LokraAdminSettingNames::PenFormServicePassword, QString());  // likewise
     s.ReRegisterSetting(kShowOnlyMyUsersReadings, false);
+    s.ReRegisterSetting(ReadingCheckJumpLimitSetting().Key, ReadingCheckJumpLimitSetting().Default);
+    s.ReRegisterSetting(ReadingCheckStoppedMonthsSetting().Key, ReadingCheckStoppedMonthsSetting().Default);
 }
 
 void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
@@ -148,6 +178,8 @@ void TFormZelSettingsLokraAdmin::GetCurrentSettings() {
     LoadCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
     LoadEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
     LoadPasswordEditSetting(EditPenFormServiceSettingsPassword, LokraAdminSettingNames::PenFormServicePassword);
+    LoadIntegerEditSetting(ZelEditCheckJumpLimit, ReadingCheckJumpLimitSetting().Key);
+    LoadIntegerEditSetting(ZelEditCheckStoppedMonths, ReadingCheckStoppedMonthsSetting().Key);
     ignoringDatabaseFailures([this] {
         CheckBoxNeedApproval->setChecked(GetReCalculateLater(rcNeedApproval));
         CheckBoxNeedApprovalWithLevel->setChecked(GetReCalculateLater(rcNeedApprovalWithLevel));
@@ -174,6 +206,8 @@ void TFormZelSettingsLokraAdmin::SetCurrentSettings() {
     SaveEditSetting(EditPDFFilePath, LokraAdminSettingNames::PDFFilePath);
     SaveCheckBoxSetting(CheckBoxPenFormServiceLocalMachine, kServiceOnLocalMachine);
     SaveEditSetting(EditPenFormServiceSettingsUserName, LokraAdminSettingNames::PenFormServiceUserName);
+    SaveIntegerEditSetting(ZelEditCheckJumpLimit, ReadingCheckJumpLimitSetting().Key);
+    SaveIntegerEditSetting(ZelEditCheckStoppedMonths, ReadingCheckStoppedMonthsSetting().Key);
     ignoringDatabaseFailures([this] {
         SetReCalculateLater(rcNeedApproval, CheckBoxNeedApproval->isChecked());
         SetReCalculateLater(rcNeedApprovalWithLevel, CheckBoxNeedApprovalWithLevel->isChecked());
@@ -195,7 +229,8 @@ void TFormZelSettingsLokraAdmin::ButtonPenFormServiceSettingsClick() {
     TZelImpersonate impersonate(EditPenFormServiceSettingsUserName->text(), EditPenFormServiceSettingsPassword->text());
     impersonate.LogonType = TZelImpersonate::LogonInteractive;
     impersonate.CallMethod([this] {
-        if (!mPenFormServiceForm) mPenFormServiceForm = CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(this);
+        if (!mPenFormServiceForm)
+            mPenFormServiceForm = CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(this);
         mPenFormServiceForm->exec();
     });
 }

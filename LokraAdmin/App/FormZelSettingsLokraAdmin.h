@@ -21,6 +21,11 @@ public:
     QCheckBox* CheckBoxNeedApprovalWithLevel = nullptr;
     QLabel* LabelApprovalLevel = nullptr;
     QLineEdit* ZelEditApprovalLevel = nullptr;
+    // The thresholds of the reading checks (ReadingChecks.h).
+    QLabel* LabelCheckJumpLimit = nullptr;
+    QLineEdit* ZelEditCheckJumpLimit = nullptr;
+    QLabel* LabelCheckStoppedMonths = nullptr;
+    QLineEdit* ZelEditCheckStoppedMonths = nullptr;
     QGroupBox* GroupBoxLokraWebService = nullptr;
     QLineEdit* EditLokraWebServiceHost = nullptr;
     QLineEdit* EditLokraWebServicePath = nullptr;

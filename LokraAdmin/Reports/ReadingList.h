@@ -10,11 +10,17 @@ struct TReadingListSelection {
     QList<int> StatusCodes;  // the statuses listed (none: an empty list)
     // Only readings synchronised by devices whose home node is this user; -1 for all.
     int OnlyUsersOfHomeNode = -1;
-    // The column the list is sorted by (TReadingListColumn), -1 for the order of the reading codes.
+    // The column the list is sorted by (TReadingListColumn), -1 for the order
+    // of the reading codes; the dashboard starts with the flagged readings
+    // first (Default).
     int SortColumn = -1;
     bool SortDescending = false;
+    // The dashboard's "Varningsikon vid avvikelse", which decides the deviation check.
+    double WarningLevelPercent = kDefaultWarningLevelPercent;
+    // "Endast flaggade": only readings that fail a check.
+    bool OnlyFlagged = false;
 
-    // The dashboard's default: statuses 2, 4, 6 and 7.
+    // The dashboard's default: statuses 2, 4, 6 and 7, the flagged readings first.
     static TReadingListSelection Default();
 };
 

@@ -16,9 +16,12 @@ TReadingListSelection TZelReportKindReadingInfo::Selection() const {
     return selection ? *selection : TReadingListSelection::Default();
 }
 
-void TZelReportKindReadingInfo::PrintReport() { PrintRows(LoadReadingList(Selection())); }
+void TZelReportKindReadingInfo::PrintReport() {
+    const TReadingListSelection selection = Selection();
+    PrintRows(LoadReadingList(selection), selection.WarningLevelPercent);
+}
 
-void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& rows) {
+void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& rows, double warningLevelPercent) {
     TZelReportDevice* device = ZelReportDevice();
     if (!device) return;
     device->NewLine();
@@ -45,6 +48,7 @@ void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& ro
         table.SetIndexDoubleValues(line, rlcLastConsumption, 0, row.LastConsumption).SetNumberOfDecimals(1);
         table.SetIndexPercentValues(line, rlcDeviation, 0, DeviationFraction(row.Diff));
         text(line, rlcStatus, ReadingStatusName(row.StatusCode));
+        text(line, rlcChecks, row.ChecksAt(warningLevelPercent).Names());
         ++line;
     }
     table.AlignTitlesWithBody();

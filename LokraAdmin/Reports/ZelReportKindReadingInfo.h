@@ -15,7 +15,7 @@ class TZelReportKindReadingInfo : public TZelReportKind {
 public:
     void PrintReport() override;
     // Prints rows already read, taking their texts (PrintReport reads them first).
-    void PrintRows(const std::vector<TReadingListRow>& rows);
+    void PrintRows(const std::vector<TReadingListRow>& rows, double warningLevelPercent = kDefaultWarningLevelPercent);
 
     TReadingListSelection Selection() const;
 

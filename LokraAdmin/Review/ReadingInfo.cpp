@@ -1,7 +1,9 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 
-#include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
+#include "LokraAdmin/Review/ReadingInfoLoader.h"
+#include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
 namespace {
@@ -47,10 +49,16 @@ void TReadingInfo::reset() {
     mCurrentConsumption = -1;
     mLastConsumption = -1;
     mNumberOfCounters = 0;
+    mCheckFacts = {};
 }
 
 void TReadingInfo::Load() {
     reset();
+    loadRecords();
+    ReloadCheckFacts();
+}
+
+void TReadingInfo::loadRecords() {
     mReading->ReadingCode = mReadingCode;
     mReading->Fetch();
 
@@ -74,8 +82,8 @@ void TReadingInfo::Load() {
     mEstateName->EstateCode = mEstateAddressName->EstateCode;
     mEstateName->Fetch();
 
-    const QDateTime lastDate = GetSQLDate(
-        Format(QStringLiteral("select max(ReadingDate) from CounterReading where CounterCode=%d "), mCounter->CounterCode));
+    const QDateTime lastDate = GetSQLDate(Format(
+        QStringLiteral("select max(ReadingDate) from CounterReading where CounterCode=%d "), mCounter->CounterCode));
     if (!IsNullDate(lastDate)) {
         mLastCounterReading->CounterCode = mCounter->CounterCode;
         mLastCounterReading->ReadingDate = lastDate;
@@ -89,6 +97,58 @@ void TReadingInfo::Load() {
     ReCalculateCurrentConsumption();
 }
 
+void TReadingInfo::ReloadCheckFacts() {
+    mCheckFacts = {};
+    const TReading& r = *mReading;
+    if (!IsNullDate(r.ReadingDate))
+        mCheckFacts.OtherReadingSameMonth =
+            GetSQLInteger(QStringLiteral("select ") +
+                          OtherReadingSameMonthSQL(QString::number(r.CounterCode), QString::number(mReadingCode),
+                                                   QuotedSQLText(DatabaseDateTimeToStr(r.ReadingDate)))) == 1;
+    if (!mValid) return;
+    TZelAlternateConnection backOffice;
+    if (!mCheckFacts.OtherReadingSameMonth && !IsNullDate(r.ReadingDate))
+        mCheckFacts.OtherReadingSameMonth =
+            GetSQLInteger(TReadingInfoLoader::StoredSameMonthSQL(
+                {{mReadingCode, mCounter->CounterCode, r.ReadingDate, r.Reading}})) != noValue;
+
+    const QList<TMonthValueKey> keys =
+        ReadingMonthValueKeys(mConsumptionPoint->ConsumptionPointCode, r.ReadingDate, ReadingCheckMonthsToLoad())
+            .mid(2);
+    QHash<TMonthValueKey, double> normal;
+    if (!keys.isEmpty()) {
+        auto query = OpenQuery(TReadingInfoLoader::MonthValuesSQL(keys));
+        for (; !query->EoF(); query->Next())
+            normal.insert({query->DatabaseFieldRef(1).AsInteger(), query->DatabaseFieldRef(2).AsInteger(),
+                           query->DatabaseFieldRef(3).AsInteger()},
+                          query->DatabaseFieldRef(4).AsFloat());
+    }
+    for (const TMonthValueKey& key : keys)
+        mCheckFacts.MonthsBefore.push_back(normal.value(key, -1.0));
+}
+
+TReadingCheckInput TReadingInfo::CheckInput() const {
+    const TReading& r = *mReading;
+    TReadingCheckInput input;
+    input.KnownCounter = mValid;
+    input.ReadingDate = r.ReadingDate;
+    input.Reading = r.Reading;
+    input.WrapAround = r.WrapAround;
+    input.NewCounter = r.NewCounter;
+    input.StopReading = r.StopReading;
+    input.StartReading = r.StartReading;
+    input.WrapAroundBeforeChange = r.WrapAroundBeforeChange;
+    input.LastReading = mLastCounterReading->Reading;
+    input.ConsumptionReadings = mCounter->ConsumptionReadings;
+    input.ReadingsBackwards = mCounter->ReadingsBackwards;
+    input.CurrentConsumption = mCurrentConsumption;
+    input.Diff = Diff();
+    input.Facts = mCheckFacts;
+    return input;
+}
+
+int ReadingCheckMonthsToLoad() { return std::max(0, ReadingCheckStoppedMonthsSetting().Read()); }
+
 double TReadingInfo::calculateComparableConsumption() const {
     const TComparableMonths months = ComparableMonths(mReading->ReadingDate);
     const int point = mConsumptionPoint->ConsumptionPointCode;
@@ -100,12 +160,13 @@ double TReadingInfo::calculateComparableConsumption() const {
 double TReadingInfo::CalculateCurrentConsumption() const {
     const TReading& r = *mReading;
     const TCounterChange change{r.NewCounter, r.StopReading, r.StartReading, r.NewConstant, r.WrapAroundBeforeChange};
-    const double c = CounterConsumptionWithChange(mLastCounterReading->Reading, r.Reading, mCounter->Constant,
-                                                  r.WrapAround, mCounter->ConsumptionReadings,
-                                                  mCounter->ReadingsBackwards, change);
+    const double c =
+        CounterConsumptionWithChange(mLastCounterReading->Reading, r.Reading, mCounter->Constant, r.WrapAround,
+                                     mCounter->ConsumptionReadings, mCounter->ReadingsBackwards, change);
     if (c == -1) return -1;
     const QDate month = ReferenceMonth(r.ReadingDate);
-    const double m = ConsumptionPerMonth(month.year(), month.month(), c, mLastCounterReading->ReadingDate, r.ReadingDate);
+    const double m =
+        ConsumptionPerMonth(month.year(), month.month(), c, mLastCounterReading->ReadingDate, r.ReadingDate);
     if (m == -1) return -1;
     return m * mConsumptionPoint->Sign;
 }
@@ -128,9 +189,7 @@ QString TReadingInfo::SyncDate() const { return FormatDate(mReading->SyncDate); 
 
 double TReadingInfo::Diff() const { return RelativeValue(mCurrentConsumption, mLastConsumption); }
 
-bool TReadingInfo::IsDeviating(double warningLevelPercent) const {
-    return ::IsDeviating(Diff(), warningLevelPercent);
-}
+bool TReadingInfo::IsDeviating(double warningLevelPercent) const { return ::IsDeviating(Diff(), warningLevelPercent); }
 
 int TReadingInfo::ConsumptionPointTypeCode() const { return mConsumptionPoint->ConsumptionPointTypeCode; }
 

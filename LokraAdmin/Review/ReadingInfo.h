@@ -7,8 +7,9 @@
 // The reading lives in the product database (standard connection); the rest
 // in the back office (alternate connection), which Load selects while it
 // reads. Many readings at once: TReadingInfoLoader (ReadingInfoLoader.h).
-#include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Records/DatabaseLokra.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
+#include "LokraAdmin/Review/ReadingDelivery.h"
 #include "Zel/Records/DatabaseZelConsumption.h"
 #include "Zel/Records/DatabaseZelEstate.h"
 
@@ -75,12 +76,22 @@ public:
     // when it cannot be computed.
     double CalculateCurrentConsumption() const;
 
+    // --- The checks (ReadingChecks.h), from the reading's present values: the
+    // edit dialog asks again after every change.
+    const TReadingCheckFacts& CheckFacts() const { return mCheckFacts; }
+    // Reads the facts again for the reading's present date (Load reads them
+    // for the stored one): three statements at the most.
+    void ReloadCheckFacts();
+    TReadingCheckInput CheckInput() const;
+    TReadingChecks Checks(const TReadingCheckRules& rules) const { return EvaluateReadingChecks(CheckInput(), rules); }
+
 private:
     friend class TReadingInfoLoader;
 
     // Every record empty and no figures, as a new object is.
     void reset();
     double calculateComparableConsumption() const;
+    void loadRecords();
 
     int mReadingCode = noValue;
     std::unique_ptr<TReading> mReading;
@@ -94,10 +105,15 @@ private:
     double mCurrentConsumption = -1;
     double mLastConsumption = -1;
     int mNumberOfCounters = 0;
+    TReadingCheckFacts mCheckFacts;
 };
 
 // The text of the counter and point names when they are unknown.
 QString UnknownCounterText();  // "Okänd mätare"
+
+// How many months before a reading's reference month the checks look at: the
+// setting of the stopped-counter check (ReadingCheckStoppedMonthsSetting).
+int ReadingCheckMonthsToLoad();
 
 // The back office's ways to a reading's surroundings (alternate connection selected).
 int GetConsumptionPointOfCounter(int counterCode);

@@ -1,6 +1,8 @@
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 
+#include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
+#include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include <QHash>
@@ -22,7 +24,8 @@ using TInfosByCode = QMultiHash<int, TReadingInfo*>;
 template <class F>
 void forEachRow(const QString& sql, F&& row) {
     auto query = OpenQuery(sql);
-    for (; !query->EoF(); query->Next()) row(*query);
+    for (; !query->EoF(); query->Next())
+        row(*query);
 }
 
 QList<int> distinctCodes(const TInfosByCode& infos) {
@@ -51,9 +54,34 @@ QString IntegerArraySQL(const QList<int>& values) {
     return QString::fromLatin1(text);
 }
 
-QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes) {
-    return QStringLiteral("select %1 from Reading k where k.ReadingCode=any(%2)")
-        .arg(columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
+QList<TMonthValueKey> ReadingMonthValueKeys(int consumptionPointCode, const QDateTime& readingDate, int monthsBefore) {
+    const TComparableMonths comparable = ComparableMonths(readingDate);
+    QList<TMonthValueKey> keys{{consumptionPointCode, comparable.LastYear.year(), comparable.LastYear.month()},
+                               {consumptionPointCode, comparable.MonthBefore.year(), comparable.MonthBefore.month()}};
+    const QDate reference = ReferenceMonth(readingDate);
+    for (int i = 1; i <= monthsBefore; ++i) {
+        const QDate month = reference.addMonths(-i);
+        keys << TMonthValueKey{consumptionPointCode, month.year(), month.month()};
+    }
+    return keys;
+}
+
+QString OtherReadingSameMonthSQL(const QString& counterCode, const QString& readingCode, const QString& readingDate) {
+    return QStringLiteral(
+               "exists(select 1 from Reading o where o.CounterCode=%1 and o.ReadingCode<>%2 and "
+               "o.StatusCode<>%4 and o.ReadingDate>=date_trunc('month',%3::timestamp) and "
+               "o.ReadingDate<date_trunc('month',%3::timestamp)+interval '1 month')::int")
+        .arg(counterCode, readingCode, readingDate)
+        .arg(rsRemoved);
+}
+
+QString TReadingInfoLoader::ReadingsSQL(const QList<int>& readingCodes, TCheckFacts checkFacts) {
+    return QStringLiteral("select %1,%2 from Reading k where k.ReadingCode=any(%3)")
+        .arg(checkFacts == TCheckFacts::Skip
+                 ? QStringLiteral("0")
+                 : OtherReadingSameMonthSQL(QStringLiteral("k.CounterCode"), QStringLiteral("k.ReadingCode"),
+                                            QStringLiteral("k.ReadingDate")),
+             columnsOf(TReading::Class(), QStringLiteral("k")), IntegerArraySQL(readingCodes));
 }
 
 QString TReadingInfoLoader::CountersSQL(const QList<int>& counterCodes) {
@@ -80,10 +108,29 @@ QString TReadingInfoLoader::ConsumptionPointsSQL(const QList<int>& counterCodes)
 // The newest reading and the month values are looked up key by key in their
 // primary-key index (lateral, limit 1): a join would read the whole history.
 QString TReadingInfoLoader::LastReadingsSQL(const QList<int>& counterCodes) {
-    return QStringLiteral("select %1 from unnest(%2) as c(CounterCode) "
-                          "cross join lateral (select * from CounterReading r where r.CounterCode=c.CounterCode "
-                          "order by r.ReadingDate desc limit 1) k")
+    return QStringLiteral(
+               "select %1 from unnest(%2) as c(CounterCode) "
+               "cross join lateral (select * from CounterReading r where r.CounterCode=c.CounterCode "
+               "order by r.ReadingDate desc limit 1) k")
         .arg(columnsOf(TCounterReading::Class(), QStringLiteral("k")), IntegerArraySQL(counterCodes));
+}
+
+QString TReadingInfoLoader::StoredSameMonthSQL(const QList<TStoredSameMonthKey>& keys) {
+    QList<int> readings, counters;
+    QStringList days, values;
+    for (const TStoredSameMonthKey& key : keys) {
+        readings << key.ReadingCode;
+        counters << key.CounterCode;
+        days << key.ReadingDate.date().toString(Qt::ISODate);
+        values << QString::fromLatin1(DatabaseDoubleText(key.Reading));
+    }
+    return QStringLiteral(
+               "select x.ReadingCode from unnest(%1,%2,'{%3}'::date[],'{%4}'::double precision[]) "
+               "as x(ReadingCode,CounterCode,Day,Value) where exists(select 1 from CounterReading r "
+               "where r.CounterCode=x.CounterCode and r.ReadingDate>=date_trunc('month',x.Day) and "
+               "r.ReadingDate<date_trunc('month',x.Day)+interval '1 month' and "
+               "not (r.ReadingDate::date=x.Day and r.Reading=x.Value))")
+        .arg(IntegerArraySQL(readings), IntegerArraySQL(counters), days.join(u','), values.join(u','));
 }
 
 QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
@@ -93,15 +140,17 @@ QString TReadingInfoLoader::MonthValuesSQL(const QList<TMonthValueKey>& keys) {
         years << key.Year;
         months << key.Month;
     }
-    return QStringLiteral("select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
-                          "from unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
-                          "cross join lateral (select v.ConsumptionPointCode,v.Year,v.Month,v.NormalConsumption "
-                          "from ConsumptionPointConsumptionMonthValue v where v.ConsumptionPointCode=x.ConsumptionPointCode "
-                          "and v.Year=x.Year and v.Month=x.Month limit 1) m")
+    return QStringLiteral(
+               "select m.ConsumptionPointCode,m.Year,m.Month,m.NormalConsumption "
+               "from unnest(%1,%2,%3) as x(ConsumptionPointCode,Year,Month) "
+               "cross join lateral (select v.ConsumptionPointCode,v.Year,v.Month,v.NormalConsumption "
+               "from ConsumptionPointConsumptionMonthValue v where v.ConsumptionPointCode=x.ConsumptionPointCode "
+               "and v.Year=x.Year and v.Month=x.Month limit 1) m")
         .arg(IntegerArraySQL(points), IntegerArraySQL(years), IntegerArraySQL(months));
 }
 
-std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes) {
+std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<int>& readingCodes,
+                                                                    TCheckFacts checkFacts) {
     std::vector<std::unique_ptr<TReadingInfo>> infos;
     infos.reserve(std::size_t(readingCodes.size()));
     TInfosByCode byReading;
@@ -114,9 +163,12 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     }
     if (infos.empty()) return infos;
 
-    forEachRow(ReadingsSQL(byReading.uniqueKeys()), [&](TZelQuery& row) {
-        const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
-        for (auto it = first; it != last; ++it) (*it)->mReading->FetchColumnsFromQuery(row, 1);
+    forEachRow(ReadingsSQL(byReading.uniqueKeys(), checkFacts), [&](TZelQuery& row) {
+        const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(2).AsInteger());
+        for (auto it = first; it != last; ++it) {
+            (*it)->mReading->FetchColumnsFromQuery(row, 2);
+            (*it)->mCheckFacts.OtherReadingSameMonth = row.DatabaseFieldRef(1).AsInteger() == 1;
+        }
     });
 
     TInfosByCode byCounter;
@@ -162,27 +214,35 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
     });
     if (valid.isEmpty()) return infos;
 
+    QList<TStoredSameMonthKey> sameMonthKeys;
+    if (checkFacts == TCheckFacts::Read)
+        for (TReadingInfo* info : std::as_const(valid))
+            if (!info->mCheckFacts.OtherReadingSameMonth && !IsNullDate(info->mReading->ReadingDate))
+                sameMonthKeys << TStoredSameMonthKey{info->mReadingCode, info->mCounter->CounterCode,
+                                                     info->mReading->ReadingDate, info->mReading->Reading};
+    if (!sameMonthKeys.isEmpty())
+        forEachRow(StoredSameMonthSQL(sameMonthKeys), [&](TZelQuery& row) {
+            const auto [first, last] = byReading.equal_range(row.DatabaseFieldRef(1).AsInteger());
+            for (auto it = first; it != last; ++it)
+                (*it)->mCheckFacts.OtherReadingSameMonth = true;
+        });
+
     forEachRow(LastReadingsSQL(valid.uniqueKeys()), [&](TZelQuery& row) {
         const auto [first, last] = valid.equal_range(row.DatabaseFieldRef(1).AsInteger());
-        for (auto it = first; it != last; ++it) (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
+        for (auto it = first; it != last; ++it)
+            (*it)->mLastCounterReading->FetchColumnsFromQuery(row, 1);
     });
 
-    // Each reading's two months, worked out once.
-    struct TMonths {
-        TReadingInfo* Info;
-        TMonthValueKey LastYear;
-        TMonthValueKey MonthBefore;
-    };
-    std::vector<TMonths> months;
+    // Each reading's months, worked out once: the two comparable ones first.
+    const int monthsBefore = checkFacts == TCheckFacts::Read ? ReadingCheckMonthsToLoad() : 0;
+    std::vector<std::pair<TReadingInfo*, QList<TMonthValueKey>>> months;
     months.reserve(std::size_t(valid.size()));
     QSet<TMonthValueKey> wanted;
     for (TReadingInfo* info : std::as_const(valid)) {
-        const TComparableMonths m = ComparableMonths(info->mReading->ReadingDate);
-        const int point = info->mConsumptionPoint->ConsumptionPointCode;
-        months.push_back({info, {point, m.LastYear.year(), m.LastYear.month()},
-                          {point, m.MonthBefore.year(), m.MonthBefore.month()}});
-        wanted.insert(months.back().LastYear);
-        wanted.insert(months.back().MonthBefore);
+        months.emplace_back(info, ReadingMonthValueKeys(info->mConsumptionPoint->ConsumptionPointCode,
+                                                        info->mReading->ReadingDate, monthsBefore));
+        for (const TMonthValueKey& key : months.back().second)
+            wanted.insert(key);
     }
     QHash<TMonthValueKey, double> normal;
     forEachRow(MonthValuesSQL(wanted.values()), [&](TZelQuery& row) {
@@ -191,11 +251,13 @@ std::vector<std::unique_ptr<TReadingInfo>> TReadingInfoLoader::Load(const QList<
                       row.DatabaseFieldRef(4).AsFloat());
     });
 
-    for (const TMonths& m : months) {
-        m.Info->mLastConsumption = ComparableConsumption(normal.value(m.LastYear, -1.0),
-                                                         normal.value(m.MonthBefore, -1.0),
-                                                         m.Info->mNumberOfCounters);
-        m.Info->ReCalculateCurrentConsumption();
+    for (const auto& [info, keys] : months) {
+        info->mLastConsumption =
+            ComparableConsumption(normal.value(keys[0], -1.0), normal.value(keys[1], -1.0), info->mNumberOfCounters);
+        info->mCheckFacts.MonthsBefore.clear();
+        for (qsizetype i = 2; i < keys.size(); ++i)
+            info->mCheckFacts.MonthsBefore.push_back(normal.value(keys[i], -1.0));
+        info->ReCalculateCurrentConsumption();
     }
     return infos;
 }

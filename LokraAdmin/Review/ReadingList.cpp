@@ -1,5 +1,6 @@
 #include "LokraAdmin/Review/ReadingList.h"
 
+#include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelValues.h"
@@ -28,7 +29,17 @@ int compare(const T& a, const T& b) {
 }
 }  // namespace
 
+TReadingChecks TReadingListRow::ChecksAt(double warningLevelPercent) const {
+    TReadingChecks checks = Checks;
+    if (IsDeviating(Diff, warningLevelPercent)) checks.Add(TReadingCheck::Deviation);
+    return checks;
+}
+
 TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
+    return From(info, ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
+}
+
+TReadingListRow TReadingListRow::From(const TReadingInfo& info, const TReadingCheckRules& rules) {
     TReadingListRow row;
     row.ReadingCode = info.ReadingCode();
     row.StatusCode = info.Reading().StatusCode;
@@ -42,6 +53,8 @@ TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
     row.CurrentConsumption = info.CurrentConsumption();
     row.LastConsumption = info.LastConsumption();
     row.Diff = info.Diff();
+    row.Checks = info.Checks(rules);
+    row.Checks.Remove(TReadingCheck::Deviation);
     return row;
 }
 
@@ -50,11 +63,14 @@ QString ReadingListColumnTitle(int column) {
         QStringLiteral("Fastighet"),   QStringLiteral("Adress"),     QStringLiteral("Förbrukningspunkt"),
         QStringLiteral("Räkneverk"),   QStringLiteral("Avläst"),     QStringLiteral("Synkat"),
         QStringLiteral("Förbrukning"), QStringLiteral("Föregående"), QStringLiteral("Avvikelse"),
-        QStringLiteral("Status")};
+        QStringLiteral("Status"),      QStringLiteral("Kontroller")};
     return column >= 0 && column < rlcColumnCount ? titles[column] : QString();
 }
 
-TReadingListOrder::TReadingListOrder() : mCollator(QLocale()) { mCollator.setNumericMode(true); }
+TReadingListOrder::TReadingListOrder(double warningLevelPercent)
+    : mCollator(QLocale()), mWarningLevel(warningLevelPercent) {
+    mCollator.setNumericMode(true);
+}
 
 bool TReadingListOrder::Less(const TReadingListRow& a, const TReadingListRow& b, int column) const {
     int order = 0;
@@ -69,14 +85,15 @@ bool TReadingListOrder::Less(const TReadingListRow& a, const TReadingListRow& b,
     case rlcLastConsumption: order = compare(figure(a.LastConsumption), figure(b.LastConsumption)); break;
     case rlcDeviation: order = compare(a.Diff, b.Diff); break;
     case rlcStatus: order = compare(a.StatusCode, b.StatusCode); break;
+    case rlcChecks: order = compare(a.ChecksAt(mWarningLevel).Count(), b.ChecksAt(mWarningLevel).Count()); break;
     default: break;
     }
     return order != 0 ? order < 0 : a.ReadingCode < b.ReadingCode;
 }
 
-void SortReadingListRows(std::vector<TReadingListRow>& rows, int column, bool descending) {
+void SortReadingListRows(std::vector<TReadingListRow>& rows, int column, bool descending, double warningLevelPercent) {
     if (column < 0 || column >= rlcColumnCount) return;
-    const TReadingListOrder order;
+    const TReadingListOrder order(warningLevelPercent);
     // Total (the reading code decides ties), so descending is exactly ascending reversed.
     std::sort(rows.begin(), rows.end(), [&](const TReadingListRow& a, const TReadingListRow& b) {
         return descending ? order.Less(b, a, column) : order.Less(a, b, column);
@@ -89,13 +106,15 @@ QList<int> ReadingListCodes(const QList<int>& statusCodes, int onlyUsersOfHomeNo
     QString sql =
         QStringLiteral("select ReadingCode from Reading where StatusCode=any(%1)").arg(IntegerArraySQL(statusCodes));
     if (onlyUsersOfHomeNode != -1)
-        sql += QStringLiteral(" and ReadingCode in (select a.ReadingCode from SyncLogReading a,SyncLog b,ZelUser c "
-                              "where a.SyncLogCode=b.SyncLogCode and b.UserID=c.ZelUserID and c.HomeNodeCode=%1)")
+        sql += QStringLiteral(
+                   " and ReadingCode in (select a.ReadingCode from SyncLogReading a,SyncLog b,ZelUser c "
+                   "where a.SyncLogCode=b.SyncLogCode and b.UserID=c.ZelUserID and c.HomeNodeCode=%1)")
                    .arg(onlyUsersOfHomeNode);
     sql += QStringLiteral(" order by ReadingCode");
     TZelQuery query;
     if (!query.ExecuteSQL(sql)) throw EZelError::Failed(QStringLiteral("ReadingListCodes"));
-    for (; !query.EoF(); query.Next()) codes << query.DatabaseField(1)->AsInteger();
+    for (; !query.EoF(); query.Next())
+        codes << query.DatabaseField(1)->AsInteger();
     return codes;
 }
 
@@ -104,11 +123,12 @@ std::vector<TReadingListRow> LoadReadingListRows(const QList<int>& readingCodes)
     rows.reserve(size_t(readingCodes.size()));
     // Many rows name the same estate, address and point: they share one copy of each name.
     QSet<QString> names;
+    const TReadingCheckRules rules = ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent);
     const auto shared = [&names](QString& text) { text = *names.insert(text); };
     for (qsizetype from = 0; from < readingCodes.size(); from += kLoadBatch) {
         const auto infos = TReadingInfoLoader::Load(readingCodes.mid(from, kLoadBatch));
         for (const auto& info : infos) {
-            rows.push_back(TReadingListRow::From(*info));
+            rows.push_back(TReadingListRow::From(*info, rules));
             TReadingListRow& row = rows.back();
             for (QString* text : {&row.EstateName, &row.EstateAddressName, &row.ConsumptionPointName, &row.CounterName})
                 shared(*text);

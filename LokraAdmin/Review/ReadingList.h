@@ -7,6 +7,8 @@
 // Rows are plain values taken from each reading's TReadingInfo when the list
 // is loaded, so that a list of a hundred thousand readings holds no records
 // and sorting re-queries nothing.
+#include "LokraAdmin/Review/ReadingChecks.h"
+
 #include <QCollator>
 #include <QDate>
 #include <QList>
@@ -28,6 +30,7 @@ enum TReadingListColumn {
     rlcLastConsumption,
     rlcDeviation,
     rlcStatus,
+    rlcChecks,
     rlcColumnCount
 };
 
@@ -44,30 +47,40 @@ struct TReadingListRow {
     double CurrentConsumption = -1;  // -1: unknown
     double LastConsumption = -1;
     double Diff = 1;
+    // The checks the reading fails, but for the deviation, which follows the
+    // list's warning level (ChecksAt).
+    TReadingChecks Checks;
 
+    TReadingChecks ChecksAt(double warningLevelPercent) const;
+    // The checks with the thresholds of the settings.
     static TReadingListRow From(const TReadingInfo& info);
+    static TReadingListRow From(const TReadingInfo& info, const TReadingCheckRules& rules);
 };
 
-// The column titles: "Fastighet" … "Status".
+// The column titles: "Fastighet" … "Status", "Kontroller".
 QString ReadingListColumnTitle(int column);
 
 // How rows compare by a column: texts in the collation of the program's
 // language (Swedish: å, ä, ö after z; "Storgatan 5" before "Storgatan 12"),
 // dates and figures as values with unknown ones first, the deviation by its
-// ratio, the status by its code. Rows equal in the column keep the order of
+// ratio, the status by its code, the checks by their number at the warning
+// level (most last; descending puts the flagged first). Rows equal in the column keep the order of
 // their reading codes, so that the order is the same however it was reached.
 class TReadingListOrder {
 public:
-    TReadingListOrder();
+    explicit TReadingListOrder(double warningLevelPercent = kDefaultWarningLevelPercent);
     bool Less(const TReadingListRow& a, const TReadingListRow& b, int column) const;
+    void SetWarningLevel(double percent) { mWarningLevel = percent; }
 
 private:
     QCollator mCollator;
+    double mWarningLevel;
 };
 
 // Sorts as the dashboard's list does for a click on the column's header;
 // column -1 leaves the order as it is.
-void SortReadingListRows(std::vector<TReadingListRow>& rows, int column, bool descending);
+void SortReadingListRows(std::vector<TReadingListRow>& rows, int column, bool descending,
+                         double warningLevelPercent = kDefaultWarningLevelPercent);
 
 // The codes of the readings with one of the statuses, and with
 // onlyUsersOfHomeNode (not -1) only those synchronised under a user whose home

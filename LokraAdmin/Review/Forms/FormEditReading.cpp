@@ -106,6 +106,9 @@ void TFormEditReading::createControls() {
     ZelEditCurrentConsumption = numberEdit(this, true);
     ZelEditLastConsumption = numberEdit(this, true);
     ZelEditDiff = numberEdit(this, true);
+    LabelChecks = new QLabel(this);
+    LabelChecks->setObjectName(QStringLiteral("LabelChecks"));
+    LabelChecks->setWordWrap(true);
     ButtonShowPDF = new QPushButton(QStringLiteral("Visa blankett"), this);
     ButtonShowPDF->setAutoDefault(false);
     ButtonSaveToKvarn = new QPushButton(QStringLiteral("Spara till Kvarn"), this);
@@ -124,6 +127,7 @@ void TFormEditReading::createControls() {
     form->addRow(QStringLiteral("Förbrukning"), ZelEditCurrentConsumption);
     form->addRow(QStringLiteral("Jämförbar"), ZelEditLastConsumption);
     form->addRow(QStringLiteral("Avvikelse"), ZelEditDiff);
+    form->addRow(QStringLiteral("Kontroller"), LabelChecks);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonShowPDF);
     buttons->addStretch();
@@ -138,10 +142,11 @@ void TFormEditReading::createControls() {
     layout->addLayout(left);
     layout->addWidget(Chart, 1);
 
-    for (QLineEdit* edit : {EditNewReading, EditNewCounterConstant, EditOldCounterStopReading, EditNewCounterStartReading})
+    for (QLineEdit* edit :
+         {EditNewReading, EditNewCounterConstant, EditOldCounterStopReading, EditNewCounterStartReading})
         connect(edit, &QLineEdit::textChanged, this, [this] { recalculate(); });
-    for (QDateEdit* edit : {DateTimePickerReadingDate, DateTimePickerNewCounterStartDate})
-        connect(edit, &QDateEdit::dateChanged, this, [this] { recalculate(); });
+    connect(DateTimePickerReadingDate, &QDateEdit::dateChanged, this, [this] { recalculate(true); });
+    connect(DateTimePickerNewCounterStartDate, &QDateEdit::dateChanged, this, [this] { recalculate(); });
     for (QCheckBox* box : {CheckBoxWrapAround, ZelCheckBoxOldCounterWrapAround})
         connect(box, &QCheckBox::toggled, this, [this] { recalculate(); });
     connect(CheckBoxNewCounter, &QCheckBox::toggled, this, [this](bool checked) { newCounterToggled(checked); });
@@ -150,7 +155,8 @@ void TFormEditReading::createControls() {
         accept();
     });
     ConnectZelCommand(ButtonSaveToKvarn, &QPushButton::clicked, this, [this] { saveToKvarn(); });
-    ConnectZelCommand(ButtonShowPDF, &QPushButton::clicked, this, [this] { ShowReadingPenForm(mReadingInfo.Reading()); });
+    ConnectZelCommand(ButtonShowPDF, &QPushButton::clicked, this,
+                      [this] { ShowReadingPenForm(mReadingInfo.Reading()); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -200,13 +206,18 @@ TReadingEditValues TFormEditReading::Values() const {
 QString TFormEditReading::CurrentConsumptionText() const { return ZelEditCurrentConsumption->text(); }
 QString TFormEditReading::DiffText() const { return ZelEditDiff->text(); }
 
-void TFormEditReading::recalculate() {
+void TFormEditReading::recalculate(bool reloadFacts) {
     if (mFilling) return;
     ApplyReadingEdit(Values(), mCurrentReadingInfo->Reading());
+    if (reloadFacts) mCurrentReadingInfo->ReloadCheckFacts();
     mCurrentReadingInfo->ReCalculateCurrentConsumption();
     ZelEditCurrentConsumption->setText(FormatNumber(mCurrentReadingInfo->CurrentConsumption(), 2));
     ZelEditDiff->setText(FormatDeviation(mCurrentReadingInfo->Diff()));
     Chart->SetReadingConsumption(mCurrentReadingInfo->CurrentConsumption());
+    const TReadingChecks checks =
+        mCurrentReadingInfo->Checks(ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
+    LabelChecks->setText(checks.Any() ? checks.Names() : QStringLiteral("Inga anmärkningar"));
+    LabelChecks->setToolTip(checks.Explanations());
 }
 
 void TFormEditReading::newCounterToggled(bool checked) {

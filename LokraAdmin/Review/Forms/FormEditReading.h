@@ -2,9 +2,9 @@
 // "Ändra avläsning": corrects one reading under its record lock, recomputing
 // its monthly consumption and deviation on every change, with the
 // consumption chart beside it. Saves, or saves and delivers to Kvarn
-// (status 3). Values that cannot be saved are refused with a message and the
-// dialog stays open; a reading changed elsewhere since it was shown is not
-// overwritten. "Visa blankett" opens the reading's scanned pen form.
+// (status 3). The reading's checks follow every change too. Values that cannot be saved are refused with a message and
+// the dialog stays open; a reading changed elsewhere since it was shown is not overwritten. "Visa blankett" opens the
+// reading's scanned pen form.
 #include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
 #include "LokraAdmin/Review/ReadingEdit.h"
 
@@ -55,6 +55,8 @@ public:
     QLineEdit* ZelEditCurrentConsumption = nullptr;
     QLineEdit* ZelEditLastConsumption = nullptr;
     QLineEdit* ZelEditDiff = nullptr;
+    // The checks the reading fails as it stands ("Kontroller"); the tooltip explains them.
+    QLabel* LabelChecks = nullptr;
     QPushButton* ButtonShowPDF = nullptr;  // the reading's pen form (ReadingPenForm.h)
     QPushButton* ButtonSaveToKvarn = nullptr;
     QPushButton* ButtonSave = nullptr;
@@ -65,7 +67,8 @@ private:
     class TLock;
     void createControls();
     void fill();
-    void recalculate();
+    // reloadFacts: the date changed, so what the checks know of the month is read again.
+    void recalculate(bool reloadFacts = false);
     void newCounterToggled(bool checked);
     // Checks and writes the values; EZelError (the dialog stays open) when they cannot be saved.
     void save();

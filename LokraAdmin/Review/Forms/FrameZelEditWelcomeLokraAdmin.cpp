@@ -4,6 +4,7 @@
 #include "LokraAdmin/Reports/ReadingList.h"
 #include "LokraAdmin/Review/Forms/FormEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
+#include "LokraAdmin/Review/ReadingCheckQuestion.h"
 #include "LokraAdmin/Review/ReadingDelivery.h"
 #include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "LokraAdmin/Review/ReadingReview.h"
@@ -118,8 +119,14 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     CheckBoxOnlyShowMyUsersReadings = new QCheckBox(QStringLiteral("Endast mina användare"), this);
     ConnectZelCommand(CheckBoxOnlyShowMyUsersReadings, &QCheckBox::clicked, this,
                       [this] { onlyMyUsersToggled(CheckBoxOnlyShowMyUsersReadings->isChecked()); });
+    CheckBoxOnlyFlagged = new QCheckBox(QStringLiteral("Endast flaggade"), this);
+    CheckBoxOnlyFlagged->setToolTip(QStringLiteral("Visa endast avläsningar med anmärkningar i kolumnen Kontroller"));
+    ConnectZelCommand(CheckBoxOnlyFlagged, &QCheckBox::toggled, this, [this] {
+        mSorter->SetOnlyFlagged(CheckBoxOnlyFlagged->isChecked());
+        UpdateReadingCounts();
+    });
     LabelWarnLevel = new QLabel(QStringLiteral("Varningsikon vid avvikelse"), this);
-    ZelEditWarnLevel = new QLineEdit(QStringLiteral("20"), this);
+    ZelEditWarnLevel = new QLineEdit(QString::number(kDefaultWarningLevelPercent), this);
     ZelEditWarnLevel->setValidator(new QIntValidator(0, 1000000, ZelEditWarnLevel));
     ZelEditWarnLevel->setMaximumWidth(60);
     connect(ZelEditWarnLevel, &QLineEdit::textChanged, this, [this] { warnLevelChanged(); });
@@ -131,7 +138,9 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     ListViewReadings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListViewReadings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewReadings->setSortingEnabled(true);
-    ListViewReadings->sortByColumn(-1, Qt::AscendingOrder);
+    // The readings that fail a check first, their column at the front.
+    ListViewReadings->sortByColumn(TReadingListModel::cChecks, Qt::DescendingOrder);
+    ListViewReadings->horizontalHeader()->moveSection(TReadingListModel::cChecks, 0);
     ListViewReadings->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListViewReadings->verticalHeader()->hide();
     ListViewReadings->verticalHeader()->setDefaultSectionSize(ListViewReadings->fontMetrics().height() + 6);
@@ -159,6 +168,7 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     filters->addLayout(statusColumn);
     auto* options = new QVBoxLayout;
     options->addWidget(CheckBoxOnlyShowMyUsersReadings);
+    options->addWidget(CheckBoxOnlyFlagged);
     auto* warn = new QHBoxLayout;
     warn->addWidget(LabelWarnLevel);
     warn->addWidget(ZelEditWarnLevel);
@@ -279,6 +289,8 @@ std::any TFrameZelEditWelcomeLokraAdmin::ReportViewValues() const {
     if (CheckBoxOnlyShowMyUsersReadings->isChecked()) selection.OnlyUsersOfHomeNode = ZelSession().UserID();
     selection.SortColumn = mSorter->sortColumn();
     selection.SortDescending = mSorter->sortOrder() == Qt::DescendingOrder;
+    selection.WarningLevelPercent = mModel->WarnLevel();
+    selection.OnlyFlagged = CheckBoxOnlyFlagged->isChecked();
     return selection;
 }
 
@@ -286,8 +298,8 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const TWaitCursor wait;
     const QList<int> selected = SelectedReadingCodes();
     mModel->SetWarnLevel(ZelEditWarnLevel->text().toInt());
-    const QList<int> codes = ReadingListCodes(
-        CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
+    const QList<int> codes =
+        ReadingListCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
     mModel->SetRows(LoadReadingListRows(codes));
     // Sized to the contents of the rows in view (not every row: a long list
     // would stall here), within the columns' maximum widths. Those are pixels
@@ -307,9 +319,10 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
 }
 
 void TFrameZelEditWelcomeLokraAdmin::UpdateReadingCounts() {
-    LabelInfo->setText(QStringLiteral("Avläsningar (Totalt: %1 Markerade: %2)")
+    LabelInfo->setText(QStringLiteral("Avläsningar (Totalt: %1 Markerade: %2 Flaggade: %3)")
                            .arg(mModel->rowCount())
-                           .arg(ListViewReadings->selectionModel()->selectedRows().size()));
+                           .arg(ListViewReadings->selectionModel()->selectedRows().size())
+                           .arg(mModel->FlaggedCount()));
 }
 
 QList<int> TFrameZelEditWelcomeLokraAdmin::selectedStatuses() const {
@@ -381,9 +394,17 @@ void TFrameZelEditWelcomeLokraAdmin::deleteReadings() {
 
 void TFrameZelEditWelcomeLokraAdmin::approveReadings() {
     const auto infos = loadSelected();
+    if (!goOnDespiteChecks(pointers(infos), QStringLiteral("Godkänn ändå?"))) return;
     const QString message = ApproveReadings(pointers(infos)).Message();
     ReloadReadings();
     if (!message.isEmpty()) throw EZelError(message);
+}
+
+bool TFrameZelEditWelcomeLokraAdmin::goOnDespiteChecks(const std::vector<TReadingInfo*>& readings,
+                                                       const QString& goOn) {
+    const QString question =
+        FlaggedReadingsQuestion(readings, ReadingCheckRulesFromSettings(mModel->WarnLevel()), goOn);
+    return question.isEmpty() || AskYes(question);
 }
 
 void TFrameZelEditWelcomeLokraAdmin::editReading() {
@@ -398,6 +419,7 @@ void TFrameZelEditWelcomeLokraAdmin::editReading() {
 void TFrameZelEditWelcomeLokraAdmin::sendReadings() {
     const auto infos = loadSelected();
     if (infos.empty()) return;
+    if (!goOnDespiteChecks(pointers(infos), QStringLiteral("Skicka till Kvarn ändå?"))) return;
     const TDeliveryRunningGuard running;
     QProgressDialog progress(QStringLiteral("Skickar avläsningar till Kvarn…"), QStringLiteral("Avbryt"), 0,
                              int(infos.size()), this);
@@ -425,7 +447,8 @@ void TFrameZelEditWelcomeLokraAdmin::settleReadings() {
     if (!AskYesNoCancel(SettleQuestion(infos), yes)) return;
     const TKvarnAnswer answer = yes ? TKvarnAnswer::Received : TKvarnAnswer::NotReceived;
     int settled = 0;
-    for (const auto& info : infos) settled += SettleUnconfirmedDelivery(*info, answer);
+    for (const auto& info : infos)
+        settled += SettleUnconfirmedDelivery(*info, answer);
     ReloadReadings();
     if (settled < int(infos.size()))
         throw EZelError(QStringLiteral("%1 av avläsningarna var inte längre obekräftade och ändrades inte.")
@@ -445,10 +468,11 @@ QString TFrameZelEditWelcomeLokraAdmin::SettleQuestion(const std::vector<std::un
         yes = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::Received)));
         no = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::NotReceived)));
     }
-    return QStringLiteral("Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
-                          "Finns %1 i Kvarn?\n"
-                          "Ja: %1 %2 och skickas inte igen.\n"
-                          "Nej: %1 %3 och kan skickas igen.")
+    return QStringLiteral(
+               "Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
+               "Finns %1 i Kvarn?\n"
+               "Ja: %1 %2 och skickas inte igen.\n"
+               "Nej: %1 %3 och kan skickas igen.")
         .arg(which, yes, no);
 }
 
@@ -462,5 +486,7 @@ void TFrameZelEditWelcomeLokraAdmin::warnLevelChanged() {
     // The flags follow the level at once; no reading is read again.
     bool ok = false;
     const int level = ZelEditWarnLevel->text().toInt(&ok);
-    if (ok) mModel->SetWarnLevel(level);
+    if (!ok) return;
+    mModel->SetWarnLevel(level);
+    UpdateReadingCounts();
 }

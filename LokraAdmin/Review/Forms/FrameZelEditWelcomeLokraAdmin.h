@@ -54,6 +54,7 @@ public:
     QPushButton* ButtonStatusesAll = nullptr;
     QPushButton* ButtonStatusesNone = nullptr;
     QCheckBox* CheckBoxOnlyShowMyUsersReadings = nullptr;
+    QCheckBox* CheckBoxOnlyFlagged = nullptr;  // "Endast flaggade"
     QLabel* LabelWarnLevel = nullptr;
     QLineEdit* ZelEditWarnLevel = nullptr;
     QLabel* LabelInfo = nullptr;
@@ -97,6 +98,8 @@ private:
 
     void deleteReadings();
     void editReading();
+    // Asks once whether to go on when any of the readings fails a check (ReadingCheckQuestion.h).
+    bool goOnDespiteChecks(const std::vector<TReadingInfo*>& readings, const QString& goOn);
     void approveReadings();
     void sendReadings();
     void settleReadings();

@@ -1,10 +1,14 @@
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
 
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/Forms/ReadingCheckPictures.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Records/Energy/ConsumptionPointTypes.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
 
 namespace {
 constexpr int kImageEstate = 2;
@@ -46,7 +50,13 @@ void TReadingListModel::SetRows(std::vector<TReadingListRow> rows) {
 void TReadingListModel::SetWarnLevel(int percent) {
     if (percent == mWarnLevel) return;
     mWarnLevel = percent;
-    if (!mRows.empty()) emit dataChanged(index(0, cDeviation), index(rowCount() - 1, cDeviation));
+    if (!mRows.empty()) emit dataChanged(index(0, cDeviation), index(rowCount() - 1, cChecks));
+    emit WarnLevelChanged(percent);
+}
+
+int TReadingListModel::FlaggedCount() const {
+    return int(std::count_if(mRows.begin(), mRows.end(),
+                             [this](const TReadingListRow& row) { return row.ChecksAt(mWarnLevel).Any(); }));
 }
 
 int TReadingListModel::RowOfReading(int readingCode) const {
@@ -82,6 +92,7 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return text(row, column);
     case DeviatingRole: return IsDeviating(row.Diff, mWarnLevel);
+    case Qt::ToolTipRole: return column == cChecks ? QVariant(row.ChecksAt(mWarnLevel).Explanations()) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((column == cConsumption || column == cLastConsumption || column == cDeviation
                                         ? Qt::AlignRight
@@ -95,6 +106,12 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
         case cCounter: return icon(kImageCounter);
         case cDeviation: return IsDeviating(row.Diff, mWarnLevel) ? icon(kImageDeviating) : QVariant();
         case cStatus: return icon(ReadingStatusImageIndex(row.StatusCode));
+        case cChecks: {
+            // A pixmap, not an icon: the view draws it at its own width instead of squeezing it into one icon's.
+            const TReadingChecks checks = row.ChecksAt(mWarnLevel);
+            if (!checks.Any()) return QVariant();
+            return ReadingChecksIcon(checks).pixmap(ReadingChecksIconSize(checks.Count()), qApp->devicePixelRatio());
+        }
         default: return QVariant();
         }
     default: return QVariant();
@@ -106,8 +123,26 @@ QVariant TReadingListModel::headerData(int section, Qt::Orientation orientation,
     return ReadingListColumnTitle(section);
 }
 
-TReadingListSorter::TReadingListSorter(TReadingListModel* model) : QSortFilterProxyModel(model), mModel(model) {
+TReadingListSorter::TReadingListSorter(TReadingListModel* model)
+    : QSortFilterProxyModel(model), mModel(model), mOrder(model->WarnLevel()) {
     setSourceModel(model);
+    connect(model, &TReadingListModel::WarnLevelChanged, this, &TReadingListSorter::warnLevelChanged);
+}
+
+void TReadingListSorter::SetOnlyFlagged(bool onlyFlagged) {
+    if (onlyFlagged == mOnlyFlagged) return;
+    mOnlyFlagged = onlyFlagged;
+    invalidateFilter();
+}
+
+bool TReadingListSorter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return !mOnlyFlagged || mModel->Row(sourceRow).ChecksAt(mModel->WarnLevel()).Any();
+}
+
+void TReadingListSorter::warnLevelChanged(int percent) {
+    mOrder.SetWarningLevel(percent);
+    // Which rows are flagged changed: their order by the checks and the filter follow.
+    if (sortColumn() == TReadingListModel::cChecks || mOnlyFlagged) invalidate();
 }
 
 bool TReadingListSorter::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -12,9 +12,17 @@ class TReadingListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColumn {
-        cEstate = rlcEstate, cAddress = rlcAddress, cConsumptionPoint = rlcConsumptionPoint, cCounter = rlcCounter,
-        cReadingDate = rlcReadingDate, cSyncDate = rlcSyncDate, cConsumption = rlcConsumption,
-        cLastConsumption = rlcLastConsumption, cDeviation = rlcDeviation, cStatus = rlcStatus,
+        cEstate = rlcEstate,
+        cAddress = rlcAddress,
+        cConsumptionPoint = rlcConsumptionPoint,
+        cCounter = rlcCounter,
+        cReadingDate = rlcReadingDate,
+        cSyncDate = rlcSyncDate,
+        cConsumption = rlcConsumption,
+        cLastConsumption = rlcLastConsumption,
+        cDeviation = rlcDeviation,
+        cStatus = rlcStatus,
+        cChecks = rlcChecks,
         ColumnCount = rlcColumnCount
     };
     // Whether the row is flagged at the warning level (bool).
@@ -29,6 +37,8 @@ public:
     void SetRows(std::vector<TReadingListRow> rows);
     void SetWarnLevel(int percent);
     int WarnLevel() const { return mWarnLevel; }
+    // The rows that fail a check at the warning level.
+    int FlaggedCount() const;
 
     const TReadingListRow& Row(int row) const { return mRows[size_t(row)]; }
     // The row of a reading, -1 when it is not listed.
@@ -39,6 +49,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    void WarnLevelChanged(int percent);
+
 private:
     QString text(const TReadingListRow& row, int column) const;
 
@@ -47,16 +60,23 @@ private:
 };
 
 // Sorts the list for a click on a column's header in the reading list's own
-// order (TReadingListOrder), which the printed list follows.
+// order (TReadingListOrder), which the printed list follows, and with
+// "Endast flaggade" shows only the rows that fail a check.
 class TReadingListSorter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     explicit TReadingListSorter(TReadingListModel* model);
+    void SetOnlyFlagged(bool onlyFlagged);
+    bool OnlyFlagged() const { return mOnlyFlagged; }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    void warnLevelChanged(int percent);
+
     TReadingListModel* mModel;
     TReadingListOrder mOrder;
+    bool mOnlyFlagged = false;
 };

@@ -24,7 +24,8 @@
 #include <cstdio>
 
 namespace {
-const char* const kHelp = R"help(usage: lokra-report reading-list [--statuses LIST] --output FILE [--format FORMAT] [OPTIONS]
+const char* const kHelp =
+    R"help(usage: lokra-report reading-list [--statuses LIST] [--flagged] --output FILE [--format FORMAT] [OPTIONS]
        lokra-report route CODE --output FILE [--format FORMAT] [OPTIONS]
        lokra-report pen-form PEN --output FILE [--format FORMAT] [OPTIONS]
        lokra-report counter-change-form PEN --output FILE [--format FORMAT] [OPTIONS]
@@ -34,7 +35,8 @@ print it, without a window.
 
 Reports:
   reading-list   The readings whose status is in LIST, as the welcome
-                 dashboard lists them (report "Avläsningar").
+                 dashboard lists them (report "Avläsningar"): those that
+                 fail a check ("Kontroller") first.
   route CODE     The consumption points of the route with that code, in
                  walking order (report "Rutt").
   pen-form PEN   The report form of the pen (its user id or login name):
@@ -48,6 +50,7 @@ Reports:
 
 Options:
   --statuses LIST       status codes separated by commas (default 2,4,6,7)
+  --flagged             only the readings that fail a check (reading-list)
   --output FILE         the file to write; written whole or not at all
   --format FORMAT       pdf, xlsx or csv (default: from the file's suffix)
   --dsn NAME            the product database's ODBC data source (default "Lokra")
@@ -83,6 +86,7 @@ struct TOptions {
     int RouteCode = -1;
     QString Pen;  // a pen's user id or login name
     QList<int> Statuses = DefaultDashboardStatuses();
+    bool OnlyFlagged = false;
     QString Output;
     QString Format;
     QStringList ProgramParameters;  // the back end and data-source switches, as "-name value"
@@ -112,16 +116,23 @@ QString readOptions(QStringList words, TOptions& options) {
         if (!ok || options.RouteCode < 0) return QStringLiteral("route needs the route's code");
     } else if (penForm) {
         options.Pen = words.isEmpty() || words.front().startsWith(QLatin1String("--")) ? QString() : words.takeFirst();
-        if (options.Pen.isEmpty()) return QStringLiteral("%1 needs the pen's user id or login name").arg(options.Report);
+        if (options.Pen.isEmpty())
+            return QStringLiteral("%1 needs the pen's user id or login name").arg(options.Report);
     } else if (options.Report != QLatin1String("reading-list")) {
         return QStringLiteral("unknown report \"%1\"").arg(options.Report);
     }
-    static const QMap<QString, bool> known = {{"statuses", true}, {"output", true}, {"format", true},
-                                              {"dsn", true},      {"alternatedsn", true}, {"odbc", false}};
+    static const QMap<QString, bool> known = {{"statuses", true}, {"output", true},       {"format", true},
+                                              {"dsn", true},      {"alternatedsn", true}, {"odbc", false},
+                                              {"flagged", false}};
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
         const QString name = word.startsWith(QLatin1String("--")) ? word.mid(2) : QString();
         if (!known.contains(name)) return QStringLiteral("unknown option \"%1\"").arg(word);
+        if (name == QLatin1String("flagged")) {
+            if (options.Report != QLatin1String("reading-list")) return QStringLiteral("--flagged is for reading-list");
+            options.OnlyFlagged = true;
+            continue;
+        }
         if (!known.value(name)) {
             options.ProgramParameters << u'-' + name;
             continue;
@@ -160,8 +171,7 @@ public:
             printError(QStringLiteral("lokra-report: cannot connect to the data source \"%1\"").arg(dsn));
         else if (!(mKvarn = MakeAlternateDatabaseConnection(kvarn, p.KvarnLogin, p.KvarnPassword)))
             printError(QStringLiteral("lokra-report: cannot connect to the data source \"%1\"").arg(kvarn));
-        else
-            LoadConsumptionLists();
+        else LoadConsumptionLists();
     }
     ~TReportConnection() {
         if (mKvarn) {
@@ -210,8 +220,9 @@ int run(const TOptions& options) {
             printError(QStringLiteral("lokra-report: there is no pen \"%1\"").arg(options.Pen));
             return kExitFailed;
         }
-        const auto kind = options.Report == QLatin1String("pen-form") ? TZelReportKindPenForm::Class().Create()
-                                                                      : TZelReportKindPenFormNewCounter::Class().Create();
+        const auto kind = options.Report == QLatin1String("pen-form")
+                              ? TZelReportKindPenForm::Class().Create()
+                              : TZelReportKindPenFormNewCounter::Class().Create();
         kind->SetSubject({&pen, {}, ZelReportSubtitle({pen.GetDisplayName()})});
         return write(*kind, options) ? kExitOK : kExitFailed;
     }
@@ -234,8 +245,9 @@ int run(const TOptions& options) {
         kind->SetSubject({&route, {}, ZelReportSubtitle({route.Name, counterReader})});
         return write(*kind, options) ? kExitOK : kExitFailed;
     }
-    TReadingListSelection selection;
+    TReadingListSelection selection = TReadingListSelection::Default();
     selection.StatusCodes = options.Statuses;
+    selection.OnlyFlagged = options.OnlyFlagged;
     const auto kind = TZelReportKindReadingInfo::Class().Create();
     kind->SetSubject({nullptr, selection, QString()});
     return write(*kind, options) ? kExitOK : kExitFailed;

@@ -29,6 +29,7 @@
 
 namespace {
 QStringList gMessages;
+QStringList gCheckQuestions;  // the questions about readings that fail a check
 
 // The values of a query as one text per row, columns joined by "|".
 QStringList rows(const TTestDatabase& database, const QString& sql) {
@@ -46,6 +47,16 @@ private slots:
     void initTestCase() {
         QVERIFY(mSettingsDir.isValid());
         TLokraAdminDemoRun::PrepareProgram(mSettingsDir.path(), gMessages);
+        // Readings of the demo that fail a check are approved and sent all the
+        // same: that question is answered Yes; any other message is a failure.
+        TFormZelMessageBox::SetAnswerHook([](TFormZelMessageBox& box) {
+            if (box.LabelMessage->text().contains(QStringLiteral(" har flaggor:\n"))) {
+                gCheckQuestions << box.LabelMessage->text();
+                return mrYes;
+            }
+            gMessages << box.LabelMessage->text();
+            return mrCancel;
+        });
     }
 
     void approveAndSendFromTheDashboardReachesKvarn() {
@@ -54,6 +65,7 @@ private slots:
         TLokraMobileSimProcess& sim = run.Sim();
         run.PrepareStart();
         gMessages.clear();
+        gCheckQuestions.clear();
         TFormZelMainLokraAdmin form;
         form.show();
         QVERIFY2(form.FrameZelMain() && form.FrameZelMain()->CompleteStartOK(), qPrintable(gMessages.join(u'\n')));
@@ -76,6 +88,7 @@ private slots:
         dashboard->SelectReadings(waiting);
         QTest::mouseClick(dashboard->ButtonReadingApprove, Qt::LeftButton);
         QVERIFY2(gMessages.isEmpty(), qPrintable(gMessages.join(u'\n')));
+        QVERIFY(gCheckQuestions.size() <= 1);
         QTest::mouseClick(dashboard->ButtonReadingSelectAllApproved, Qt::LeftButton);
         QList<int> selected = dashboard->SelectedReadingCodes();
         QList<int> expected = waiting + approvedBefore;
@@ -85,6 +98,7 @@ private slots:
         QVERIFY(dashboard->ButtonReadingSend->isEnabled());
         QTest::mouseClick(dashboard->ButtonReadingSend, Qt::LeftButton);
         QVERIFY2(gMessages.isEmpty(), qPrintable(gMessages.join(u'\n')));
+        QVERIFY(gCheckQuestions.size() <= 2);
 
         // Every one delivered once, and gone from the list.
         QStringList codes;

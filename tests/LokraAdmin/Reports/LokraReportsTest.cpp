@@ -100,9 +100,9 @@ protected:
         for (const QString& variable : environment)
             variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         process.setProcessEnvironment(variables);
-        process.start(QStringLiteral(LOKRA_REPORT_PROGRAM),
-                      arguments + QStringList{"--dsn", sDatabases->Product().DSN(), "--alternatedsn",
-                                              sDatabases->Kvarn().DSN()});
+        process.start(
+            QStringLiteral(LOKRA_REPORT_PROGRAM),
+            arguments + QStringList{"--dsn", sDatabases->Product().DSN(), "--alternatedsn", sDatabases->Kvarn().DSN()});
         EXPECT_TRUE(process.waitForFinished(120000));
         mErrors = QString::fromUtf8(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -166,14 +166,15 @@ TEST_F(LokraReportsTest, ReadingListInCells) {
 
     ASSERT_TRUE(executor(*kind).SaveSpreadsheet(file("readings.xlsx")));
     const QMap<QString, TXlsxCell> sheet = ReadXlsxSheet(file("readings.xlsx"));
-    // Rows: header, "Avläsningar", titles, then reading 1 (status 4).
+    // Rows: header, "Avläsningar", titles, then the flagged readings first: reading 60 (status 2, +45 %).
     EXPECT_EQ(sheet.value("A1").Value, "s:Avläsningar");
     EXPECT_EQ(sheet.value("B1").Value, "s:" + kCustomer);
     EXPECT_EQ(sheet.value("A3").Value, "s:Fastighet");
-    EXPECT_EQ(sheet.value("B4").Value, "s:Långa gatan vid den gamla kvarnen 12");
-    EXPECT_EQ(sheet.value("C4").Value, "s:El (kWh) Punkt1/P1");
+    EXPECT_EQ(sheet.value("B4").Value, "s:Storgatan 5B");
+    EXPECT_EQ(sheet.value("C4").Value, "s:El (kWh) Punkt60/P60");
     EXPECT_TRUE(sheet.value("G4").Value.startsWith("n:")) << sheet.value("G4").Value.toStdString();
-    EXPECT_EQ(sheet.value("J4").Value, "s:Behöver allmän information");
+    EXPECT_EQ(sheet.value("J4").Value, "s:Behöver information");
+    EXPECT_EQ(sheet.value("K4").Value, "s:Avvikelse");
     EXPECT_EQ(sheet.value("A51").Value, "s:Trakt 1:5 (Skolan)");  // the 48th reading
     EXPECT_FALSE(sheet.contains("A52"));
 }
@@ -184,14 +185,17 @@ TEST_F(LokraReportsTest, ReadingListSelection) {
     selection.StatusCodes = {8};
     std::vector<TReadingListRow> rows = LoadReadingList(selection);
     ASSERT_EQ(rows.size(), 12u);
-    for (const TReadingListRow& row : rows) EXPECT_EQ(row.ReadingCode % 5, 4);
+    for (const TReadingListRow& row : rows)
+        EXPECT_EQ(row.ReadingCode % 5, 4);
     selection.SortColumn = rlcConsumption;
     selection.SortDescending = true;
     rows = LoadReadingList(selection);
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].CurrentConsumption, rows[i].CurrentConsumption);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i - 1].CurrentConsumption, rows[i].CurrentConsumption);
     // "Endast mina användare": reading 9 has status 8, outside the filter.
     selection = TReadingListSelection::Default();
     selection.OnlyUsersOfHomeNode = 77;
+    selection.SortColumn = -1;  // in the order of the codes
     rows = LoadReadingList(selection);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].ReadingCode, 1);
@@ -257,7 +261,8 @@ TEST_F(LokraReportsTest, ExportsReadBackAsTheUserSeesThem) {
     ASSERT_EQ(csv.size(), 51);
     ASSERT_EQ(xlsx.size(), 51);
     EXPECT_EQ(csv[0].toArray()[2].toString(), "2024-05-17");
-    EXPECT_EQ(xlsx[0].toArray()[2].toObject(), (QJsonObject{{"t", "d"}, {"v", "2024-05-17T00:00:00"}, {"f", "yyyy-mm-dd"}}));
+    EXPECT_EQ(xlsx[0].toArray()[2].toObject(),
+              (QJsonObject{{"t", "d"}, {"v", "2024-05-17T00:00:00"}, {"f", "yyyy-mm-dd"}}));
     const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d$"));
     const QRegularExpression decimalComma(QStringLiteral("^(-?\\d+,\\d)?$"));
     const QRegularExpression percent(QStringLiteral("^[+-]?\\d+%$"));
@@ -265,8 +270,8 @@ TEST_F(LokraReportsTest, ExportsReadBackAsTheUserSeesThem) {
         SCOPED_TRACE(line);
         const QJsonArray fields = csv[line].toArray();
         const QJsonArray cells = xlsx[line].toArray();
-        ASSERT_EQ(fields.size(), 10);
-        for (int c = 0; c < 10; ++c) {
+        ASSERT_EQ(fields.size(), rlcColumnCount);
+        for (int c = 0; c < rlcColumnCount; ++c) {
             const QString field = fields[c].toString();
             EXPECT_EQ(field, field.trimmed()) << "column " << c;
             const QJsonObject cell = cells[c].toObject();
@@ -299,11 +304,12 @@ TEST_F(LokraReportsTest, ExportsReadBackAsTheUserSeesThem) {
         EXPECT_EQ(qRound(cells[8].toObject().value("v").toDouble() * 100),
                   QString(fields[8].toString()).remove(u'%').toInt());
     }
-    // Reading 1: no padding, the counter's text without its trailing blank, the deviation "0%".
-    const QJsonArray first = csv[3].toArray();
+    // Reading 1, last (flagged readings come first, then the highest codes): no padding, the counter's
+    // text without its trailing blank, the deviation "0%".
+    const QJsonArray first = csv[50].toArray();
     EXPECT_EQ(first[3].toString(), "M1 Mätare");
     EXPECT_EQ(first[8].toString(), "0%");
-    EXPECT_EQ(xlsx[3].toArray()[3].toObject().value("v").toString(), "M1 Mätare");
+    EXPECT_EQ(xlsx[50].toArray()[3].toObject().value("v").toString(), "M1 Mätare");
 }
 
 // The pen's forms: every point of its counter reader's routes in walking

@@ -21,7 +21,7 @@ TEST(ReadingInfoDemo, BatchLoaderEqualsLoadOnTheDemoDataSet) {
 
     databases.BackEnd().ResetStatements();
     const auto batch = TReadingInfoLoader::Load(codes);
-    EXPECT_LE(databases.BackEnd().Statements(), 5);
+    EXPECT_LE(databases.BackEnd().Statements(), 6);
 
     // What the data set covers, so that the comparison means something.
     int valid = 0, noCurrent = 0, deviating = 0, counterChanges = 0, wrapped = 0;

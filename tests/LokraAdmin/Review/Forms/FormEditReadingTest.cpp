@@ -6,6 +6,7 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
@@ -144,6 +145,45 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
         }
     }
 }
+TEST_F(FormEditReadingTest, TheChecksFollowTheEdit) {
+    struct TCase {
+        const char* Reading;
+        bool WrapAround;
+        int DaysAfterToday;  // 0: the reading's own date
+        QStringList Named;   // empty: "Inga anmärkningar"
+        QStringList NotNamed;
+    };
+    const QString lower = ReadingCheckName(TReadingCheck::LowerThanLast);
+    const QString future = ReadingCheckName(TReadingCheck::FutureDate);
+    const QString deviation = ReadingCheckName(TReadingCheck::Deviation);
+    const QString jump = ReadingCheckName(TReadingCheck::ImplausibleJump);
+    const TCase cases[] = {
+        {"1300", false, 0, {}, {}},
+        {"900", false, 0, {lower}, {future}},
+        // Wrapped round, 900 is not below 1000 but nearly a whole turn of the counter past it.
+        {"900", true, 0, {jump}, {lower}},
+        {"1300", false, 1, {future}, {lower}},
+        {"1700", false, 0, {deviation}, {lower, future}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reading);
+        TFormEditReading form(mInfo);
+        form.EditNewReading->setText(QString::fromUtf8(c.Reading));
+        form.CheckBoxWrapAround->setChecked(c.WrapAround);
+        if (c.DaysAfterToday) form.DateTimePickerReadingDate->setDate(QDate::currentDate().addDays(c.DaysAfterToday));
+        const QString shown = form.LabelChecks->text();
+        if (c.Named.isEmpty()) {
+            EXPECT_EQ(shown, QStringLiteral("Inga anmärkningar"));
+        }
+        for (const QString& name : c.Named) {
+            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+            EXPECT_FALSE(form.LabelChecks->toolTip().isEmpty());
+        }
+        for (const QString& name : c.NotNamed)
+            EXPECT_FALSE(shown.contains(name)) << shown.toStdString();
+    }
+}
+
 TEST_F(FormEditReadingTest, SaveToKvarnSavesDeliversAndMarksChangedAndSaved) {
     TLokraMobileSimProcess sim;
     const TUseSimulator useSimulator(sim);

@@ -2,9 +2,10 @@
 // which readings it lists, which commands a selection allows, and approve,
 // send (against the simulator) and settle carried out from it.
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Reports/ReadingList.h"
+#include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
-#include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Records/ZelSession.h"
@@ -17,12 +18,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QFile>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,9 +44,16 @@ QStringList CsvColumn(const QString& fileName, int column) {
     return values;
 }
 
-// One reading of every status that matters here; code = 100 + status, on counter 10 + status.
+// One reading of every status that matters here; code = 100 + status, on counter 10 + status,
+// a counter Kvarn knows, so that the readings pass every check.
 class FrameWelcomeTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        for (int status : {1, 2, 3, 4, 5, 6, 7, 8, int(rsDeliveryUnconfirmed)}) {
+            ReviewRows().AddCounter({.CounterCode = 10 + status});
+            ReviewRows().AddConsumptionPoint(10 + status, 1, {10 + status});
+        }
+    }
     void SetUp() override {
         ReviewDatabases().Product().Execute(QStringLiteral("delete from Reading"));
         for (int status : {1, 2, 3, 4, 5, 6, 7, 8, int(rsDeliveryUnconfirmed)})
@@ -56,7 +66,8 @@ protected:
 
     QList<int> listed() const {
         QList<int> codes;
-        for (int row = 0; row < mFrame.Model().rowCount(); ++row) codes << mFrame.Model().Row(row).ReadingCode;
+        for (int row = 0; row < mFrame.Model().rowCount(); ++row)
+            codes << mFrame.Model().Row(row).ReadingCode;
         std::sort(codes.begin(), codes.end());
         return codes;
     }
@@ -71,7 +82,7 @@ protected:
 
 TEST_F(FrameWelcomeTest, ListsTheCheckedStatusesOnly) {
     EXPECT_EQ(listed(), (QList<int>{102, 104, 106, 107, 100 + rsDeliveryUnconfirmed}));
-    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 0)"));
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 0 Flaggade: 0)"));
     const int row = mFrame.Model().RowOfReading(100 + rsDeliveryUnconfirmed);
     EXPECT_EQ(mFrame.Model().index(row, TReadingListModel::cStatus).data().toString(),
               QStringLiteral("Leverans till Kvarn obekräftad"));
@@ -80,7 +91,7 @@ TEST_F(FrameWelcomeTest, ListsTheCheckedStatusesOnly) {
     EXPECT_EQ(listed().size(), 5) << "the buttons do not reload by themselves";
     mFrame.ReloadReadings();
     EXPECT_EQ(listed(), QList<int>());
-    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 0 Markerade: 0)"));
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 0 Markerade: 0 Flaggade: 0)"));
 }
 
 TEST_F(FrameWelcomeTest, TheSelectionDecidesWhichCommandsAreOffered) {
@@ -108,6 +119,68 @@ TEST_F(FrameWelcomeTest, TheSelectionDecidesWhichCommandsAreOffered) {
     }
 }
 
+// A reading that fails a check is approved or sent only after one question
+// for the whole command, naming the readings that fail.
+TEST_F(FrameWelcomeTest, FlaggedReadingsAreApprovedOrSentOnlyAfterOneQuestion) {
+    ReviewRows().AddReading({190, 90, 6, at(2024, 4, 21), 5});  // counter 90 is unknown to Kvarn
+    ReviewRows().AddReading({191, 91, 6, at(2024, 4, 22), 5});
+    mFrame.ReloadReadings();
+    mFrame.SelectReadings({106, 190, 191});
+    mBox->Answers = {mrNo};
+    mFrame.ActionReadingApprove->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    const QString question = mBox->Shown.first();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("2 avläsningar har flaggor:\n"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Okänd mätare, 2024-04-21: Okänd mätare"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\n\nGodkänn ändå?"))) << question.toStdString();
+    for (int code : {106, 190, 191})
+        EXPECT_EQ(ReviewRows().StatusOf(code), int(rsNeedsApproval)) << "No approves none";
+
+    mBox->Shown.clear();
+    mBox->Answers = {mrYes};
+    mFrame.ActionReadingApprove->trigger();
+    EXPECT_EQ(mBox->Shown.size(), 1) << "one question for the command";
+    for (int code : {106, 190, 191})
+        EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved));
+
+    mBox->Shown.clear();
+    mBox->Answers = {mrNo};
+    mFrame.SelectReadings({190});
+    mFrame.ActionReadingSend->trigger();
+    ASSERT_EQ(mBox->Shown.size(), 1);
+    EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("Skicka till Kvarn ändå?")));
+    EXPECT_EQ(ReviewRows().StatusOf(190), int(rsApproved)) << "not sent";
+    EXPECT_EQ(mSim.State().value("readings").toArray().size(), 0);
+}
+
+// Flagged readings come first with their checks' pictures; "Endast flaggade"
+// shows them alone, and the printed list follows.
+TEST_F(FrameWelcomeTest, FlaggedReadingsComeFirstAndCanBeShownAlone) {
+    ReviewRows().AddReading({190, 90, 6, at(2024, 4, 21), 5});  // counter 90 is unknown to Kvarn
+    mFrame.ReloadReadings();
+    const QAbstractItemModel& view = *mFrame.ListViewReadings->model();
+    ASSERT_EQ(view.rowCount(), 6);
+    const QModelIndex first = view.index(0, TReadingListModel::cChecks);
+    EXPECT_EQ(view.index(0, TReadingListModel::cCounter).data().toString(), UnknownCounterText());
+    EXPECT_FALSE(first.data(Qt::DecorationRole).value<QPixmap>().isNull());
+    EXPECT_TRUE(first.data(Qt::ToolTipRole).toString().contains(ReadingCheckName(TReadingCheck::UnknownCounter)));
+    EXPECT_FALSE(view.index(1, TReadingListModel::cChecks).data(Qt::DecorationRole).isValid())
+        << "no picture unflagged";
+    EXPECT_EQ(mFrame.ListViewReadings->horizontalHeader()->visualIndex(TReadingListModel::cChecks), 0);
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 6 Markerade: 0 Flaggade: 1)"));
+
+    mFrame.CheckBoxOnlyFlagged->setChecked(true);
+    ASSERT_EQ(view.rowCount(), 1);
+    EXPECT_EQ(view.index(0, TReadingListModel::cCounter).data().toString(), UnknownCounterText());
+    const auto selection = std::any_cast<TReadingListSelection>(mFrame.ReportViewValues());
+    const std::vector<TReadingListRow> printed = LoadReadingList(selection);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front().ReadingCode, 190);
+
+    mFrame.CheckBoxOnlyFlagged->setChecked(false);
+    EXPECT_EQ(view.rowCount(), 6);
+}
+
 TEST_F(FrameWelcomeTest, ApproveKeepsTheReadingSelectedAndSendDeliversTheApproved) {
     mFrame.SelectReadings({106});
     mFrame.ActionReadingApprove->trigger();
@@ -118,7 +191,7 @@ TEST_F(FrameWelcomeTest, ApproveKeepsTheReadingSelectedAndSendDeliversTheApprove
     QList<int> selected = mFrame.SelectedReadingCodes();
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (QList<int>{106, 107}));
-    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 2)"));
+    EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: 5 Markerade: 2 Flaggade: 0)"));
     mFrame.ActionReadingSend->trigger();
     EXPECT_EQ(mBox->Shown, QStringList()) << "no error";
     EXPECT_EQ(ReviewRows().StatusOf(106), int(rsApprovedAndSaved));
@@ -131,13 +204,16 @@ TEST_F(FrameWelcomeTest, ADeadServiceStopsTheSendAndReportsTheRest) {
     mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"),
                             QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
     DropLokraWebService();
-    ReviewDatabases().Product().Execute(QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
+    ReviewDatabases().Product().Execute(
+        QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
     mFrame.ReloadReadings();
     mFrame.ActionReadingSelectAllApproved->trigger();
     mFrame.ActionReadingSend->trigger();
     ASSERT_EQ(mBox->Shown.size(), 1);
-    EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("2 avläsningar skickades inte."))) << mBox->Shown.first().toStdString();
-    for (int code : {102, 104, 107}) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
+    EXPECT_TRUE(mBox->Shown.first().endsWith(QStringLiteral("2 avläsningar skickades inte.")))
+        << mBox->Shown.first().toStdString();
+    for (int code : {102, 104, 107})
+        EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
 }
 
 // The service stalls; while the send waits for it, events run: a remove
@@ -163,7 +239,8 @@ TEST_F(FrameWelcomeTest, NoReviewCommandRunsWhileASendWaits) {
 // (not after the timeout): that reading stays unconfirmed, the rest are not sent.
 TEST_F(FrameWelcomeTest, AvbrytEndsAWaitingSendAtOnce) {
     mSim.Configure(QJsonObject{{"fail", QJsonArray{"stall:LokraSaveCounterReadingNormal:1"}}});
-    ReviewDatabases().Product().Execute(QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
+    ReviewDatabases().Product().Execute(
+        QStringLiteral("update Reading set StatusCode=7 where ReadingCode in (102,104)"));
     mFrame.ReloadReadings();
     mFrame.ActionReadingSelectAllApproved->trigger();
     const QList<int> selected = mFrame.SelectedReadingCodes();
@@ -184,7 +261,8 @@ TEST_F(FrameWelcomeTest, AvbrytEndsAWaitingSendAtOnce) {
                 message.contains(QStringLiteral("Kvarn kan ha tagit emot den")))
         << message.toStdString();
     EXPECT_EQ(ReviewRows().StatusOf(selected[0]), int(rsDeliveryUnconfirmed));
-    for (int code : selected.mid(1)) EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
+    for (int code : selected.mid(1))
+        EXPECT_EQ(ReviewRows().StatusOf(code), int(rsApproved)) << code;
     EXPECT_EQ(mSim.State().value("readings").toArray().size(), 0);
 }
 
@@ -243,7 +321,8 @@ TEST_F(FrameWelcomeTest, ThePrintedListFollowsTheDashboardsOrder) {
         if (i % 4 != 3) ReviewRows().AddStoredReading(counter, at(2024, 3, 20 - i), 100);
         ReviewRows().AddMonthValue(counter + (i % 3) * 7, {2023, 4, 30.0 * (i + 1)});
         const int statuses[] = {rsApproved, rsNeedsInformation, rsNeedsApproval, rsApproved};
-        ReviewRows().AddReading({1400 + i, counter, statuses[i % 4], at(2024, 4, 20 + i % 3), 100 + 10.0 * (i * 3 % 8)});
+        ReviewRows().AddReading(
+            {1400 + i, counter, statuses[i % 4], at(2024, 4, 20 + i % 3), 100 + 10.0 * (i * 3 % 8)});
     }
     mFrame.ReloadReadings();
     ASSERT_EQ(mFrame.Model().rowCount(), 13);
@@ -273,9 +352,12 @@ TEST_F(FrameWelcomeTest, ThePrintedListFollowsTheDashboardsOrder) {
     // Swedish: z before å, ä, ö; case only where the rest is equal.
     mFrame.ListViewReadings->sortByColumn(TReadingListModel::cCounter, Qt::AscendingOrder);
     QString firstLetters;
+    const auto& sorter = static_cast<const QSortFilterProxyModel&>(proxy);
     for (int row = 0; row < proxy.rowCount(); ++row) {
-        const QString counter = proxy.index(row, TReadingListModel::cCounter).data().toString();
-        if (counter != UnknownCounterText()) firstLetters += counter.front();
+        const QModelIndex index = proxy.index(row, TReadingListModel::cCounter);
+        const bool ofThisTest = mFrame.Model().Row(sorter.mapToSource(index).row()).ReadingCode >= 1400;
+        const QString counter = index.data().toString();
+        if (ofThisTest && counter != UnknownCounterText()) firstLetters += counter.front();
     }
     EXPECT_EQ(firstLetters, QStringLiteral("abBZzÅÄÖ"));
 }
@@ -299,19 +381,21 @@ TEST_F(FrameWelcomeTest, RemoveOnlyOnYes) {
 TEST_F(FrameWelcomeTest, OnlyMyUsersListsWhatTheAdministratorsDevicesSynchronised) {
     const TTestDatabase& product = ReviewDatabases().Product();
     const auto clean = [&product] {
-        product.Execute(QStringLiteral("delete from SyncLogReading where SyncLogCode between 801 and 803; "
-                                       "delete from SyncLog where SyncLogCode between 801 and 803; "
-                                       "delete from ZelUser where ZelUserID between 801 and 904"));
+        product.Execute(
+            QStringLiteral("delete from SyncLogReading where SyncLogCode between 801 and 803; "
+                           "delete from SyncLog where SyncLogCode between 801 and 803; "
+                           "delete from ZelUser where ZelUserID between 801 and 904"));
     };
     clean();
     const auto cleanAfter = qScopeGuard(clean);
-    product.Execute(QStringLiteral(
-        "insert into ZelUser(ZelUserID,LoginName,Administrator,HomeNodeCode) values "
-        "(801,'chef1',1,null),(802,'chef2',1,null),(901,'handdator1',0,801),(902,'handdator2',0,802),(903,'handdator3',0,803);"
-        "insert into SyncLog(SyncLogCode,SyncTypeCode,StartTime,UserID) values "
-        "(801,1,'2024-04-20',901),(802,1,'2024-04-20',902),(803,1,'2024-04-20',801);"
-        "insert into SyncLogReading(SyncLogCode,ReadingCode) values "
-        "(801,102),(801,107),(801,103),(802,104),(802,107),(803,106)"));
+    product.Execute(
+        QStringLiteral("insert into ZelUser(ZelUserID,LoginName,Administrator,HomeNodeCode) values "
+                       "(801,'chef1',1,null),(802,'chef2',1,null),(901,'handdator1',0,801),(902,'handdator2',0,802),("
+                       "903,'handdator3',0,803);"
+                       "insert into SyncLog(SyncLogCode,SyncTypeCode,StartTime,UserID) values "
+                       "(801,1,'2024-04-20',901),(802,1,'2024-04-20',902),(803,1,'2024-04-20',801);"
+                       "insert into SyncLogReading(SyncLogCode,ReadingCode) values "
+                       "(801,102),(801,107),(801,103),(802,104),(802,107),(803,106)"));
     const int userBefore = ZelSession().UserID();
     const auto restoreUser = qScopeGuard([userBefore] { ZelSession().SetUserID(userBefore); });
     const struct {
@@ -321,16 +405,18 @@ TEST_F(FrameWelcomeTest, OnlyMyUsersListsWhatTheAdministratorsDevicesSynchronise
     } cases[] = {
         {801, true, {102, 107}},  // 103 synchronised too, but its status is not checked
         {802, true, {104, 107}},
-        {803, true, {}},          // synchronised himself, no device of his
+        {803, true, {}},  // synchronised himself, no device of his
         {801, false, {102, 104, 106, 107, 100 + rsDeliveryUnconfirmed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.User);
         ZelSession().SetUserID(c.User);
-        if (mFrame.CheckBoxOnlyShowMyUsersReadings->isChecked() != c.Only) mFrame.CheckBoxOnlyShowMyUsersReadings->click();
+        if (mFrame.CheckBoxOnlyShowMyUsersReadings->isChecked() != c.Only)
+            mFrame.CheckBoxOnlyShowMyUsersReadings->click();
         else mFrame.ReloadReadings();
         EXPECT_EQ(listed(), c.Listed);
-        EXPECT_EQ(mFrame.LabelInfo->text(), QStringLiteral("Avläsningar (Totalt: %1 Markerade: 0)").arg(c.Listed.size()));
+        EXPECT_EQ(mFrame.LabelInfo->text(),
+                  QStringLiteral("Avläsningar (Totalt: %1 Markerade: 0 Flaggade: 0)").arg(c.Listed.size()));
     }
     EXPECT_EQ(mBox->Shown, QStringList());
 }
@@ -341,5 +427,49 @@ TEST_F(FrameWelcomeTest, SortingAndTheWarningLevelQueryNothing) {
     mFrame.ZelEditWarnLevel->setText(QStringLiteral("5"));
     EXPECT_EQ(mFrame.Model().WarnLevel(), 5);
     EXPECT_EQ(ReviewDatabases().BackEnd().Statements(), 0);
+}
+}  // namespace
+
+namespace {
+// The deviation check follows the warning level, and with it the order of
+// the checks' column, in the dashboard's sorter and in the printed list alike.
+TEST(ReadingListChecks, TheDeviationFollowsTheWarningLevel) {
+    const auto makeRow = [](int code, double diff) {
+        TReadingListRow r;
+        r.ReadingCode = code;
+        r.Diff = diff;
+        return r;
+    };
+    const TReadingListRow deviating = makeRow(1, 1.5);  // +50 %
+    const TReadingListRow plain = makeRow(2, 1);
+    TReadingListRow unknown = makeRow(3, 1);
+    unknown.Checks.Add(TReadingCheck::UnknownCounter);
+    struct TCase {
+        double Level;
+        bool Deviating;
+        QList<int> FlaggedFirst;
+    };
+    const TCase cases[] = {{20, true, {3, 1, 2}}, {50, false, {3, 2, 1}}, {49, true, {3, 1, 2}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Level);
+        EXPECT_EQ(deviating.ChecksAt(c.Level).Has(TReadingCheck::Deviation), c.Deviating);
+        EXPECT_FALSE(plain.ChecksAt(c.Level).Any());
+        std::vector<TReadingListRow> rows{deviating, plain, unknown};
+        SortReadingListRows(rows, rlcChecks, true, c.Level);
+        QList<int> codes;
+        for (const TReadingListRow& row : rows)
+            codes << row.ReadingCode;
+        EXPECT_EQ(codes, c.FlaggedFirst);
+
+        TReadingListModel model;
+        model.SetWarnLevel(int(c.Level));
+        model.SetRows({deviating, plain, unknown});
+        TReadingListSorter sorter(&model);
+        sorter.sort(TReadingListModel::cChecks, Qt::DescendingOrder);
+        QList<int> shown;
+        for (int row = 0; row < sorter.rowCount(); ++row)
+            shown << model.Row(sorter.mapToSource(sorter.index(row, 0)).row()).ReadingCode;
+        EXPECT_EQ(shown, c.FlaggedFirst) << "the dashboard's order";
+    }
 }
 }  // namespace
