@@ -1,5 +1,6 @@
 #include "Zel/Database/ZelDatabaseADO.h"
 
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Database/ZelDatabaseQueryADO.h"
 #include "Zel/Database/ZelPostgreSQLSession.h"
@@ -49,13 +50,12 @@ std::vector<std::pair<QByteArray, QByteArray>> TZelDatabaseADO::ConnectionParame
     add("password", password);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", GetProgramName());
-    add("connect_timeout", QStringLiteral("15"));
+    add("connect_timeout", QString::number(ZelDatabaseConnectTimeout()));
     return parameters;
 }
 
-bool TZelDatabaseADO::connect(TConnection& connection, const QString& dsn, const QString& login,
-                              const QString& password) {
-    const auto parameters = ConnectionParameters(dsn, login, password);
+bool TZelDatabaseADO::connect(TConnection& connection) {
+    const auto parameters = ConnectionParameters(connection.DSN, connection.Login, connection.Password);
     std::vector<const char*> keywords, values;
     for (const auto& [keyword, value] : parameters) {
         keywords.push_back(keyword.constData());
@@ -80,25 +80,54 @@ bool TZelDatabaseADO::connect(TConnection& connection, const QString& dsn, const
 
 bool TZelDatabaseADO::MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     CloseDatabaseConnection();
-    return connect(mStandard, dsn, login, password);
+    mStandard.DSN = dsn;
+    mStandard.Login = login;
+    mStandard.Password = password;
+    if (!connect(mStandard)) return false;
+    ConnectionOpened(false);
+    return true;
 }
 
 void TZelDatabaseADO::CloseDatabaseConnection() {
     CloseAlternateDatabaseConnection();
     TransactionConnectionClosed(false);
+    ConnectionClosed(false);
     mStandard.Conn.reset();
 }
 
 bool TZelDatabaseADO::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
                                                       const QString& password) {
     CloseAlternateDatabaseConnection();
-    return connect(mAlternate, dsn, login, password);
+    mAlternate.DSN = dsn;
+    mAlternate.Login = login;
+    mAlternate.Password = password;
+    if (!connect(mAlternate)) return false;
+    ConnectionOpened(true);
+    return true;
 }
 
 void TZelDatabaseADO::CloseAlternateDatabaseConnection() {
     TransactionConnectionClosed(true);
+    ConnectionClosed(true);
     mAlternate.Conn.reset();
     mAlternateSelected = false;
+}
+
+bool TZelDatabaseADO::ReConnectConnection(bool alternate) {
+    // With autocommit off the connection's work is one transaction, gone with the connection.
+    TConnection& c = connection(alternate);
+    return c.AutoCommit && connect(c);
+}
+
+bool TZelDatabaseADO::ConnectionAnswers(bool alternate) {
+    PGconn* conn = connection(alternate).Conn.get();
+    return conn && PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+}
+
+void TZelDatabaseADO::StatementFailed() {
+    TransactionStatementFailed(mAlternateSelected);
+    PGconn* conn = connection(mAlternateSelected).Conn.get();
+    if (conn && PQstatus(conn) == CONNECTION_BAD) ConnectionLost(mAlternateSelected);
 }
 
 bool TZelDatabaseADO::command(TConnection& connection, const char* sql, const char* expectedTag) {
@@ -123,14 +152,11 @@ PGconn* TZelDatabaseADO::GetConn() {
         ReportADOError(QStringLiteral("Ingen förbindelse med databasen"));
         return nullptr;
     }
-    // A connection lost between statements comes back, unless it took a transaction's work with it.
-    if (PQstatus(conn) == CONNECTION_BAD && selected.AutoCommit && TransactionState(mAlternateSelected).Depth == 0) {
-        PQreset(conn);
-        if (PQstatus(conn) != CONNECTION_OK || !applySessionOptions(conn)) {
-            ReportADOError(QStringLiteral("Kan inte ansluta till databasen igen: ") + errorText(conn));
-            return nullptr;
-        }
-    }
+    // Found broken by an earlier statement outside of this back end's view (a failed begin, ...).
+    if (PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected)) ConnectionLost(mAlternateSelected, false);
+    if (!PrepareConnection(mAlternateSelected)) return nullptr;
+    conn = selected.Conn.get();
+    if (!conn) return nullptr;
     if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin")) return nullptr;
     return conn;
 }

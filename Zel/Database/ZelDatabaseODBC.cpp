@@ -1,5 +1,6 @@
 #include "Zel/Database/ZelDatabaseODBC.h"
 
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Core/ZelErrors.h"
 
@@ -61,6 +62,12 @@ QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle) {
     return diagnosticRecord(handleType, handle, 1, state, nativeError, message) ? state : QString();
 }
 
+bool ODBCConnectionDead(SQLHDBC conn) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return conn != SQL_NULL_HANDLE && ODBCSucceeded(SQLGetConnectAttr(conn, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
 QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password) {
     QString text = dsn.contains(u'=') ? dsn : QStringLiteral("DSN=") + connectionValue(dsn);
     if (!text.endsWith(u';')) text += u';';
@@ -92,6 +99,7 @@ bool ConnectODBC(bool allocateEnvironment, TZelODBCHandle& env, TZelODBCHandle& 
         ReportODBCError(QStringLiteral("SQLSetConnectOption misslyckades"));
         ReportODBCDiagnostics(SQL_NULL_HANDLE, conn.Get(), QString());
     }
+    SQLSetConnectAttr(conn.Get(), SQL_ATTR_LOGIN_TIMEOUT, SQLPOINTER(std::uintptr_t(ZelDatabaseConnectTimeout())), 0);
     const QString connectionString = ODBCConnectionString(dsn, login, password);
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(conn.Get(), nullptr, ODBCText(connectionString), SQL_NTS, nullptr, 0,

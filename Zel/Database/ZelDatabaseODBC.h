@@ -31,12 +31,16 @@ void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql);
 // The SQLSTATE of the first diagnostic record of a handle, empty without one.
 QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle);
 
+// Whether the driver found the connection gone (SQLSTATE 08xxx or 57P01-57P03).
+bool ODBCConnectionDead(SQLHDBC conn);
+
 // The connection string for a data source: "DSN=dsn", or dsn itself when it is
 // already a connection string (contains "="), with the login, the password and
 // the driver options the back ends depend on. Values are braced where needed.
 QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password);
 
-// Opens conn on env (allocating env first when asked). Reports and returns
+// Opens conn on env (allocating env first when asked), waiting at most
+// ZelDatabaseConnectTimeout seconds for the server. Reports and returns
 // false on failure, leaving conn (and an environment allocated here) freed.
 bool ConnectODBC(bool allocateEnvironment, TZelODBCHandle& env, TZelODBCHandle& conn, const QString& dsn,
                  const QString& login, const QString& password);

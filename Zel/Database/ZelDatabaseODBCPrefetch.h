@@ -13,6 +13,7 @@ public:
     IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
 
     SQLHDBC GetConn() override { return TZelDatabaseODBCConnection::GetConn(); }
+    bool PrepareStatement() override { return PrepareSelectedConnection(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
     // Not while a transaction is open on the standard connection: a new

@@ -13,6 +13,7 @@ public:
 
     SQLHENV GetEnv() override { return TZelDatabaseODBCConnection::GetEnv(); }
     SQLHDBC GetConn() override { return TZelDatabaseODBCConnection::GetConn(); }
+    bool PrepareStatement() override { return PrepareSelectedConnection(); }
     SQLHDBC GetStandardConn() override { return TZelDatabaseODBCConnection::GetStandardConn(); }
     bool GetMultipleStatements() override { return MultipleStatements(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }

@@ -25,7 +25,10 @@ void TZelDatabaseFieldODBC::LoadValue(TZelFieldValue& value) {
 
 TZelDatabaseQueryODBC::TZelDatabaseQueryODBC(const std::shared_ptr<IZelDatabaseODBCInternal>& connection,
                                              bool needResultSet)
-    : mConnection(connection), mConn(connection->GetConn()), mNeedResultSet(needResultSet) {
+    : mConnection(connection), mNeedResultSet(needResultSet) {
+    mRefused = !connection->PrepareStatement();
+    if (mRefused) return;
+    mConn = connection->GetConn();
     if (mConn == SQL_NULL_HANDLE ||
         !ODBCSucceeded(AllocateNewStatement(mConn, mStmt, connection->GetMultipleStatements())))
         throw EZelInternalError(QStringLiteral("Internt fel: AllocateNewStatement misslyckades"));
@@ -57,6 +60,7 @@ void TZelDatabaseQueryODBC::StartRows() {
 }
 
 void TZelDatabaseQueryODBC::Fetch() {
+    if (refused()) return;
     const SQLRETURN rc = SQLFetch(mStmt.Get());
     if (ODBCSucceeded(rc)) {
         mEoF = false;
@@ -81,7 +85,13 @@ bool TZelDatabaseQueryODBC::ExecuteSQL(const QString& sqlClause) {
     return run();
 }
 
+bool TZelDatabaseQueryODBC::refused() {
+    if (mRefused) mEoF = true;
+    return mRefused;
+}
+
 bool TZelDatabaseQueryODBC::run() {
+    if (refused()) return false;
     TZelSQLWaitCursor waitCursor;
     const QString& sqlClause = mSQL;
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
@@ -153,6 +163,7 @@ bool TZelDatabaseProcedureODBC::CallStoredProcedure(bool disableErrors, const QS
     TZelODBCCall call(paramArray, rules, connection->GetCurrentUseNullIntegers(),
                       connection->GetCurrentUseNullDoubles());
     ClearFields();
+    if (refused()) return disableErrors;
     mSQL = TZelODBCCall::CallText(name, paramArray.Count());
     mCanRunAgain = false;  // a procedure may change data
     mEoF = true;

@@ -11,6 +11,10 @@
 bool TZelDatabaseQueryPrefetchODBC::AllocateStatement() {
     const auto connection = mConnection.lock();
     if (!connection) return false;
+    if (!connection->PrepareStatement()) {
+        mAllocationFailed = true;
+        return false;
+    }
     for (int attempt = 0;; ++attempt) {
         mConn = connection->GetConn();
         if (mConn != SQL_NULL_HANDLE && ODBCSucceeded(AllocateNewStatement(mConn, mStmt, false))) return true;

@@ -85,7 +85,7 @@ void TFormZelMain::StartUp() {
     if (!reset) SetZoomLevel(settings.GetSettingAsIntegerNoDefault(kZoomLevel));
 
     // A start-up that raises is reported as a failed command is, and ends the start.
-    if (!RunZelCommand(this, [this] { CreateMainFrame(); })) AbandonStart();
+    if (!RunZelCommand(this, QStringLiteral("Starta ") + GetProgramName(), [this] { CreateMainFrame(); })) AbandonStart();
     if (reset || !mFrameZelMain) return;
 
     ReportProgress(95, QStringLiteral("Återställer fönsterposition"));

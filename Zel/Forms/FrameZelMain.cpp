@@ -1,5 +1,6 @@
 #include "Zel/Forms/FrameZelMain.h"
 
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelTableTypes.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
@@ -273,6 +274,8 @@ bool TFrameZelMain::ConnectToDatabase() {
     // The start-up chooses the back end and the data sources; the database layer is told.
     SetZelDatabaseSelection(
         DatabaseSelectionFromParameters(CommandLineParameters(), InstallationParameters().DatabasePassword));
+    // Read here, from the workstation's settings: a reconnect cannot read settings kept in the database.
+    SetZelDatabaseConnectTimeout(ZelDatabaseConnectTimeoutSetting().Read());
     mUsedDSN = GetDSN();
     return true;
 }
@@ -346,7 +349,9 @@ void TFrameZelMain::ActionModuleAddViews() {
     });
     // The view follows the selection; filling it may fail like any command.
     tree->SetRefreshViewMethod([views, tree] {
-        RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
+        // A selection that changes while the view fills is shown once that is done.
+        RunZelCommandAfterRunning(views, QStringLiteral("Visa den valda noden"),
+                                  [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
     });
 }
 void TFrameZelMain::ActionModuleAddToolbar() {

@@ -1,6 +1,7 @@
 #include "Zel/Login/ZelUserInfo.h"
 
 #include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
@@ -149,12 +150,32 @@ bool TUserInfo::LogIn() {
     else
         row->Insert();
     mLoggedIn = true;
+    mSessionRestore = std::make_unique<TZelSessionRestoreRegistration>([this](TZelDatabase&, bool alternate) {
+        if (!alternate) restoreSession();
+    });
     return mLoggedIn;
+}
+
+void TUserInfo::restoreSession() {
+    // The locks whose session ended with the old connection; one another user took meanwhile stays his.
+    const int session = GetSQLInteger(QStringLiteral("select ZelLockSession()"));
+    if (session == -1 ||
+        !ExecuteSQLFormat(QStringLiteral("update ZelLock set LockSession=%d where UserID=%d and not ZelLockSessionAlive(LockSession)"),
+                          session, UserID()))
+        qCWarning(lcLogin) << "the record locks could not be moved to the new session";
+    auto row = TZelLoggedInUser::New();
+    row->AUserID = UserID();
+    if (!row->Exists()) {
+        row->LogInDate = ZelNow();
+        row->Insert();
+    }
+    qCInfo(lcLogin) << "the session of" << mUserName << "is back";
 }
 
 void TUserInfo::LogOut() {
     if (UserID() == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Logout: mUserID=noValue"));
     if (!mLoggedIn) return;
+    mSessionRestore.reset();
     callUserProcedure(QStringLiteral("DeleteZelLoggedInUser"), {UserID()});
     mLoggedIn = false;
     ZelSession().Clear();
