@@ -36,8 +36,9 @@ std::optional<R> TZelDatabaseQueryWebServicesClient::CallWithReconnect(Call call
     TZelDatabase& database = connection->GetZelDatabase();
     const bool alternate = database.AlternateConnectionSelected();
     const quint64 number = connection->NextRequestNumber();
-    bool resent = false;     // sent once more on its session, with its number
-    bool reopened = false;   // sent on a session opened anew
+    bool resent = false;      // sent once more on its session, with its number
+    bool reopened = false;    // sent on a session opened anew
+    bool mayHaveRun = false;  // an attempt may have reached the service
     for (;;) {
         if (!database.PrepareConnection(alternate)) return std::nullopt;
         TZelDatabaseWebServicesSoap* service = connection->GetZelDatabaseWebServices();
@@ -58,13 +59,13 @@ std::optional<R> TZelDatabaseQueryWebServicesClient::CallWithReconnect(Call call
             reportError(e.Message());
             if (refusedRequest(e)) return std::nullopt;
             // No connection, or a session the service no longer has: nothing ran.
-            const bool notRun = e.NotDelivered() || e.Kind() == EZelSoapError::TKind::Fault;
-            if (!notRun && !resent) {
+            mayHaveRun = mayHaveRun || !(e.NotDelivered() || e.Kind() == EZelSoapError::TKind::Fault);
+            if (mayHaveRun && !resent) {
                 resent = true;
                 continue;
             }
-            database.ConnectionLost(alternate, !notRun);
-            if (!notRun || reopened) return std::nullopt;
+            database.ConnectionLost(alternate, mayHaveRun);
+            if (mayHaveRun || reopened) return std::nullopt;
             reopened = true;
         }
     }
