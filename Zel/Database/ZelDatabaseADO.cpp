@@ -99,6 +99,7 @@ bool TZelDatabaseADO::MakeAlternateDatabaseConnection(const QString& dsn, const 
                                                       const QString& password) {
     CloseAlternateDatabaseConnection();
     mAlternate.DSN = dsn;
+    mAlternate.AutoCommitOffByCaller = false;
     mAlternate.Login = login;
     mAlternate.Password = password;
     if (!connect(mAlternate)) return false;
@@ -116,12 +117,19 @@ void TZelDatabaseADO::CloseAlternateDatabaseConnection() {
 bool TZelDatabaseADO::ReConnectConnection(bool alternate) {
     // With autocommit off the connection's work is one transaction, gone with the connection.
     TConnection& c = connection(alternate);
-    return c.AutoCommit && connect(c);
+    return !c.AutoCommitOffByCaller && connect(c);
 }
 
 bool TZelDatabaseADO::ConnectionAnswers(bool alternate) {
     PGconn* conn = connection(alternate).Conn.get();
-    return conn && PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+    if (!conn) return false;
+    // The server's last word (the message of a session it ended) is read and
+    // parsed first; the end of the connection shows at the next read.
+    for (int read = 0; read < 2; ++read) {
+        if (PQconsumeInput(conn) != 1) return false;
+        PQisBusy(conn);
+    }
+    return PQstatus(conn) == CONNECTION_OK;
 }
 
 void TZelDatabaseADO::StatementFailed() {
@@ -147,16 +155,15 @@ bool TZelDatabaseADO::command(TConnection& connection, const char* sql, const ch
 
 PGconn* TZelDatabaseADO::GetConn() {
     TConnection& selected = connection(mAlternateSelected);
+    // Found broken by a command of the connection itself (a begin, ...) rather than a statement.
+    if (PGconn* conn = selected.Conn.get(); conn && PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected))
+        ConnectionLost(mAlternateSelected, false);
+    if (!PrepareConnection(mAlternateSelected)) return nullptr;
     PGconn* conn = selected.Conn.get();
     if (!conn) {
         ReportADOError(QStringLiteral("Ingen förbindelse med databasen"));
         return nullptr;
     }
-    // Found broken by an earlier statement outside of this back end's view (a failed begin, ...).
-    if (PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected)) ConnectionLost(mAlternateSelected, false);
-    if (!PrepareConnection(mAlternateSelected)) return nullptr;
-    conn = selected.Conn.get();
-    if (!conn) return nullptr;
     if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin")) return nullptr;
     return conn;
 }
@@ -180,6 +187,7 @@ bool TZelDatabaseADO::setAutoCommit(TConnection& connection, bool autoCommitOn) 
 }
 
 bool TZelDatabaseADO::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+    mAlternate.AutoCommitOffByCaller = !autoCommitOn;
     return setAutoCommit(mAlternate, autoCommitOn);
 }
 

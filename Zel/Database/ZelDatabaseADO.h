@@ -64,6 +64,7 @@ private:
     struct TConnection {
         TZelPGConnection Conn;
         bool AutoCommit = true;
+        bool AutoCommitOffByCaller = false;  // SetAlternateConnectionAutoCommit, not a transaction guard
         QString DSN, Login, Password;  // what it was opened with, to open it again
     };
     TConnection& connection(bool alternate) { return alternate ? mAlternate : mStandard; }
