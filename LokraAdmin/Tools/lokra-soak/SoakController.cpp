@@ -137,6 +137,8 @@ int RunSoak(const TSoakOptions& options) {
     for (int i = 1; i <= options.Administrators; ++i) {
         auto worker = std::make_unique<QProcess>();
         worker->setProcessEnvironment(env);
+        // Its log (the database layer's detail) in a file: a full pipe would stop it.
+        worker->setStandardErrorFile(folder.filePath(QStringLiteral("administrator-%1.log").arg(i)));
         worker->start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--worker"), QString::number(i), QStringLiteral("--seconds"), QString::number(options.Seconds),
                        QStringLiteral("--journal"), folder.filePath(QStringLiteral("journal-%1").arg(i)),
@@ -168,9 +170,12 @@ int RunSoak(const TSoakOptions& options) {
         QProcess& worker = *workers[i];
         workersOK = worker.waitForFinished(180000) && worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0 && workersOK;
         figures << QStringLiteral("administratör %1: %2").arg(i + 1).arg(QString::fromUtf8(worker.readAllStandardOutput()).trimmed());
-        const QString errors = QString::fromLocal8Bit(worker.readAllStandardError()).trimmed();
-        if (!worker.waitForFinished(0) && worker.state() != QProcess::NotRunning) worker.kill();
-        if (!errors.isEmpty()) figures << errors.left(2000);
+        if (worker.state() != QProcess::NotRunning) worker.kill();
+        // What a worker logged is the database layer's detail; shown only when it did not finish.
+        if (!workersOK) {
+            QFile log(folder.filePath(QStringLiteral("administrator-%1.log").arg(i + 1)));
+            if (log.open(QIODevice::ReadOnly)) figures << QString::fromLocal8Bit(log.readAll()).right(2000);
+        }
     }
     simulator.terminate();
     simulator.waitForFinished(10000);
