@@ -88,5 +88,6 @@ TZelSessionRestoreRegistration::~TZelSessionRestoreRegistration() {
 
 void RestoreZelSessions(TZelDatabase& database, bool alternate) {
     const std::vector<TRestore> restores = tRestores;  // a restore may register or remove others
-    for (const TRestore& r : restores) r.Restore(database, alternate);
+    for (const TRestore& r : restores)
+        r.Restore(database, alternate);
 }

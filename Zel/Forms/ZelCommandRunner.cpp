@@ -1,9 +1,9 @@
 #include "Zel/Forms/ZelCommandRunner.h"
 
-#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelLog.h"
 #include "Zel/Core/ZelMessages.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -60,15 +60,18 @@ QString connectionMessage(const TZelCommandConnectionNote& note, const QString& 
     TZelConnectionOutage& outage = ZelConnectionOutage();
     if (outage.TellOnce()) {
         if (note.Lost && note.RolledBack)
-            return QStringLiteral("Förbindelsen med databasen bröts under %1. Inget av det som %1 ändrade har sparats. "
-                                  "Programmet ansluter igen vid nästa kommando.")
+            return QStringLiteral(
+                       "Förbindelsen med databasen bröts under %1. Inget av det som %1 ändrade har sparats. "
+                       "Programmet ansluter igen vid nästa kommando.")
                 .arg(quoted(caption));
         if (note.Lost)
-            return QStringLiteral("Förbindelsen med databasen bröts under %1, som därför inte blev klart. "
-                                  "Programmet ansluter igen vid nästa kommando.")
+            return QStringLiteral(
+                       "Förbindelsen med databasen bröts under %1, som därför inte blev klart. "
+                       "Programmet ansluter igen vid nästa kommando.")
                 .arg(quoted(caption));
-        return QStringLiteral("Förbindelsen med databasen bröts och databasen går inte att nå just nu. %1 gjordes "
-                              "inte. Försök igen om en stund.")
+        return QStringLiteral(
+                   "Förbindelsen med databasen bröts och databasen går inte att nå just nu. %1 gjordes "
+                   "inte. Försök igen om en stund.")
             .arg(quoted(caption));
     }
     // Told already: a later command that found the database still away says so,
@@ -99,10 +102,8 @@ void report(const QString& caption, const std::optional<QString>& failure, const
 QString ZelCommandCaption(const QObject* command) {
     if (!command) return QStringLiteral("(borttaget)");
     QString text;
-    if (const auto* action = qobject_cast<const QAction*>(command))
-        text = action->text();
-    else if (const auto* button = qobject_cast<const QAbstractButton*>(command))
-        text = button->text();
+    if (const auto* action = qobject_cast<const QAction*>(command)) text = action->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(command)) text = button->text();
     text = plainText(text);
     return text.isEmpty() ? command->objectName() : text;
 }

@@ -27,10 +27,10 @@ bool runServerProgram(const QString& program, const QStringList& arguments, QStr
     process.setWorkingDirectory(QStringLiteral("/"));
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (root())
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                                                            pgBin() + u'/' + program} + arguments);
-    else
-        process.start(pgBin() + u'/' + program, arguments);
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                             QStringLiteral("--"), pgBin() + u'/' + program} +
+                                                     arguments);
+    else process.start(pgBin() + u'/' + program, arguments);
     const bool finished = process.waitForFinished(120000);
     if (output) *output = QString::fromLocal8Bit(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -63,24 +63,25 @@ TPgCluster::TPgCluster() {
     mPort = freePort();
     QString output;
     const QString data = mFolder + QStringLiteral("/data");
-    if (!runServerProgram(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), Superuser(),
-                                                     QStringLiteral("--auth-local=trust"),
-                                                     QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"),
-                                                     QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")},
+    if (!runServerProgram(QStringLiteral("initdb"),
+                          {QStringLiteral("-D"), data, QStringLiteral("-U"), Superuser(),
+                           QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                           QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")},
                           &output))
         throw std::runtime_error(("initdb failed: " + output).toStdString());
-    const QString settings = QStringLiteral(
-                                 "port = %1\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%2'\n"
-                                 "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 100\n")
-                                 .arg(mPort)
-                                 .arg(mFolder);
+    const QString settings =
+        QStringLiteral(
+            "port = %1\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%2'\n"
+            "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nmax_connections = 100\n")
+            .arg(mPort)
+            .arg(mFolder);
     QProcess append;
     append.setProcessChannelMode(QProcess::MergedChannels);
     if (root())
-        append.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                                                 QStringLiteral("tee"), QStringLiteral("-a"), data + QStringLiteral("/postgresql.conf")});
-    else
-        append.start(QStringLiteral("tee"), {QStringLiteral("-a"), data + QStringLiteral("/postgresql.conf")});
+        append.start(QStringLiteral("runuser"),
+                     {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), QStringLiteral("tee"),
+                      QStringLiteral("-a"), data + QStringLiteral("/postgresql.conf")});
+    else append.start(QStringLiteral("tee"), {QStringLiteral("-a"), data + QStringLiteral("/postgresql.conf")});
     append.write(settings.toUtf8());
     append.closeWriteChannel();
     append.waitForFinished();
@@ -93,14 +94,17 @@ TPgCluster::~TPgCluster() {
 }
 
 bool TPgCluster::pgctl(const QStringList& arguments) const {
-    return runServerProgram(QStringLiteral("pg_ctl"), QStringList{QStringLiteral("-D"), mFolder + QStringLiteral("/data"),
-                                                                  QStringLiteral("-l"), mFolder + QStringLiteral("/server.log"),
-                                                                  QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60")} +
-                                                          arguments);
+    return runServerProgram(QStringLiteral("pg_ctl"),
+                            QStringList{QStringLiteral("-D"), mFolder + QStringLiteral("/data"), QStringLiteral("-l"),
+                                        mFolder + QStringLiteral("/server.log"), QStringLiteral("-w"),
+                                        QStringLiteral("-t"), QStringLiteral("60")} +
+                                arguments);
 }
 
 bool TPgCluster::Start() { return pgctl({QStringLiteral("start")}); }
-bool TPgCluster::Stop() { return !Running() || pgctl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}); }
+bool TPgCluster::Stop() {
+    return !Running() || pgctl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
+}
 bool TPgCluster::Restart() { return pgctl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("restart")}); }
 bool TPgCluster::Running() const { return QFile::exists(mFolder + QStringLiteral("/data/postmaster.pid")); }
 

@@ -5,10 +5,10 @@
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Review/ReadingReview.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
-#include "Zel/Database/ZelConnectionLoss.h"
-#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelErrors.h"
+#include "Zel/Database/ZelConnectionLoss.h"
+#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Login/ZelUserInfo.h"
 
 #include <QCoreApplication>
@@ -72,7 +72,8 @@ public:
         if (note.Any()) ++mLost;
         // A delivery cut off by a lost connection: its status may have moved to 99 unseen.
         if (note.Lost && delivering)
-            for (int code : touched) write(QStringLiteral("doubt %1").arg(code));
+            for (int code : touched)
+                write(QStringLiteral("doubt %1").arg(code));
     }
 
     void LogOut() {
@@ -114,7 +115,8 @@ private:
 
     static std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingInfo>>& infos) {
         std::vector<TReadingInfo*> all;
-        for (const auto& info : infos) all.push_back(info.get());
+        for (const auto& info : infos)
+            all.push_back(info.get());
         return all;
     }
 
@@ -123,7 +125,8 @@ private:
         const int dice = QRandomGenerator::global()->bounded(100);
         if (dice < 50) {
             auto readings = pick(QStringLiteral("7"));
-            for (const auto& info : readings) touched << info->ReadingCode();
+            for (const auto& info : readings)
+                touched << info->ReadingCode();
             const TDeliveryReport report = SendReadingsToKvarn(pointers(readings));
             for (const TReadingDelivery& delivery : report.Readings)
                 if (delivery.Outcome == TDeliveryOutcome::Unconfirmed)

@@ -16,15 +16,17 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Administratörer i arbete medan databasen och webbtjänsten fallerar"));
+    parser.setApplicationDescription(
+        QStringLiteral("Administratörer i arbete medan databasen och webbtjänsten fallerar"));
     parser.addHelpOption();
-    const QCommandLineOption administrators(QStringLiteral("administrators"), QStringLiteral("Antal administratörer (4)."),
-                                            QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption administrators(QStringLiteral("administrators"),
+                                            QStringLiteral("Antal administratörer (4)."), QStringLiteral("N"),
+                                            QStringLiteral("4"));
     const QCommandLineOption minutes(QStringLiteral("minutes"), QStringLiteral("Minuter (10)."), QStringLiteral("M"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Sekunder i stället för minuter."),
                                      QStringLiteral("S"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Demodatats skala (1)."), QStringLiteral("N"),
-                                   QStringLiteral("1"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Demodatats skala (1)."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
     // The workers' own options, set by the controller.
     const QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("(intern) administratör nummer N."),
                                     QStringLiteral("N"));
@@ -33,7 +35,7 @@ int main(int argc, char* argv[]) {
     parser.addOptions({administrators, minutes, seconds, scale, worker, journal, service});
     parser.process(app);
 
-    const int duration = parser.isSet(seconds) ? parser.value(seconds).toInt()
+    const int duration = parser.isSet(seconds)   ? parser.value(seconds).toInt()
                          : parser.isSet(minutes) ? parser.value(minutes).toInt() * 60
                                                  : 600;
     if (parser.isSet(worker)) {

@@ -34,8 +34,9 @@ void idle() { QThread::msleep(TZelConnectionOutage::QuietMilliseconds + 200); }
 int terminateProgramConnections(const QString& database) {
     TPgConnection superuser({database});
     return superuser
-        .Value(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname=current_database() "
-                              "and usename='%1'")
+        .Value(QStringLiteral(
+                   "select count(pg_terminate_backend(pid)) from pg_stat_activity where datname=current_database() "
+                   "and usename='%1'")
                    .arg(TTestDatabase::Login()))
         .toInt();
 }
@@ -89,8 +90,9 @@ TEST_P(ConnectionLoss, AStatementCutOffIsNeverSentAgain) {
     std::atomic<bool> done{false};
     std::thread terminator([&] {
         TPgConnection superuser({db->Name()});
-        while (!done && superuser.Value("select count(*) from pg_stat_activity where query like 'insert into Note%mitt i%'")
-                            .toInt() == 0)
+        while (!done &&
+               superuser.Value("select count(*) from pg_stat_activity where query like 'insert into Note%mitt i%'")
+                       .toInt() == 0)
             QThread::msleep(20);
         terminateProgramConnections(db->Name());
     });
@@ -120,19 +122,21 @@ protected:
     static void SetUpTestSuite() {
         cluster = std::make_unique<TPgCluster>();
         TPgConnection superuser(cluster->SuperuserParameters());
-        ASSERT_TRUE(superuser.Exec(QStringLiteral("create role lokra_restart login password 'omstart'"))) << superuser.Error().toStdString();
+        ASSERT_TRUE(superuser.Exec(QStringLiteral("create role lokra_restart login password 'omstart'")))
+            << superuser.Error().toStdString();
         ASSERT_TRUE(superuser.Exec(QStringLiteral("create database restart owner lokra_restart")));
         TPgConnection owner(cluster->SuperuserParameters(QStringLiteral("restart")));
-        ASSERT_TRUE(owner.Exec(QStringLiteral("create table Note(NoteID serial primary key, Text text); "
-                                              "alter table Note owner to lokra_restart")));
+        ASSERT_TRUE(
+            owner.Exec(QStringLiteral("create table Note(NoteID serial primary key, Text text); "
+                                      "alter table Note owner to lokra_restart")));
     }
     static void TearDownTestSuite() { cluster.reset(); }
     void SetUp() override {
         ASSERT_TRUE(cluster->Running() || cluster->Start());
         TPgConnection(cluster->SuperuserParameters(QStringLiteral("restart"))).Exec(QStringLiteral("delete from Note"));
-        backEnd.emplace(GetParam() == TBackEndKind::Streaming ? ctODBC
+        backEnd.emplace(GetParam() == TBackEndKind::Streaming  ? ctODBC
                         : GetParam() == TBackEndKind::Prefetch ? ctODBCPrefetch
-                                                                : ctADO);
+                                                               : ctADO);
         SetZelLogErrors(&log);
         ASSERT_TRUE(MakeDatabaseConnection(dataSource(cluster->Port()), "lokra_restart", "omstart"))
             << log.Lines.join('\n').toStdString();
@@ -188,7 +192,8 @@ class TCuttingProxy : public QThread {
 public:
     explicit TCuttingProxy(quint16 target) : mTarget(target) {
         start();
-        while (mPort == 0) QThread::msleep(10);
+        while (mPort == 0)
+            QThread::msleep(10);
     }
     ~TCuttingProxy() override {
         quit();
@@ -249,7 +254,9 @@ TEST_P(CutNetwork, AFetchCutOffFailsAndTheNextCommandWorks) {
     const QString dataSource =
         GetParam() == TBackEndKind::Libpq
             ? QStringLiteral("127.0.0.1,%1:%2").arg(proxy.Port()).arg(db->Name())
-            : QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=%2").arg(proxy.Port()).arg(db->Name());
+            : QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=%2")
+                  .arg(proxy.Port())
+                  .arg(db->Name());
     ASSERT_TRUE(MakeDatabaseConnection(dataSource, TTestDatabase::Login(), TTestDatabase::Password()))
         << log.Lines.join('\n').toStdString();
     proxy.CutAfter(proxy.Forwarded() + 200000);
@@ -259,7 +266,8 @@ TEST_P(CutNetwork, AFetchCutOffFailsAndTheNextCommandWorks) {
         EXPECT_TRUE(rows->EoF()) << "no rows of a result that did not arrive whole";
     });
     EXPECT_TRUE(cut.Lost);
-    EXPECT_FALSE(inCommand([] { EXPECT_EQ(GetSQLInteger("select count(*) from generate_series(1, 200000)"), 200000); }).Any())
+    EXPECT_FALSE(
+        inCommand([] { EXPECT_EQ(GetSQLInteger("select count(*) from generate_series(1, 200000)"), 200000); }).Any())
         << log.Lines.join('\n').toStdString();
 }
 
