@@ -1,10 +1,10 @@
 #include "Zel/Database/ZelDatabaseADO.h"
 
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Database/ZelDatabaseQueryADO.h"
 #include "Zel/Database/ZelPostgreSQLSession.h"
-#include "Zel/Core/ZelProgram.h"
 
 namespace {
 // The server's notices (a dropped object that did not exist, ...) are not errors.
@@ -27,8 +27,9 @@ void ReportADOResult(const PGresult* result, PGconn* conn, const QString& sql) {
     ReportADOError(QStringLiteral("SQL=\"%1\"").arg(sql));
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (state) ReportADOError(QStringLiteral("State=\"%1\"").arg(QString::fromLatin1(state)));
-    const QString message = result && *PQresultErrorMessage(result) ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
-                                                                     : errorText(conn);
+    const QString message = result && *PQresultErrorMessage(result)
+                                ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
+                                : errorText(conn);
     ReportADOError(QStringLiteral("Error=\"%1\"").arg(message));
 }
 
@@ -78,14 +79,20 @@ bool TZelDatabaseADO::connect(TConnection& connection) {
     return false;
 }
 
+bool TZelDatabaseADO::open(bool alternate, const QString& dsn, const QString& login, const QString& password) {
+    TConnection& c = connection(alternate);
+    c.DSN = dsn;
+    c.Login = login;
+    c.Password = password;
+    c.AutoCommitOffByCaller = false;
+    if (!connect(c)) return false;
+    ConnectionOpened(alternate);
+    return true;
+}
+
 bool TZelDatabaseADO::MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     CloseDatabaseConnection();
-    mStandard.DSN = dsn;
-    mStandard.Login = login;
-    mStandard.Password = password;
-    if (!connect(mStandard)) return false;
-    ConnectionOpened(false);
-    return true;
+    return open(false, dsn, login, password);
 }
 
 void TZelDatabaseADO::CloseDatabaseConnection() {
@@ -98,13 +105,7 @@ void TZelDatabaseADO::CloseDatabaseConnection() {
 bool TZelDatabaseADO::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
                                                       const QString& password) {
     CloseAlternateDatabaseConnection();
-    mAlternate.DSN = dsn;
-    mAlternate.AutoCommitOffByCaller = false;
-    mAlternate.Login = login;
-    mAlternate.Password = password;
-    if (!connect(mAlternate)) return false;
-    ConnectionOpened(true);
-    return true;
+    return open(true, dsn, login, password);
 }
 
 void TZelDatabaseADO::CloseAlternateDatabaseConnection() {
@@ -147,16 +148,17 @@ bool TZelDatabaseADO::command(TConnection& connection, const char* sql, const ch
         return true;
     // A commit of a transaction in which a statement failed ends as a rollback.
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
-        ReportADOError(QStringLiteral("%1 misslyckades: transaktionen rullades tillbaka").arg(QString::fromLatin1(sql)));
-    else
-        ReportADOResult(result.get(), conn, QString::fromLatin1(sql));
+        ReportADOError(
+            QStringLiteral("%1 misslyckades: transaktionen rullades tillbaka").arg(QString::fromLatin1(sql)));
+    else ReportADOResult(result.get(), conn, QString::fromLatin1(sql));
     return false;
 }
 
 PGconn* TZelDatabaseADO::GetConn() {
     TConnection& selected = connection(mAlternateSelected);
     // Found broken by a command of the connection itself (a begin, ...) rather than a statement.
-    if (PGconn* conn = selected.Conn.get(); conn && PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected))
+    if (PGconn* conn = selected.Conn.get();
+        conn && PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected))
         ConnectionLost(mAlternateSelected, false);
     if (!PrepareConnection(mAlternateSelected)) return nullptr;
     PGconn* conn = selected.Conn.get();
@@ -164,7 +166,8 @@ PGconn* TZelDatabaseADO::GetConn() {
         ReportADOError(QStringLiteral("Ingen förbindelse med databasen"));
         return nullptr;
     }
-    if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin")) return nullptr;
+    if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin"))
+        return nullptr;
     return conn;
 }
 

@@ -65,9 +65,11 @@ private:
         TZelPGConnection Conn;
         bool AutoCommit = true;
         bool AutoCommitOffByCaller = false;  // SetAlternateConnectionAutoCommit, not a transaction guard
-        QString DSN, Login, Password;  // what it was opened with, to open it again
+        QString DSN, Login, Password;        // what it was opened with, to open it again
     };
     TConnection& connection(bool alternate) { return alternate ? mAlternate : mStandard; }
+    // Opens a connection with what it will be opened with again after a loss.
+    bool open(bool alternate, const QString& dsn, const QString& login, const QString& password);
     bool connect(TConnection& connection);
     // Runs a command of the connection itself (begin, commit, rollback).
     bool command(TConnection& connection, const char* sql, const char* expectedTag = nullptr);

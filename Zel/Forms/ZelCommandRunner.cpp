@@ -81,21 +81,19 @@ QString connectionMessage(const TZelCommandConnectionNote& note, const QString& 
     return QString();
 }
 
-void report(const QString& caption, const std::optional<QString>& failure, const TZelCommandConnectionNote& note) {
+// Logs how the command ended; the outcome says what the user is to be told.
+TZelCommandOutcome report(const QString& caption, const std::optional<QString>& failure,
+                          const TZelCommandConnectionNote& note) {
     if (failure) {
         qCWarning(lcCommand).noquote() << caption << "failed:" << *failure;
         LogWindow(false)->LogError(QStringLiteral("Kommandot ") + quoted(caption) + QStringLiteral(" misslyckades: ") +
                                    *failure);
     }
-    if (!note.Any()) {
-        if (failure) ShowMessageDialog(*failure);
-        return;
-    }
-    const QString message = connectionMessage(note, caption);
+    if (!note.Any()) return {!failure, failure.value_or(QString()), false};
     qCWarning(lcCommand).noquote() << caption << (note.Lost ? "lost its database connection" : "found no database");
-    if (message.isEmpty()) return;
-    ShowMessageDialog(message);
-    ZelConnectionOutage().StartQuiet();
+    const QString message = connectionMessage(note, caption);
+    if (!message.isEmpty()) ZelConnectionOutage().StartQuiet();
+    return {!failure, message, !message.isEmpty()};
 }
 }  // namespace
 
@@ -112,10 +110,11 @@ bool RunZelCommand(const QObject* command, const TZelCommand& handler) {
     return RunZelCommand(command, ZelCommandCaption(command), handler);
 }
 
-bool RunZelCommand(const QObject* command, const QString& caption, const TZelCommand& handler) {
+TZelCommandOutcome RunZelCommandTellingLater(const QObject* command, const QString& caption,
+                                             const TZelCommand& handler) {
     if (runningCommands().contains(command)) {
         qCInfo(lcCommand).noquote() << caption << "is still running; not started again";
-        return false;
+        return {};
     }
     std::optional<QString> failure;
     TZelCommandConnectionNote note;
@@ -133,8 +132,17 @@ bool RunZelCommand(const QObject* command, const QString& caption, const TZelCom
         }
         note = ZelConnectionOutage().TakeNote(scope.Command());
     }
-    report(caption, failure, note);
-    return !failure;
+    return report(caption, failure, note);
+}
+
+bool RunZelCommand(const QObject* command, const QString& caption, const TZelCommand& handler) {
+    const TZelCommandOutcome outcome = RunZelCommandTellingLater(command, caption, handler);
+    if (!outcome.Message.isEmpty()) {
+        ShowMessageDialog(outcome.Message);
+        // The next commands' breath is measured from the moment the user closed it.
+        if (outcome.AboutConnection) ZelConnectionOutage().StartQuiet();
+    }
+    return outcome.Ran;
 }
 
 void RunZelCommandAfterRunning(const QObject* command, const QString& caption, const TZelCommand& handler) {

@@ -27,6 +27,15 @@ using TZelCommand = std::function<void()>;
 bool RunZelCommand(const QObject* command, const TZelCommand& handler);
 // The same, named by caption instead of the command's own text.
 bool RunZelCommand(const QObject* command, const QString& caption, const TZelCommand& handler);
+// As RunZelCommand, but what the user is to be told is handed back instead
+// of shown (empty: nothing), for a caller that must answer someone first.
+struct TZelCommandOutcome {
+    bool Ran = false;  // ran to its end
+    QString Message;
+    bool AboutConnection = false;  // the message tells of a lost connection (once per outage)
+};
+TZelCommandOutcome RunZelCommandTellingLater(const QObject* command, const QString& caption,
+                                             const TZelCommand& handler);
 // As RunZelCommand, but when command is still running the handler runs once
 // it has ended instead (the last one that arrived meanwhile): for work that
 // follows the state, such as showing the selected node.

@@ -1,6 +1,8 @@
 // Commands through the runner, on real widgets: whatever a handler raises is
 // shown and logged and the window goes on; a dialog whose OK fails stays
 // open; a command still running is not started a second time.
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
@@ -8,8 +10,6 @@
 #include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Forms/ZelLogWindow.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/Database/ZelConnectionLoss.h"
-#include "Zel/Core/ZelErrors.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,11 +75,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("record error") << TRaise([] { throw EZelError(QStringLiteral("InsertReading misslyckades")); })
                                       << "InsertReading misslyckades";
-        QTest::newRow("internal error")
-            << TRaise([] { throw EZelInternalError(QStringLiteral("Internt fel: TFrameZelMain.Init körs igen!")); })
-            << "Internt fel: TFrameZelMain.Init körs igen!";
-        QTest::newRow("standard exception") << TRaise([] { throw std::out_of_range("vector::at"); })
-                                            << "Internt fel: vector::at";
+        QTest::newRow("internal error") << TRaise([] {
+            throw EZelInternalError(QStringLiteral("Internt fel: TFrameZelMain.Init körs igen!"));
+        }) << "Internt fel: TFrameZelMain.Init körs igen!";
+        QTest::newRow("standard exception")
+            << TRaise([] { throw std::out_of_range("vector::at"); }) << "Internt fel: vector::at";
         QTest::newRow("anything else") << TRaise([] { throw 42; }) << "Internt fel: okänt undantag";
     }
     void aFailingActionIsShownAndTheWindowGoesOn() {
@@ -120,9 +120,12 @@ private slots:
     void aCommandIsNamedByWhatTheUserUsed_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("accelerator") << "&Skicka till Kvarn" << "Skicka till Kvarn";
-        QTest::newRow("ellipsis") << "Inställningar..." << "Inställningar";
-        QTest::newRow("ampersand") << "Ut && in" << "Ut & in";
+        QTest::newRow("accelerator") << "&Skicka till Kvarn"
+                                     << "Skicka till Kvarn";
+        QTest::newRow("ellipsis") << "Inställningar..."
+                                  << "Inställningar";
+        QTest::newRow("ampersand") << "Ut && in"
+                                   << "Ut & in";
     }
     void aCommandIsNamedByWhatTheUserUsed() {
         QFETCH(QString, text);
@@ -157,7 +160,8 @@ private slots:
                                                         "Inget av det som \"Skicka till Kvarn\" ändrade har sparats.")),
                  qPrintable(mMessages[0]));
         QVERIFY(!mMessages[0].contains(QStringLiteral("UpdateReading")));
-        QVERIFY(LogText().contains(QStringLiteral("Kommandot \"Skicka till Kvarn\" misslyckades: UpdateReading misslyckades")));
+        QVERIFY(LogText().contains(
+            QStringLiteral("Kommandot \"Skicka till Kvarn\" misslyckades: UpdateReading misslyckades")));
         approve.trigger();  // at once: the same breath as the message
         QCOMPARE(mMessages.size(), 1);
         QTest::qWait(TZelConnectionOutage::QuietMilliseconds + 100);
@@ -176,10 +180,12 @@ private slots:
         const auto refresh = [&](const QString& node) {
             RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"), [&, node] {
                 shown << node;
-                if (node == QLatin1String("första")) {
+                if (node == u"första") {
                     // Selections that arrive while the view fills: only the last one counts.
-                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"), [&] { shown << "andra"; });
-                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"), [&] { shown << "tredje"; });
+                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"),
+                                              [&] { shown << "andra"; });
+                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"),
+                                              [&] { shown << "tredje"; });
                 }
             });
         };
