@@ -11,8 +11,12 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/Upgrade/ZelUpgradeUser.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestRoles.h"
+
+#include <QThread>
 
 namespace {
 const QString kOfferAdministrator = QStringLiteral("Det finns ännu ingen administratör för programmet. Vill du bli det?");
@@ -323,4 +327,36 @@ TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
     }
     EXPECT_FALSE(user.SingleUser());
     EXPECT_EQ(Database().Value(QStringLiteral("select count(*) from ZelLock where TableTypeCode=162")), QStringLiteral("0"));
+}
+
+TEST_F(CurrentUser, AConnectionOpenedAgainGetsTheSessionBack) {
+    TStart start;
+    start.Run(kProductSwitches);
+    TUserInfo& user = UserInfo();
+    const int id = user.UserID();
+    ASSERT_TRUE(user.GoSingleUser());
+    const QString heldLocks =
+        QStringLiteral("select count(*) from ZelLock where UserID=%1 and ZelLockSessionAlive(LockSession)").arg(id);
+    const QString loginRows = QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1").arg(id);
+    ASSERT_EQ(Count(heldLocks), 1);
+
+    // An administrator ends the program's session, and with it the login row.
+    EXPECT_GE(Count(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                   "where datname=current_database() and usename='%1'")
+                        .arg(ProductTestLogin().Name)),
+              1);
+    Database().Execute(QStringLiteral("delete from ZelLoggedInUser where AUserID=%1").arg(id));
+    EXPECT_EQ(Count(heldLocks), 0) << "stale: anyone could take the single-user lock now";
+
+    QThread::msleep(TZelConnectionOutage::QuietMilliseconds + 200);  // idle: the next command checks first
+    {
+        const TZelCommandScope command;
+        EXPECT_EQ(GetSQLInteger("select 5"), 5);
+        EXPECT_FALSE(ZelConnectionOutage().TakeNote(command.Command()).Any()) << "nothing the user must be told";
+    }
+    EXPECT_EQ(Count(heldLocks), 1) << "the single-user lock is the new session's";
+    EXPECT_EQ(Count(loginRows), 1);
+    EXPECT_TRUE(user.SingleUser());
+    user.EndSingleUser();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLock where UserID=%1").arg(id)), 0);
 }
