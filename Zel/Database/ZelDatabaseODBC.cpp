@@ -1,8 +1,8 @@
 #include "Zel/Database/ZelDatabaseODBC.h"
 
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
-#include "Zel/Core/ZelErrors.h"
 
 #include <vector>
 
@@ -28,8 +28,8 @@ bool diagnosticRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT numb
                                   SQLSMALLINT(text.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(text.size())) {
         text.resize(std::size_t(length) + 1);
-        rc = SQLGetDiagRecW(handleType, handle, number, sqlState, &nativeError, text.data(),
-                            SQLSMALLINT(text.size()), &length);
+        rc = SQLGetDiagRecW(handleType, handle, number, sqlState, &nativeError, text.data(), SQLSMALLINT(text.size()),
+                            &length);
     }
     if (!ODBCSucceeded(rc)) return false;
     state = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
@@ -49,8 +49,7 @@ void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql) {
     if (handle == SQL_NULL_HANDLE) return;
     QString state, message;
     SQLINTEGER nativeError = 0;
-    for (SQLSMALLINT number = 1; diagnosticRecord(handleType, handle, number, state, nativeError, message);
-         ++number) {
+    for (SQLSMALLINT number = 1; diagnosticRecord(handleType, handle, number, state, nativeError, message); ++number) {
         ReportODBCError(QStringLiteral("State=\"%1\",NativeError=%2").arg(state).arg(nativeError));
         ReportODBCError(QStringLiteral("Error=\"%1\"").arg(message));
     }
@@ -64,8 +63,15 @@ QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle) {
 
 bool ODBCConnectionDead(SQLHDBC conn) {
     SQLUINTEGER dead = SQL_CD_FALSE;
-    return conn != SQL_NULL_HANDLE && ODBCSucceeded(SQLGetConnectAttr(conn, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-           dead == SQL_CD_TRUE;
+    return conn != SQL_NULL_HANDLE &&
+           ODBCSucceeded(SQLGetConnectAttr(conn, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE;
+}
+
+bool ODBCConnectionLost(SQLHDBC conn, SQLHSTMT stmt) {
+    if (ODBCConnectionDead(conn)) return true;
+    const QString state =
+        stmt != SQL_NULL_HANDLE ? FirstODBCState(SQL_HANDLE_STMT, stmt) : FirstODBCState(SQL_HANDLE_DBC, conn);
+    return IsConnectionLostState(state);
 }
 
 QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password) {

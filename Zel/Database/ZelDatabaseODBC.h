@@ -1,8 +1,8 @@
 #pragma once
 // What both ODBC back ends share: connecting to a data source, allocating
 // statements, and reporting errors and diagnostics (ZelDatabaseErrorLog.h).
-#include "Zel/Database/ZelODBCHandle.h"
 #include "Zel/Core/ZelLog.h"
+#include "Zel/Database/ZelODBCHandle.h"
 
 #include <QString>
 
@@ -18,9 +18,7 @@ inline SQLWCHAR* ODBCText(const QString& text) {
 
 // Statement text as sent: one that ends in a line comment gets a line break,
 // since the driver appends the fetch of its cursor to the statement.
-inline QString ODBCStatementText(const QString& sql) {
-    return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql;
-}
+inline QString ODBCStatementText(const QString& sql) { return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql; }
 
 // "ZelDatabaseODBC error: " + text into the thread's error log, or the text as an
 // error line of the log window when no log is set; nothing while errors are hidden.
@@ -31,8 +29,11 @@ void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql);
 // The SQLSTATE of the first diagnostic record of a handle, empty without one.
 QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle);
 
-// Whether the driver found the connection gone (SQLSTATE 08xxx or 57P01-57P03).
+// Whether the driver found the connection gone.
 bool ODBCConnectionDead(SQLHDBC conn);
+// After a failure on stmt (or, without one, on conn): whether the connection
+// is gone, as the driver sees it or as the SQLSTATE says (IsConnectionLostState).
+bool ODBCConnectionLost(SQLHDBC conn, SQLHSTMT stmt);
 
 // The connection string for a data source: "DSN=dsn", or dsn itself when it is
 // already a connection string (contains "="), with the login, the password and

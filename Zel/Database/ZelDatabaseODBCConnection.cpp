@@ -11,13 +11,13 @@ TZelDatabaseODBCConnection::~TZelDatabaseODBCConnection() {
 bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor) {
     TZelODBCHandle stmt(SQL_HANDLE_STMT);
     if (!ODBCSucceeded(AllocateNewStatement(conn, stmt, keysetCursor))) {
-        NoteFailedStatement(conn);
+        NoteFailedStatement(conn, SQL_NULL_HANDLE);
         ReportODBCError(QStringLiteral("Kan inte allokera hStmt"));
         return false;
     }
     const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(ODBCStatementText(statement)), SQL_NTS);
     if (ODBCSucceeded(rc) || rc == SQL_NO_DATA) return true;
-    NoteFailedStatement(conn);
+    NoteFailedStatement(conn, stmt.Get());
     ReportODBCError(QStringLiteral("Fel vid SQLExecDirect (") + statement + u')');
     ReportODBCDiagnostics(stmt.Get(), conn, statement);
     return false;
@@ -123,11 +123,11 @@ bool TZelDatabaseODBCConnection::EndTransaction(bool alternate, bool commit) {
     return ended;
 }
 
-void TZelDatabaseODBCConnection::NoteFailedStatement(SQLHDBC conn) {
+void TZelDatabaseODBCConnection::NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) {
     if (conn == SQL_NULL_HANDLE || (conn != mStandardConn.Get() && conn != mAlternateConn.Get())) return;
     const bool alternate = conn == mAlternateConn.Get();
     TransactionStatementFailed(alternate);
-    if (ODBCConnectionDead(conn)) ConnectionLost(alternate);
+    if (ODBCConnectionLost(conn, stmt)) ConnectionLost(alternate);
 }
 
 bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlternateTransaction(SQL_COMMIT); }

@@ -28,8 +28,9 @@ public:
     // since turning autocommit on would commit what is left.
     bool EndTransaction(bool alternate, bool commit) override;
     // A statement on conn failed: fails the transaction open on that
-    // connection, and notes the connection lost when the driver found it dead.
-    void NoteFailedStatement(SQLHDBC conn);
+    // connection, and notes the connection lost when the driver found it dead
+    // or the statement's (else the connection's) SQLSTATE says so.
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt);
     // Before a statement on the selected connection (TZelDatabase::PrepareConnection).
     bool PrepareSelectedConnection() { return PrepareConnection(mAlternateSelected); }
 

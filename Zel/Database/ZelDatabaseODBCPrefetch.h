@@ -20,7 +20,9 @@ public:
     // connection would run the rest of the work outside it.
     bool CanReConnect() override;
     bool ReConnect() override;
-    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) override {
+        TZelDatabaseODBCConnection::NoteFailedStatement(conn, stmt);
+    }
 
 protected:
     QString ConnectionOptions() const override;

@@ -18,7 +18,9 @@ public:
     bool GetMultipleStatements() override { return MultipleStatements(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
-    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) override {
+        TZelDatabaseODBCConnection::NoteFailedStatement(conn, stmt);
+    }
 
 protected:
     QString ConnectionOptions() const override;

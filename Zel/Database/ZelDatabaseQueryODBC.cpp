@@ -1,18 +1,18 @@
 #include "Zel/Database/ZelDatabaseQueryODBC.h"
 
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/ZelDatabaseODBC.h"
 #include "Zel/Database/ZelODBCCall.h"
 #include "Zel/Database/ZelODBCGetData.h"
 #include "Zel/Database/ZelODBCResultFetch.h"
 #include "Zel/Database/ZelSQLStatementKind.h"
 #include "Zel/Database/ZelSQLWait.h"
-#include "Zel/Core/ZelErrors.h"
 
 void TZelDatabaseFieldODBC::LoadValue(TZelFieldValue& value) {
     if (mQuery.EoF()) return;
     if (mLoadedFetch != mQuery.FetchNumber()) {
-        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), mBinary ? SQL_C_BINARY : SQL_C_CHAR,
-                                        mValue, mLoadedNull))) {
+        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber),
+                                         mBinary ? SQL_C_BINARY : SQL_C_CHAR, mValue, mLoadedNull))) {
             mQuery.statementFailed();
             ReportODBCDiagnostics(mQuery.Stmt(), SQL_NULL_HANDLE, QString());
             mLoadedNull = true;
@@ -66,7 +66,8 @@ void TZelDatabaseQueryODBC::Fetch() {
         mEoF = false;
         ++mRowNumber;
         ++mFetchNumber;
-        for (auto& field : mFields) field->Reset();
+        for (auto& field : mFields)
+            field->Reset();
         return;
     }
     mEoF = true;
@@ -109,7 +110,7 @@ bool TZelDatabaseQueryODBC::run() {
 }
 
 void TZelDatabaseQueryODBC::statementFailed() {
-    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn);
+    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn, mStmt.Get());
 }
 
 bool TZelDatabaseQueryODBC::refuseRunningAgain() {
@@ -131,7 +132,8 @@ void TZelDatabaseQueryODBC::First() {
 int TZelDatabaseQueryODBC::Count() {
     if (mRowNumber == 0) return 0;
     if (refuseRunningAgain()) return 0;
-    while (!mEoF) Fetch();
+    while (!mEoF)
+        Fetch();
     const int count = mRowNumber;
     First();
     return count;

@@ -20,7 +20,7 @@ public:
     virtual bool GetCurrentUseNullIntegers() = 0;
     virtual bool GetCurrentUseNullDoubles() = 0;
     // A statement on conn failed (fails the transaction open there).
-    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
+    virtual void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) = 0;
 };
 
 class TZelDatabaseQueryODBC;
@@ -68,7 +68,7 @@ public:
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
 
     SQLHSTMT Stmt() const { return mStmt.Get(); }
-    int RowNumber() const { return mRowNumber; }  // rows fetched since execution, the current one included
+    int RowNumber() const { return mRowNumber; }           // rows fetched since execution, the current one included
     unsigned FetchNumber() const { return mFetchNumber; }  // counts every row fetched in the query's life
     // Tells the connection that a statement of this query failed (a field's read included).
     void statementFailed();

@@ -20,7 +20,7 @@ public:
     virtual bool CanReConnect() = 0;
     virtual bool ReConnect() = 0;
     // A statement on conn failed (fails the transaction open there).
-    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
+    virtual void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) = 0;
 };
 using IZelDatabaseODBCPrefetchInternalPtr = std::weak_ptr<IZelDatabaseODBCPrefetchInternal>;
 

@@ -54,6 +54,15 @@ protected:
 };
 }  // namespace
 
+TEST(ConnectionLostState, ConnectionExceptionsAndTheServerEndingTheSession) {
+    const std::pair<const char*, bool> states[] = {
+        {"08000", true},  {"08003", true},  {"08006", true},  {"08S01", true},  {"08P01", true},
+        {"57P01", true},  {"57P02", true},  {"57P03", true},  {"57014", false},  // a cancelled statement
+        {"57P04", false}, {"40001", false}, {"42601", false}, {"HY000", false}, {"", false}};
+    for (const auto& [state, lost] : states)
+        EXPECT_EQ(IsConnectionLostState(QString::fromLatin1(state)), lost) << state;
+}
+
 TEST_P(ConnectionLoss, TerminatedBetweenCommandsTheNextCommandGoesOn) {
     EXPECT_FALSE(inCommand([] { EXPECT_EQ(GetSQLInteger("select 1"), 1); }).Any());
     ASSERT_GE(terminateProgramConnections(db->Name()), 2);
