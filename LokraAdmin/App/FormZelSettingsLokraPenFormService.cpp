@@ -34,7 +34,7 @@ QLineEdit* readOnly(QLineEdit* edit) {
 
 const TZelSettingKey<QString>& LokraPenFormServiceUnitNameSetting() {
     static const TZelSettingKey<QString> setting{QStringLiteral("LokraPenFormServiceUnitName"),
-                                              QStringLiteral("ServiceLokraPenForm.service")};
+                                                 QStringLiteral("ServiceLokraPenForm.service")};
     return setting;
 }
 
@@ -62,7 +62,8 @@ TFormZelSettingsLokraPenFormService::TFormZelSettingsLokraPenFormService(QWidget
     ButtonStartService->setObjectName(QStringLiteral("ButtonStartService"));
     ButtonStopService = new QPushButton(ActionStopService->text(), GroupBoxPersonal);
     ButtonStopService->setObjectName(QStringLiteral("ButtonStopService"));
-    for (auto [button, action] : {std::pair{ButtonStartService, ActionStartService}, {ButtonStopService, ActionStopService}}) {
+    for (auto [button, action] :
+         {std::pair{ButtonStartService, ActionStartService}, {ButtonStopService, ActionStopService}}) {
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::enabledChanged, button, &QPushButton::setEnabled);
@@ -99,8 +100,8 @@ TFormZelSettingsLokraPenFormService::TFormZelSettingsLokraPenFormService(QWidget
 TFormZelSettingsLokraPenFormService::~TFormZelSettingsLokraPenFormService() = default;
 
 void TFormZelSettingsLokraPenFormService::AllocateData() {
-    mServiceSettings = std::make_unique<TZelSettings>(QString(), QStringLiteral("LokraPenFormService"),
-                                                      QStringLiteral("Job0"), true);
+    mServiceSettings =
+        std::make_unique<TZelSettings>(QString(), QStringLiteral("LokraPenFormService"), QStringLiteral("Job0"), true);
 }
 
 void TFormZelSettingsLokraPenFormService::DeAllocateData() { mServiceSettings.reset(); }
@@ -110,17 +111,21 @@ void TFormZelSettingsLokraPenFormService::RegisterSettings() {
     for (const QString& key : {kMailServer, kMailUserName, kMailPassword, kMailFullName, kMailAddress})
         mServiceSettings->RegisterSetting(key, QStringLiteral("saknas"));
     mServiceSettings->RegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
-    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServiceHostName, QStringLiteral("lokrapenform.zel.example"));
+    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServiceHostName,
+                                      QStringLiteral("lokrapenform.zel.example"));
     mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
     // The program's own, which the settings window registers too.
     GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
-    GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServiceHostName, LokraWebServiceHostNameSetting().Default);
+    GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServiceHostName,
+                                       LokraWebServiceHostNameSetting().Default);
     GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
 }
 
 void TFormZelSettingsLokraPenFormService::GetCurrentSettings() {
     TFormZelSettings::GetCurrentSettings();
     EditEffectiveUserName->setText(GetAccountName());
+    // Read once: the timer asks only systemd, never the settings store in the database.
+    mUnitName = LokraPenFormServiceUnitNameSetting().Read();
     RefreshStatus();
     TZelSettings* service = mServiceSettings.get();
     LoadEditSetting(EditMailServer, kMailServer, service);
@@ -155,14 +160,14 @@ void TFormZelSettingsLokraPenFormService::hideEvent(QHideEvent* event) {
 
 void TFormZelSettingsLokraPenFormService::RefreshStatus() {
     // One question per refresh: the state gives the text and both buttons.
-    const int state = GetServiceState(LokraPenFormServiceUnitNameSetting().Read());
+    const int state = GetServiceState(mUnitName);
     EditPenFormServiceStatus->setText(ServiceStateText(state));
     ActionStartService->setEnabled(state == ssStopped);
     ActionStopService->setEnabled(state == ssRunning);
 }
 
 void TFormZelSettingsLokraPenFormService::control(int (*command)(const QString&, const QString&)) {
-    const int error = command(LokraPenFormServiceUnitNameSetting().Read(), QString());
+    const int error = command(mUnitName, QString());
     if (error != 0) ShowMessageDialog(ServiceErrorText(error));
     RefreshStatus();
 }

@@ -43,7 +43,7 @@ public:
     QTimer* TimerRefreshStatus = nullptr;
 
     TZelSettings* ServiceSettings() const { return mServiceSettings.get(); }
-    // The state text and which of "Starta" and "Stoppa" may run.
+    // The state text and which of "Starta" and "Stoppa" may run (every second while shown).
     void RefreshStatus();
 
 protected:
@@ -58,4 +58,5 @@ private:
     void control(int (*command)(const QString&, const QString&));
 
     std::unique_ptr<TZelSettings> mServiceSettings;
+    QString mUnitName;  // LokraPenFormServiceUnitNameSetting, read when the window opens
 };

@@ -1,8 +1,13 @@
 #include "Zel/Database/ZelDatabase.h"
 
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcConnection, "lokra.database.connection")
 
 QString TZelDatabaseField::AsBooleanString() {
     return AsBoolean() ? QStringLiteral("Ja") : QStringLiteral("Nej");
@@ -104,4 +109,80 @@ void TZelDatabase::TransactionConnectionClosed(bool alternate) {
     if (state.Depth == 0) return;
     state.Open = false;
     state.Failed = true;
+}
+
+void TZelDatabase::ConnectionOpened(bool alternate) {
+    TConnectionHealth& h = health(alternate);
+    h = TConnectionHealth();
+    h.Open = true;
+    h.SinceLastStatement.start();
+}
+
+void TZelDatabase::ConnectionClosed(bool alternate) { health(alternate) = TConnectionHealth(); }
+
+void TZelDatabase::ConnectionLost(bool alternate, bool mayHaveRun) {
+    TConnectionHealth& h = health(alternate);
+    const TZelTransactionState& transaction = TransactionState(alternate);
+    const bool rolledBack = transaction.Depth > 0 && transaction.Open;
+    TransactionConnectionClosed(alternate);
+    if (!h.Lost) {
+        qCWarning(lcConnection) << (alternate ? "the alternate connection" : "the standard connection") << "is lost"
+                                << (rolledBack ? "with a transaction open" : "");
+        ReportDatabaseError(QStringLiteral("ZelDatabase: "), QStringLiteral("Förbindelsen med databasen bröts"));
+        h.Lost = true;
+        h.LostInCommand = 0;
+    }
+    if (mayHaveRun) h.LostInCommand = CurrentZelCommand();
+    if (mayHaveRun || rolledBack) ZelConnectionOutage().ConnectionLost(rolledBack);
+}
+
+bool TZelDatabase::PrepareConnection(bool alternate) {
+    TConnectionHealth& h = health(alternate);
+    if (!h.Open) return true;  // never opened here: the back end reports as it always did
+    const bool idle = !h.SinceLastStatement.isValid() || h.SinceLastStatement.hasExpired(IdleBeforeCheckMilliseconds);
+    h.SinceLastStatement.start();
+    if (!h.Lost && idle && !ConnectionAnswers(alternate)) ConnectionLost(alternate, false);
+    if (!h.Lost) return true;
+    const quint64 command = CurrentZelCommand();
+    TZelConnectionOutage& outage = ZelConnectionOutage();
+    // Its transaction is gone; the work of the command it belongs to with it.
+    const bool refused = TransactionState(alternate).Depth > 0 ||
+                         (command != 0 && (command == h.LostInCommand || h.FailedInCommand == command ||
+                                           outage.Quiet()));
+    if (refused || !reconnect(alternate)) {
+        if (!refused) h.FailedInCommand = command;
+        ReportDatabaseError(QStringLiteral("ZelDatabase: "),
+                            QStringLiteral("Ingen förbindelse med databasen; satsen skickades inte"));
+        TransactionStatementFailed(alternate);
+        if (refused)
+            outage.Refused();
+        else
+            outage.ReconnectFailed();
+        return false;
+    }
+    return true;
+}
+
+bool TZelDatabase::reconnect(bool alternate) {
+    if (!ReConnectConnection(alternate)) {
+        qCWarning(lcConnection) << "reconnecting" << (alternate ? "the alternate connection" : "the standard connection")
+                                << "failed";
+        return false;
+    }
+    TConnectionHealth& h = health(alternate);
+    h.Lost = false;
+    h.FailedInCommand.reset();
+    h.SinceLastStatement.start();
+    ZelConnectionOutage().Reconnected();
+    qCInfo(lcConnection) << (alternate ? "the alternate connection" : "the standard connection") << "is open again";
+    // What the session had: selected while it is put back, then the selection as it was.
+    const bool selected = AlternateConnectionSelected();
+    SelectDatabaseConnection(alternate);
+    try {
+        RestoreZelSessions(*this, alternate);
+    } catch (const std::exception& e) {
+        qCWarning(lcConnection) << "restoring the session failed:" << e.what();
+    }
+    SelectDatabaseConnection(selected);
+    return true;
 }

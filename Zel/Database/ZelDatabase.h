@@ -5,7 +5,10 @@
 #include "Zel/Database/ZelDatabaseTypes.h"
 #include "Zel/Core/ZelLog.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
+#include <optional>
 
 class IZelDatabaseField {
 public:
@@ -245,16 +248,49 @@ public:
     // The connection closed: an open transaction's work is gone with it.
     void TransactionConnectionClosed(bool alternate);
 
+    // Lost connections (ZelConnectionLoss.h). Before a statement is sent on a
+    // connection: a connection idle for a while is checked first, and a lost
+    // one is opened again when the rules allow it. False when the statement
+    // must not be sent.
+    bool PrepareConnection(bool alternate);
+    // The back end found the connection gone after a statement failed on it;
+    // mayHaveRun is false only when the statement certainly never reached the server.
+    void ConnectionLost(bool alternate, bool mayHaveRun = true);
+    bool ConnectionIsLost(bool alternate) const { return health(alternate).Lost; }
+
 protected:
     // Called after every change of the show-errors switch.
     virtual void ShowSQLErrorsChanged() {}
+    // Opens a lost connection again as it was opened (session options,
+    // autocommit on), within ZelDatabaseConnectTimeout; reports and returns
+    // false when it cannot. The base cannot.
+    virtual bool ReConnectConnection(bool) { return false; }
+    // Whether a connection that was idle for a while still answers; it is
+    // found lost otherwise. The base trusts it.
+    virtual bool ConnectionAnswers(bool) { return true; }
+    // A connection was opened (it starts healthy) or closed on purpose.
+    void ConnectionOpened(bool alternate);
+    void ConnectionClosed(bool alternate);
+    // How long a connection may be idle before it is checked ahead of a statement.
+    static constexpr int IdleBeforeCheckMilliseconds = 1000;
 
 private:
+    struct TConnectionHealth {
+        bool Open = false;
+        bool Lost = false;
+        quint64 LostInCommand = 0;                // 0: may come back in the command that found it lost
+        std::optional<quint64> FailedInCommand;  // a reconnect failed in that command
+        QElapsedTimer SinceLastStatement;  // since the last statement was prepared
+    };
     const TZelSwitchState& switchOf(TZelSwitchKind kind) const { return mSwitches[std::size_t(kind)]; }
     void switchChanged(TZelSwitchKind kind);
+    TConnectionHealth& health(bool alternate) { return mHealth[alternate ? 1 : 0]; }
+    const TConnectionHealth& health(bool alternate) const { return mHealth[alternate ? 1 : 0]; }
+    bool reconnect(bool alternate);
 
     IZelLog* mZelLogErrors = nullptr;
     // In the order of TZelSwitchKind.
     TZelSwitchState mSwitches[4] = {{true, true}, {false, false}, {true, true}, {true, true}};
     TZelTransactionState mTransactions[2];  // standard, alternate
+    TConnectionHealth mHealth[2];            // standard, alternate
 };

@@ -1,9 +1,10 @@
 #include "Zel/Database/ZelDatabaseADO.h"
 
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Database/ZelDatabaseQueryADO.h"
 #include "Zel/Database/ZelPostgreSQLSession.h"
-#include "Zel/Core/ZelProgram.h"
 
 namespace {
 // The server's notices (a dropped object that did not exist, ...) are not errors.
@@ -26,8 +27,9 @@ void ReportADOResult(const PGresult* result, PGconn* conn, const QString& sql) {
     ReportADOError(QStringLiteral("SQL=\"%1\"").arg(sql));
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (state) ReportADOError(QStringLiteral("State=\"%1\"").arg(QString::fromLatin1(state)));
-    const QString message = result && *PQresultErrorMessage(result) ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
-                                                                     : errorText(conn);
+    const QString message = result && *PQresultErrorMessage(result)
+                                ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
+                                : errorText(conn);
     ReportADOError(QStringLiteral("Error=\"%1\"").arg(message));
 }
 
@@ -49,13 +51,12 @@ std::vector<std::pair<QByteArray, QByteArray>> TZelDatabaseADO::ConnectionParame
     add("password", password);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", GetProgramName());
-    add("connect_timeout", QStringLiteral("15"));
+    add("connect_timeout", QString::number(ZelDatabaseConnectTimeout()));
     return parameters;
 }
 
-bool TZelDatabaseADO::connect(TConnection& connection, const QString& dsn, const QString& login,
-                              const QString& password) {
-    const auto parameters = ConnectionParameters(dsn, login, password);
+bool TZelDatabaseADO::connect(TConnection& connection) {
+    const auto parameters = ConnectionParameters(connection.DSN, connection.Login, connection.Password);
     std::vector<const char*> keywords, values;
     for (const auto& [keyword, value] : parameters) {
         keywords.push_back(keyword.constData());
@@ -78,27 +79,64 @@ bool TZelDatabaseADO::connect(TConnection& connection, const QString& dsn, const
     return false;
 }
 
+bool TZelDatabaseADO::open(bool alternate, const QString& dsn, const QString& login, const QString& password) {
+    TConnection& c = connection(alternate);
+    c.DSN = dsn;
+    c.Login = login;
+    c.Password = password;
+    c.AutoCommitOffByCaller = false;
+    if (!connect(c)) return false;
+    ConnectionOpened(alternate);
+    return true;
+}
+
 bool TZelDatabaseADO::MakeDatabaseConnection(const QString& dsn, const QString& login, const QString& password) {
     CloseDatabaseConnection();
-    return connect(mStandard, dsn, login, password);
+    return open(false, dsn, login, password);
 }
 
 void TZelDatabaseADO::CloseDatabaseConnection() {
     CloseAlternateDatabaseConnection();
     TransactionConnectionClosed(false);
+    ConnectionClosed(false);
     mStandard.Conn.reset();
 }
 
 bool TZelDatabaseADO::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
                                                       const QString& password) {
     CloseAlternateDatabaseConnection();
-    return connect(mAlternate, dsn, login, password);
+    return open(true, dsn, login, password);
 }
 
 void TZelDatabaseADO::CloseAlternateDatabaseConnection() {
     TransactionConnectionClosed(true);
+    ConnectionClosed(true);
     mAlternate.Conn.reset();
     mAlternateSelected = false;
+}
+
+bool TZelDatabaseADO::ReConnectConnection(bool alternate) {
+    // With autocommit off the connection's work is one transaction, gone with the connection.
+    TConnection& c = connection(alternate);
+    return !c.AutoCommitOffByCaller && connect(c);
+}
+
+bool TZelDatabaseADO::ConnectionAnswers(bool alternate) {
+    PGconn* conn = connection(alternate).Conn.get();
+    if (!conn) return false;
+    // The server's last word (the message of a session it ended) is read and
+    // parsed first; the end of the connection shows at the next read.
+    for (int read = 0; read < 2; ++read) {
+        if (PQconsumeInput(conn) != 1) return false;
+        PQisBusy(conn);
+    }
+    return PQstatus(conn) == CONNECTION_OK;
+}
+
+void TZelDatabaseADO::StatementFailed() {
+    TransactionStatementFailed(mAlternateSelected);
+    PGconn* conn = connection(mAlternateSelected).Conn.get();
+    if (conn && PQstatus(conn) == CONNECTION_BAD) ConnectionLost(mAlternateSelected);
 }
 
 bool TZelDatabaseADO::command(TConnection& connection, const char* sql, const char* expectedTag) {
@@ -110,28 +148,26 @@ bool TZelDatabaseADO::command(TConnection& connection, const char* sql, const ch
         return true;
     // A commit of a transaction in which a statement failed ends as a rollback.
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
-        ReportADOError(QStringLiteral("%1 misslyckades: transaktionen rullades tillbaka").arg(QString::fromLatin1(sql)));
-    else
-        ReportADOResult(result.get(), conn, QString::fromLatin1(sql));
+        ReportADOError(
+            QStringLiteral("%1 misslyckades: transaktionen rullades tillbaka").arg(QString::fromLatin1(sql)));
+    else ReportADOResult(result.get(), conn, QString::fromLatin1(sql));
     return false;
 }
 
 PGconn* TZelDatabaseADO::GetConn() {
     TConnection& selected = connection(mAlternateSelected);
+    // Found broken by a command of the connection itself (a begin, ...) rather than a statement.
+    if (PGconn* conn = selected.Conn.get();
+        conn && PQstatus(conn) == CONNECTION_BAD && !ConnectionIsLost(mAlternateSelected))
+        ConnectionLost(mAlternateSelected, false);
+    if (!PrepareConnection(mAlternateSelected)) return nullptr;
     PGconn* conn = selected.Conn.get();
     if (!conn) {
         ReportADOError(QStringLiteral("Ingen förbindelse med databasen"));
         return nullptr;
     }
-    // A connection lost between statements comes back, unless it took a transaction's work with it.
-    if (PQstatus(conn) == CONNECTION_BAD && selected.AutoCommit && TransactionState(mAlternateSelected).Depth == 0) {
-        PQreset(conn);
-        if (PQstatus(conn) != CONNECTION_OK || !applySessionOptions(conn)) {
-            ReportADOError(QStringLiteral("Kan inte ansluta till databasen igen: ") + errorText(conn));
-            return nullptr;
-        }
-    }
-    if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin")) return nullptr;
+    if (!selected.AutoCommit && PQtransactionStatus(conn) == PQTRANS_IDLE && !command(selected, "begin"))
+        return nullptr;
     return conn;
 }
 
@@ -154,6 +190,7 @@ bool TZelDatabaseADO::setAutoCommit(TConnection& connection, bool autoCommitOn) 
 }
 
 bool TZelDatabaseADO::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+    mAlternate.AutoCommitOffByCaller = !autoCommitOn;
     return setAutoCommit(mAlternate, autoCommitOn);
 }
 

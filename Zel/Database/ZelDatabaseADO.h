@@ -17,12 +17,13 @@ class IZelDatabaseADOInternal {
 public:
     virtual ~IZelDatabaseADOInternal() = default;
     // The selected connection, ready for a statement: a lost connection is
-    // opened again (outside a transaction), and with autocommit off a
-    // transaction is begun. Null when there is none.
+    // opened again when the rules allow it (TZelDatabase::PrepareConnection),
+    // and with autocommit off a transaction is begun. Null when there is none.
     virtual PGconn* GetConn() = 0;
     virtual bool GetCurrentUseNullIntegers() = 0;
     virtual bool GetCurrentUseNullDoubles() = 0;
-    // A statement on the selected connection failed (fails its transaction).
+    // A statement on the selected connection failed (fails its transaction;
+    // a connection libpq found broken is noted lost).
     virtual void StatementFailed() = 0;
 };
 
@@ -48,19 +49,28 @@ public:
     PGconn* GetConn() override;
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
-    void StatementFailed() override { TransactionStatementFailed(mAlternateSelected); }
+    void StatementFailed() override;
 
     // The keywords and values libpq connects with, for a data-source text, login and password.
     static std::vector<std::pair<QByteArray, QByteArray>> ConnectionParameters(const QString& dsn, const QString& login,
                                                                                const QString& password);
 
+protected:
+    bool ReConnectConnection(bool alternate) override;
+    // Reads what the server sent meanwhile, without waiting: a session it ended shows.
+    bool ConnectionAnswers(bool alternate) override;
+
 private:
     struct TConnection {
         TZelPGConnection Conn;
         bool AutoCommit = true;
+        bool AutoCommitOffByCaller = false;  // SetAlternateConnectionAutoCommit, not a transaction guard
+        QString DSN, Login, Password;        // what it was opened with, to open it again
     };
     TConnection& connection(bool alternate) { return alternate ? mAlternate : mStandard; }
-    bool connect(TConnection& connection, const QString& dsn, const QString& login, const QString& password);
+    // Opens a connection with what it will be opened with again after a loss.
+    bool open(bool alternate, const QString& dsn, const QString& login, const QString& password);
+    bool connect(TConnection& connection);
     // Runs a command of the connection itself (begin, commit, rollback).
     bool command(TConnection& connection, const char* sql, const char* expectedTag = nullptr);
     bool endTransaction(TConnection& connection, bool commit);

@@ -1,7 +1,8 @@
 #include "Zel/Database/ZelDatabaseODBC.h"
 
-#include "Zel/Database/ZelDatabaseErrorLog.h"
 #include "Zel/Core/ZelErrors.h"
+#include "Zel/Database/ZelConnectionLoss.h"
+#include "Zel/Database/ZelDatabaseErrorLog.h"
 
 #include <vector>
 
@@ -27,8 +28,8 @@ bool diagnosticRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT numb
                                   SQLSMALLINT(text.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(text.size())) {
         text.resize(std::size_t(length) + 1);
-        rc = SQLGetDiagRecW(handleType, handle, number, sqlState, &nativeError, text.data(),
-                            SQLSMALLINT(text.size()), &length);
+        rc = SQLGetDiagRecW(handleType, handle, number, sqlState, &nativeError, text.data(), SQLSMALLINT(text.size()),
+                            &length);
     }
     if (!ODBCSucceeded(rc)) return false;
     state = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
@@ -48,8 +49,7 @@ void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql) {
     if (handle == SQL_NULL_HANDLE) return;
     QString state, message;
     SQLINTEGER nativeError = 0;
-    for (SQLSMALLINT number = 1; diagnosticRecord(handleType, handle, number, state, nativeError, message);
-         ++number) {
+    for (SQLSMALLINT number = 1; diagnosticRecord(handleType, handle, number, state, nativeError, message); ++number) {
         ReportODBCError(QStringLiteral("State=\"%1\",NativeError=%2").arg(state).arg(nativeError));
         ReportODBCError(QStringLiteral("Error=\"%1\"").arg(message));
     }
@@ -59,6 +59,19 @@ QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle) {
     QString state, message;
     SQLINTEGER nativeError = 0;
     return diagnosticRecord(handleType, handle, 1, state, nativeError, message) ? state : QString();
+}
+
+bool ODBCConnectionDead(SQLHDBC conn) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return conn != SQL_NULL_HANDLE &&
+           ODBCSucceeded(SQLGetConnectAttr(conn, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE;
+}
+
+bool ODBCConnectionLost(SQLHDBC conn, SQLHSTMT stmt) {
+    if (ODBCConnectionDead(conn)) return true;
+    const QString state =
+        stmt != SQL_NULL_HANDLE ? FirstODBCState(SQL_HANDLE_STMT, stmt) : FirstODBCState(SQL_HANDLE_DBC, conn);
+    return IsConnectionLostState(state);
 }
 
 QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password) {
@@ -92,6 +105,7 @@ bool ConnectODBC(bool allocateEnvironment, TZelODBCHandle& env, TZelODBCHandle& 
         ReportODBCError(QStringLiteral("SQLSetConnectOption misslyckades"));
         ReportODBCDiagnostics(SQL_NULL_HANDLE, conn.Get(), QString());
     }
+    SQLSetConnectAttr(conn.Get(), SQL_ATTR_LOGIN_TIMEOUT, SQLPOINTER(std::uintptr_t(ZelDatabaseConnectTimeout())), 0);
     const QString connectionString = ODBCConnectionString(dsn, login, password);
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(conn.Get(), nullptr, ODBCText(connectionString), SQL_NTS, nullptr, 0,

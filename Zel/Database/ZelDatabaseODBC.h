@@ -1,8 +1,8 @@
 #pragma once
 // What both ODBC back ends share: connecting to a data source, allocating
 // statements, and reporting errors and diagnostics (ZelDatabaseErrorLog.h).
-#include "Zel/Database/ZelODBCHandle.h"
 #include "Zel/Core/ZelLog.h"
+#include "Zel/Database/ZelODBCHandle.h"
 
 #include <QString>
 
@@ -18,9 +18,7 @@ inline SQLWCHAR* ODBCText(const QString& text) {
 
 // Statement text as sent: one that ends in a line comment gets a line break,
 // since the driver appends the fetch of its cursor to the statement.
-inline QString ODBCStatementText(const QString& sql) {
-    return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql;
-}
+inline QString ODBCStatementText(const QString& sql) { return sql.contains(QLatin1String("--")) ? sql + u'\n' : sql; }
 
 // "ZelDatabaseODBC error: " + text into the thread's error log, or the text as an
 // error line of the log window when no log is set; nothing while errors are hidden.
@@ -31,12 +29,19 @@ void ReportODBCDiagnostics(SQLHSTMT stmt, SQLHDBC conn, const QString& sql);
 // The SQLSTATE of the first diagnostic record of a handle, empty without one.
 QString FirstODBCState(SQLSMALLINT handleType, SQLHANDLE handle);
 
+// Whether the driver found the connection gone.
+bool ODBCConnectionDead(SQLHDBC conn);
+// After a failure on stmt (or, without one, on conn): whether the connection
+// is gone, as the driver sees it or as the SQLSTATE says (IsConnectionLostState).
+bool ODBCConnectionLost(SQLHDBC conn, SQLHSTMT stmt);
+
 // The connection string for a data source: "DSN=dsn", or dsn itself when it is
 // already a connection string (contains "="), with the login, the password and
 // the driver options the back ends depend on. Values are braced where needed.
 QString ODBCConnectionString(const QString& dsn, const QString& login, const QString& password);
 
-// Opens conn on env (allocating env first when asked). Reports and returns
+// Opens conn on env (allocating env first when asked), waiting at most
+// ZelDatabaseConnectTimeout seconds for the server. Reports and returns
 // false on failure, leaving conn (and an environment allocated here) freed.
 bool ConnectODBC(bool allocateEnvironment, TZelODBCHandle& env, TZelODBCHandle& conn, const QString& dsn,
                  const QString& login, const QString& password);

@@ -11,31 +11,45 @@ TZelDatabaseODBCConnection::~TZelDatabaseODBCConnection() {
 bool TZelDatabaseODBCConnection::ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor) {
     TZelODBCHandle stmt(SQL_HANDLE_STMT);
     if (!ODBCSucceeded(AllocateNewStatement(conn, stmt, keysetCursor))) {
-        NoteFailedStatement(conn);
+        NoteFailedStatement(conn, SQL_NULL_HANDLE);
         ReportODBCError(QStringLiteral("Kan inte allokera hStmt"));
         return false;
     }
     const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(ODBCStatementText(statement)), SQL_NTS);
     if (ODBCSucceeded(rc) || rc == SQL_NO_DATA) return true;
-    NoteFailedStatement(conn);
+    NoteFailedStatement(conn, stmt.Get());
     ReportODBCError(QStringLiteral("Fel vid SQLExecDirect (") + statement + u')');
     ReportODBCDiagnostics(stmt.Get(), conn, statement);
+    return false;
+}
+
+bool TZelDatabaseODBCConnection::connectWithOptions(TZelODBCHandle& handle, const TLogin& login) {
+    handle.Free();
+    if (!ConnectODBC(!mEnv, mEnv, handle, login.DSN, login.Login, login.Password)) return false;
+    // Values are read as text: every connection needs the same formats.
+    if (ExecuteOnConnection(handle.Get(), ConnectionOptions())) return true;
+    handle.Free();
     return false;
 }
 
 bool TZelDatabaseODBCConnection::MakeDatabaseConnection(const QString& dsn, const QString& login,
                                                         const QString& password) {
     TZelDatabaseODBCConnection::CloseDatabaseConnection();
-    if (!ConnectODBC(true, mEnv, mStandardConn, dsn, login, password)) return false;
+    mStandardLogin = {dsn, login, password};
+    if (!connectWithOptions(mStandardConn, mStandardLogin)) {
+        TZelDatabaseODBCConnection::CloseDatabaseConnection();
+        return false;
+    }
     mAlternateSelected = false;
-    if (ExecuteOnConnection(mStandardConn.Get(), ConnectionOptions())) return true;
-    TZelDatabaseODBCConnection::CloseDatabaseConnection();
-    return false;
+    ConnectionOpened(false);
+    return true;
 }
 
 void TZelDatabaseODBCConnection::CloseDatabaseConnection() {
     TransactionConnectionClosed(false);
     TransactionConnectionClosed(true);
+    ConnectionClosed(false);
+    ConnectionClosed(true);
     mAlternateConn.Free();
     mAlternateSelected = false;
     DisconnectODBC(true, mEnv, mStandardConn);
@@ -44,13 +58,27 @@ void TZelDatabaseODBCConnection::CloseDatabaseConnection() {
 bool TZelDatabaseODBCConnection::MakeAlternateDatabaseConnection(const QString& dsn, const QString& login,
                                                                  const QString& password) {
     TransactionConnectionClosed(true);
-    mAlternateConn.Free();
-    const bool newEnvironment = !mEnv;
-    if (!ConnectODBC(newEnvironment, mEnv, mAlternateConn, dsn, login, password)) return false;
-    // The values are read as text: the alternate connection needs the same formats.
-    if (ExecuteOnConnection(mAlternateConn.Get(), ConnectionOptions())) return true;
-    mAlternateConn.Free();
-    return false;
+    ConnectionClosed(true);
+    mAlternateLogin = {dsn, login, password};
+    mAlternateAutoCommitOff = false;
+    if (!connectWithOptions(mAlternateConn, mAlternateLogin)) return false;
+    ConnectionOpened(true);
+    return true;
+}
+
+bool TZelDatabaseODBCConnection::ReConnectConnection(bool alternate) {
+    // With autocommit off the alternate connection's work is one transaction, gone with the connection.
+    if (alternate && mAlternateAutoCommitOff) return false;
+    return connectWithOptions(alternate ? mAlternateConn : mStandardConn, alternate ? mAlternateLogin : mStandardLogin);
+}
+
+bool TZelDatabaseODBCConnection::ConnectionAnswers(bool alternate) {
+    const SQLHDBC conn = connection(alternate);
+    if (conn == SQL_NULL_HANDLE) return false;
+    TZelODBCHandle stmt(SQL_HANDLE_STMT);
+    if (!ODBCSucceeded(stmt.Allocate(conn))) return false;
+    const SQLRETURN rc = SQLExecDirectW(stmt.Get(), ODBCText(QStringLiteral(";")), SQL_NTS);
+    return ODBCSucceeded(rc) || rc == SQL_NO_DATA || !ODBCConnectionDead(conn);
 }
 
 bool TZelDatabaseODBCConnection::setAutoCommit(SQLHDBC conn, bool autoCommitOn) {
@@ -73,6 +101,7 @@ bool TZelDatabaseODBCConnection::endTransaction(SQLHDBC conn, SQLSMALLINT comple
 }
 
 bool TZelDatabaseODBCConnection::SetAlternateConnectionAutoCommit(bool autoCommitOn) {
+    mAlternateAutoCommitOff = !autoCommitOn;
     return setAutoCommit(mAlternateConn.Get(), autoCommitOn);
 }
 
@@ -94,12 +123,11 @@ bool TZelDatabaseODBCConnection::EndTransaction(bool alternate, bool commit) {
     return ended;
 }
 
-void TZelDatabaseODBCConnection::NoteFailedStatement(SQLHDBC conn) {
-    if (conn == SQL_NULL_HANDLE) return;
-    if (conn == mStandardConn.Get())
-        TransactionStatementFailed(false);
-    else if (conn == mAlternateConn.Get())
-        TransactionStatementFailed(true);
+void TZelDatabaseODBCConnection::NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) {
+    if (conn == SQL_NULL_HANDLE || (conn != mStandardConn.Get() && conn != mAlternateConn.Get())) return;
+    const bool alternate = conn == mAlternateConn.Get();
+    TransactionStatementFailed(alternate);
+    if (ODBCConnectionLost(conn, stmt)) ConnectionLost(alternate);
 }
 
 bool TZelDatabaseODBCConnection::CommitAlternateConnection() { return endAlternateTransaction(SQL_COMMIT); }
@@ -108,6 +136,7 @@ bool TZelDatabaseODBCConnection::RollbackAlternateConnection() { return endAlter
 
 void TZelDatabaseODBCConnection::CloseAlternateDatabaseConnection() {
     TransactionConnectionClosed(true);
+    ConnectionClosed(true);
     mAlternateConn.Free();
     mAlternateSelected = false;
 }

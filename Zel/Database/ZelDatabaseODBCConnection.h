@@ -27,8 +27,12 @@ public:
     // Autocommit is on again afterwards; a failed commit is rolled back first,
     // since turning autocommit on would commit what is left.
     bool EndTransaction(bool alternate, bool commit) override;
-    // A statement on conn failed: fails the transaction open on that connection.
-    void NoteFailedStatement(SQLHDBC conn);
+    // A statement on conn failed: fails the transaction open on that
+    // connection, and notes the connection lost when the driver found it dead
+    // or the statement's (else the connection's) SQLSTATE says so.
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt);
+    // Before a statement on the selected connection (TZelDatabase::PrepareConnection).
+    bool PrepareSelectedConnection() { return PrepareConnection(mAlternateSelected); }
 
     SQLHENV GetEnv() const { return mEnv.Get(); }
     SQLHDBC GetConn() const { return mAlternateSelected ? mAlternateConn.Get() : mStandardConn.Get(); }
@@ -37,10 +41,18 @@ public:
 protected:
     // The session statements run on every new connection.
     virtual QString ConnectionOptions() const = 0;
+    bool ReConnectConnection(bool alternate) override;
+    // An empty statement: answered at once by a live server.
+    bool ConnectionAnswers(bool alternate) override;
     // Runs statement on conn without a result; reports and returns false on failure.
     bool ExecuteOnConnection(SQLHDBC conn, const QString& statement, bool keysetCursor = false);
 
 private:
+    struct TLogin {
+        QString DSN, Login, Password;
+    };
+    // Connects handle (on the environment) and sets the session options.
+    bool connectWithOptions(TZelODBCHandle& handle, const TLogin& login);
     bool endAlternateTransaction(SQLSMALLINT completionType);
     SQLHDBC connection(bool alternate) const { return alternate ? mAlternateConn.Get() : mStandardConn.Get(); }
     bool setAutoCommit(SQLHDBC conn, bool autoCommitOn);
@@ -50,4 +62,6 @@ private:
     TZelODBCHandle mStandardConn{SQL_HANDLE_DBC};
     TZelODBCHandle mAlternateConn{SQL_HANDLE_DBC};
     bool mAlternateSelected = false;
+    TLogin mStandardLogin, mAlternateLogin;  // what each was opened with, to open it again
+    bool mAlternateAutoCommitOff = false;
 };

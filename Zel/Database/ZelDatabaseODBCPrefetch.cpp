@@ -26,7 +26,7 @@ void TZelDatabaseODBCPrefetch::CloseDatabaseConnection() {
 
 bool TZelDatabaseODBCPrefetch::CanReConnect() {
     return !mDSN.isEmpty() && TZelDatabaseODBCConnection::GetConn() == GetStandardConn() &&
-           TransactionState(false).Depth == 0;
+           TransactionState(false).Depth == 0 && !ConnectionIsLost(false);
 }
 
 bool TZelDatabaseODBCPrefetch::ReConnect() {

@@ -13,13 +13,16 @@ public:
     IZelDatabaseProcedurePtr CreateNewProcedure(bool needResultSet) override;
 
     SQLHDBC GetConn() override { return TZelDatabaseODBCConnection::GetConn(); }
+    bool PrepareStatement() override { return PrepareSelectedConnection(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
     // Not while a transaction is open on the standard connection: a new
     // connection would run the rest of the work outside it.
     bool CanReConnect() override;
     bool ReConnect() override;
-    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) override {
+        TZelDatabaseODBCConnection::NoteFailedStatement(conn, stmt);
+    }
 
 protected:
     QString ConnectionOptions() const override;

@@ -3,7 +3,7 @@
 QString TZelDatabaseODBC::ConnectionOptions() const { return PostgreSQLSessionOptions(false); }
 
 bool TZelDatabaseODBC::ExecuteSQL(const QString& sqlClause) {
-    return ExecuteOnConnection(GetConn(), sqlClause, MultipleStatements());
+    return PrepareSelectedConnection() && ExecuteOnConnection(GetConn(), sqlClause, MultipleStatements());
 }
 
 std::shared_ptr<IZelDatabaseODBCInternal> TZelDatabaseODBC::internal() {

@@ -13,11 +13,14 @@ public:
 
     SQLHENV GetEnv() override { return TZelDatabaseODBCConnection::GetEnv(); }
     SQLHDBC GetConn() override { return TZelDatabaseODBCConnection::GetConn(); }
+    bool PrepareStatement() override { return PrepareSelectedConnection(); }
     SQLHDBC GetStandardConn() override { return TZelDatabaseODBCConnection::GetStandardConn(); }
     bool GetMultipleStatements() override { return MultipleStatements(); }
     bool GetCurrentUseNullIntegers() override { return CurrentUseNullIntegers(); }
     bool GetCurrentUseNullDoubles() override { return CurrentUseNullDoubles(); }
-    void NoteFailedStatement(SQLHDBC conn) override { TZelDatabaseODBCConnection::NoteFailedStatement(conn); }
+    void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) override {
+        TZelDatabaseODBCConnection::NoteFailedStatement(conn, stmt);
+    }
 
 protected:
     QString ConnectionOptions() const override;

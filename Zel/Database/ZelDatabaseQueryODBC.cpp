@@ -1,18 +1,18 @@
 #include "Zel/Database/ZelDatabaseQueryODBC.h"
 
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/ZelDatabaseODBC.h"
 #include "Zel/Database/ZelODBCCall.h"
 #include "Zel/Database/ZelODBCGetData.h"
 #include "Zel/Database/ZelODBCResultFetch.h"
 #include "Zel/Database/ZelSQLStatementKind.h"
 #include "Zel/Database/ZelSQLWait.h"
-#include "Zel/Core/ZelErrors.h"
 
 void TZelDatabaseFieldODBC::LoadValue(TZelFieldValue& value) {
     if (mQuery.EoF()) return;
     if (mLoadedFetch != mQuery.FetchNumber()) {
-        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber), mBinary ? SQL_C_BINARY : SQL_C_CHAR,
-                                        mValue, mLoadedNull))) {
+        if (!SQL_SUCCEEDED(ReadODBCValue(mQuery.Stmt(), SQLUSMALLINT(mColumnNumber),
+                                         mBinary ? SQL_C_BINARY : SQL_C_CHAR, mValue, mLoadedNull))) {
             mQuery.statementFailed();
             ReportODBCDiagnostics(mQuery.Stmt(), SQL_NULL_HANDLE, QString());
             mLoadedNull = true;
@@ -25,7 +25,10 @@ void TZelDatabaseFieldODBC::LoadValue(TZelFieldValue& value) {
 
 TZelDatabaseQueryODBC::TZelDatabaseQueryODBC(const std::shared_ptr<IZelDatabaseODBCInternal>& connection,
                                              bool needResultSet)
-    : mConnection(connection), mConn(connection->GetConn()), mNeedResultSet(needResultSet) {
+    : mConnection(connection), mNeedResultSet(needResultSet) {
+    mRefused = !connection->PrepareStatement();
+    if (mRefused) return;
+    mConn = connection->GetConn();
     if (mConn == SQL_NULL_HANDLE ||
         !ODBCSucceeded(AllocateNewStatement(mConn, mStmt, connection->GetMultipleStatements())))
         throw EZelInternalError(QStringLiteral("Internt fel: AllocateNewStatement misslyckades"));
@@ -57,12 +60,14 @@ void TZelDatabaseQueryODBC::StartRows() {
 }
 
 void TZelDatabaseQueryODBC::Fetch() {
+    if (refused()) return;
     const SQLRETURN rc = SQLFetch(mStmt.Get());
     if (ODBCSucceeded(rc)) {
         mEoF = false;
         ++mRowNumber;
         ++mFetchNumber;
-        for (auto& field : mFields) field->Reset();
+        for (auto& field : mFields)
+            field->Reset();
         return;
     }
     mEoF = true;
@@ -81,7 +86,13 @@ bool TZelDatabaseQueryODBC::ExecuteSQL(const QString& sqlClause) {
     return run();
 }
 
+bool TZelDatabaseQueryODBC::refused() {
+    if (mRefused) mEoF = true;
+    return mRefused;
+}
+
 bool TZelDatabaseQueryODBC::run() {
+    if (refused()) return false;
     TZelSQLWaitCursor waitCursor;
     const QString& sqlClause = mSQL;
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
@@ -99,7 +110,7 @@ bool TZelDatabaseQueryODBC::run() {
 }
 
 void TZelDatabaseQueryODBC::statementFailed() {
-    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn);
+    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn, mStmt.Get());
 }
 
 bool TZelDatabaseQueryODBC::refuseRunningAgain() {
@@ -121,7 +132,8 @@ void TZelDatabaseQueryODBC::First() {
 int TZelDatabaseQueryODBC::Count() {
     if (mRowNumber == 0) return 0;
     if (refuseRunningAgain()) return 0;
-    while (!mEoF) Fetch();
+    while (!mEoF)
+        Fetch();
     const int count = mRowNumber;
     First();
     return count;
@@ -153,6 +165,7 @@ bool TZelDatabaseProcedureODBC::CallStoredProcedure(bool disableErrors, const QS
     TZelODBCCall call(paramArray, rules, connection->GetCurrentUseNullIntegers(),
                       connection->GetCurrentUseNullDoubles());
     ClearFields();
+    if (refused()) return disableErrors;
     mSQL = TZelODBCCall::CallText(name, paramArray.Count());
     mCanRunAgain = false;  // a procedure may change data
     mEoF = true;

@@ -13,12 +13,14 @@ public:
     virtual ~IZelDatabaseODBCInternal() = default;
     virtual SQLHENV GetEnv() = 0;
     virtual SQLHDBC GetConn() = 0;
+    // Before a statement on the selected connection: false when it must not be sent (a lost connection).
+    virtual bool PrepareStatement() = 0;
     virtual SQLHDBC GetStandardConn() = 0;
     virtual bool GetMultipleStatements() = 0;
     virtual bool GetCurrentUseNullIntegers() = 0;
     virtual bool GetCurrentUseNullDoubles() = 0;
     // A statement on conn failed (fails the transaction open there).
-    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
+    virtual void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) = 0;
 };
 
 class TZelDatabaseQueryODBC;
@@ -45,6 +47,7 @@ private:
 class TZelDatabaseQueryODBC : public TZelDatabaseQuery {
 public:
     // Allocates the statement; failure raises "Internt fel: AllocateNewStatement misslyckades".
+    // On a lost connection that may not come back now it allocates nothing and executes nothing.
     TZelDatabaseQueryODBC(const std::shared_ptr<IZelDatabaseODBCInternal>& connection, bool needResultSet);
 
     void ClearFields() override;
@@ -65,7 +68,7 @@ public:
     IZelDatabaseFieldInfoPtr DatabaseFieldInfo(int fieldNumber) override;
 
     SQLHSTMT Stmt() const { return mStmt.Get(); }
-    int RowNumber() const { return mRowNumber; }  // rows fetched since execution, the current one included
+    int RowNumber() const { return mRowNumber; }           // rows fetched since execution, the current one included
     unsigned FetchNumber() const { return mFetchNumber; }  // counts every row fetched in the query's life
     // Tells the connection that a statement of this query failed (a field's read included).
     void statementFailed();
@@ -76,6 +79,8 @@ protected:
     // After a successful execution: the first row, when there are rows at all.
     void StartRows();
     bool refuseRunningAgain();
+    // Reports and returns true when the connection refused this query's statement.
+    bool refused();
 
     std::weak_ptr<IZelDatabaseODBCInternal> mConnection;
     TZelODBCHandle mStmt{SQL_HANDLE_STMT};
@@ -83,6 +88,7 @@ protected:
     bool mNeedResultSet;
     QString mSQL;
     bool mCanRunAgain = false;
+    bool mRefused = false;  // the connection was lost: nothing is sent
     bool mEoF = true;
     int mRowNumber = 0;
     unsigned mFetchNumber = 0;

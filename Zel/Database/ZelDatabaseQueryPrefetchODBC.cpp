@@ -7,15 +7,19 @@
 
 #include <QThread>
 
-
 bool TZelDatabaseQueryPrefetchODBC::AllocateStatement() {
     const auto connection = mConnection.lock();
     if (!connection) return false;
+    if (!connection->PrepareStatement()) {
+        mAllocationFailed = true;
+        return false;
+    }
     for (int attempt = 0;; ++attempt) {
         mConn = connection->GetConn();
         if (mConn != SQL_NULL_HANDLE && ODBCSucceeded(AllocateNewStatement(mConn, mStmt, false))) return true;
         if (attempt == ReconnectAttempts || !connection->CanReConnect()) break;
-        ReportODBCError(QStringLiteral("Cannot allocate new database statement. Reconnecting to database in 0.5 seconds."));
+        ReportODBCError(
+            QStringLiteral("Cannot allocate new database statement. Reconnecting to database in 0.5 seconds."));
         QThread::msleep(500);
         connection->ReConnect();
     }
@@ -46,7 +50,7 @@ bool TZelDatabaseQueryPrefetchODBC::BuildResultSet(TZelDatabaseResult& result, S
 }
 
 void TZelDatabaseQueryPrefetchODBC::statementFailed() {
-    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn);
+    if (const auto connection = mConnection.lock()) connection->NoteFailedStatement(mConn, mStmt.Get());
 }
 
 void TZelDatabaseQueryPrefetchODBC::FinishExecution() {
@@ -62,7 +66,8 @@ bool TZelDatabaseQueryPrefetchODBC::ExecuteSQL(const QString& sqlClause) {
         return false;
     }
     SQLFreeStmt(mStmt.Get(), SQL_CLOSE);
-    const SQLRETURN rc = SQLExecDirectW(mStmt.Get(), ODBCText(ODBCStatementText(WithoutBlobMarker(sqlClause))), SQL_NTS);
+    const SQLRETURN rc =
+        SQLExecDirectW(mStmt.Get(), ODBCText(ODBCStatementText(WithoutBlobMarker(sqlClause))), SQL_NTS);
     if (!ODBCSucceeded(rc) && rc != SQL_NO_DATA) {
         ReportODBCDiagnostics(mStmt.Get(), mConn, sqlClause);
     } else if (IsBlobStatement(sqlClause)) {

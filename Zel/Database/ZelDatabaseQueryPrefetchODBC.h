@@ -12,13 +12,15 @@ class IZelDatabaseODBCPrefetchInternal {
 public:
     virtual ~IZelDatabaseODBCPrefetchInternal() = default;
     virtual SQLHDBC GetConn() = 0;
+    // Before a statement on the selected connection: false when it must not be sent (a lost connection).
+    virtual bool PrepareStatement() = 0;
     virtual bool GetCurrentUseNullIntegers() = 0;
     virtual bool GetCurrentUseNullDoubles() = 0;
     // Whether a lost standard connection may be opened again (it is the one in use and was opened before).
     virtual bool CanReConnect() = 0;
     virtual bool ReConnect() = 0;
     // A statement on conn failed (fails the transaction open there).
-    virtual void NoteFailedStatement(SQLHDBC conn) = 0;
+    virtual void NoteFailedStatement(SQLHDBC conn, SQLHSTMT stmt) = 0;
 };
 using IZelDatabaseODBCPrefetchInternalPtr = std::weak_ptr<IZelDatabaseODBCPrefetchInternal>;
 

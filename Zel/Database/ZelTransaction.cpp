@@ -7,10 +7,13 @@ TZelTransaction::TZelTransaction() : mDatabase(CurrentZelDatabase()) {
     if (!mDatabase) return;
     mAlternate = mDatabase->AlternateConnectionSelected();
     TZelTransactionState& state = mDatabase->TransactionState(mAlternate);
-    mOuter = state.Depth++ == 0;
+    mOuter = state.Depth == 0;
+    // A connection lost earlier comes back before the transaction begins, not inside it.
+    const bool ready = !mOuter || mDatabase->PrepareConnection(mAlternate);
+    ++state.Depth;
     if (mOuter) {
-        state.Failed = false;
-        state.Open = mDatabase->BeginTransaction(mAlternate);
+        state.Failed = !ready;
+        state.Open = ready && mDatabase->BeginTransaction(mAlternate);
     }
     mActive = state.Open;
 }

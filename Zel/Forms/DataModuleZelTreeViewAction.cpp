@@ -187,7 +187,7 @@ void TDataModuleZelTreeViewAction::UpdateActions() {
     }
     // Evaluating the states may read the database: a failure disables the
     // commands and is shown once.
-    const bool ok = RunZelCommand(this, [&] {
+    const bool ok = RunZelCommand(this, QStringLiteral("Uppdatera kommandona"), [&] {
         const bool write = record->HasWriteRights();
         QAction* news[] = {ActionFileNew, ActionFileNew2, ActionFileNew3, ActionFileNew4, ActionFileNew5};
         for (int i = 0; i < 5; ++i) {

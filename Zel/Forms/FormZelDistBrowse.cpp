@@ -144,7 +144,7 @@ void TFormZelDistBrowse::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Once the window is on screen: the services may take a moment to answer.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible()) RunZelCommand(this, [this] { ReloadVersions(); });
+        if (isVisible()) RunZelCommand(this, QStringLiteral("Hämta versionerna"), [this] { ReloadVersions(); });
     });
 }
 

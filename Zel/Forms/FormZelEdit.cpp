@@ -3,6 +3,7 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/FrameZelEdit.h"
+#include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/FrameZelEditCount.h"
 #include "Zel/Forms/FrameZelEditDateTimeByUser.h"
 #include "Zel/Forms/FrameZelEditZelItemJournal.h"
@@ -57,11 +58,6 @@ public:
     }
 };
 
-// What an exception says to the user.
-QString messageOf(const std::exception& error) {
-    const auto* zelError = dynamic_cast<const EZelError*>(&error);
-    return zelError ? zelError->Message() : QString::fromUtf8(error.what());
-}
 }  // namespace
 
 TFormZelEdit::TFormZelEdit(QWidget* owner) : QDialog(owner) {
@@ -186,40 +182,33 @@ void TFormZelEdit::View() {
     exec();
 }
 
+QString TFormZelEdit::commandCaption(const QString& button) const {
+    return windowTitle().isEmpty() ? button : windowTitle() + QStringLiteral(": ") + button;
+}
+
 void TFormZelEdit::okClicked() {
-    for (TFrameZelEdit* frame : frames())
-        if (!frame->Valid()) return;
-    if (mZelAutoEdit) {
-        try {
+    // A save that fails keeps the form open with the message; the user may
+    // correct and try again, or cancel. Nothing of it was written.
+    RunZelCommand(ButtonOK, commandCaption(ButtonOK->text()), [this] {
+        for (TFrameZelEdit* frame : frames())
+            if (!frame->Valid()) return;
+        if (mZelAutoEdit)
             mZelAutoEdit->Save([this] {
                 for (TFrameZelEdit* frame : frames())
                     frame->AfterEdit();
             });
-        } catch (const std::exception& error) {
-            // Nothing was written; the user may correct and try again, or cancel.
-            ShowMessageDialog(messageOf(error));
-            return;
-        }
-    }
-    mSaved = true;
-    if (!mNonModal) {
+        mSaved = true;
+        const TPostNonModalMethod post = mNonModal && mZelAutoEdit ? mZelAutoEdit->PostNonModalMethod : nullptr;
         accept();
-        return;
-    }
-    const TPostNonModalMethod post = mZelAutoEdit ? mZelAutoEdit->PostNonModalMethod : nullptr;
-    accept();
-    if (post) post();
+        if (post) post();
+    });
 }
 
 void TFormZelEdit::reject() {
     // Escape, the window's close button and shut-down end a non-modal edit here.
     if (mNonModal && !mSaved && mZelAutoEdit && mZelAutoEdit->CancelMethod) {
         mSaved = true;  // cancelled once
-        try {
-            mZelAutoEdit->CancelMethod();
-        } catch (const std::exception& error) {
-            ShowMessageDialog(messageOf(error));
-        }
+        RunZelCommand(this, commandCaption(QStringLiteral("Stäng")), [this] { mZelAutoEdit->CancelMethod(); });
     }
     QDialog::reject();
 }

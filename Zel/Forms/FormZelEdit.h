@@ -44,6 +44,8 @@ public slots:
 
 private:
     void okClicked();
+    // A button's command, named after the form: "<caption>: OK".
+    QString commandCaption(const QString& button) const;
     void sizeToFrames();
     void attachFrames();
     void focusFirstControl();

@@ -145,5 +145,5 @@ void TFormZelJournalMessage::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    RunZelCommand(this, [this, paths] { DropFiles(paths); });
+    RunZelCommand(this, QStringLiteral("Lägg till filer"), [this, paths] { DropFiles(paths); });
 }

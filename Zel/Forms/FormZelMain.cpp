@@ -85,7 +85,8 @@ void TFormZelMain::StartUp() {
     if (!reset) SetZoomLevel(settings.GetSettingAsIntegerNoDefault(kZoomLevel));
 
     // A start-up that raises is reported as a failed command is, and ends the start.
-    if (!RunZelCommand(this, [this] { CreateMainFrame(); })) AbandonStart();
+    if (!RunZelCommand(this, QStringLiteral("Starta ") + GetProgramName(), [this] { CreateMainFrame(); }))
+        AbandonStart();
     if (reset || !mFrameZelMain) return;
 
     ReportProgress(95, QStringLiteral("Återställer fönsterposition"));
@@ -175,7 +176,13 @@ TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& 
     if (code != ZELIPC_COPYDATA_GOTOFAVORITE) return {0, Format(QStringLiteral("Fick okänd CopyData-kod (%d)"), code)};
     // Messages are handled while the start-up lets pending events run.
     if (!mFrameZelMain) return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
-    if (!mFrameZelMain->GotoFavorite(CopyDataText(payload))) return {0, QString()};
+    // Finding the favourite reads the tree, which may fail like any command; the
+    // user hears of a failure after the sender has its reply.
+    bool found = false;
+    const TZelCommandOutcome outcome =
+        RunZelCommandTellingLater(&mCopyDataServer, QStringLiteral("Gå till favoriten"),
+                                  [&] { found = mFrameZelMain->GotoFavorite(CopyDataText(payload)); });
+    if (!found) return {0, outcome.Message};
     // The sender cannot bring another program's window forward: the window comes itself.
     if (isMinimized()) showNormal();
     raise();

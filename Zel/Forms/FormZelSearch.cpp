@@ -110,7 +110,7 @@ TFormZelSearch::TFormZelSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
     ConnectZelCommand(EditSearchFor, &QLineEdit::returnPressed, this, [this] { Search(EditSearchFor->text()); });
     ConnectZelCommand(ButtonClear, &QPushButton::clicked, this, [this] { ClearResults(); });
     connect(ListViewResult, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        RunZelCommand(ListViewResult, [this, index] { GotoResult(index.row()); });
+        RunZelCommand(ListViewResult, QStringLiteral("Gå till sökträffen"), [this, index] { GotoResult(index.row()); });
     });
 }
 

@@ -8,6 +8,7 @@
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Core/ZelViewSettings.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Database/ZelTableTypes.h"
@@ -297,6 +298,8 @@ bool TFrameZelMain::ConnectToDatabase() {
     // The start-up chooses the back end and the data sources; the database layer is told.
     SetZelDatabaseSelection(
         DatabaseSelectionFromParameters(CommandLineParameters(), InstallationParameters().DatabasePassword));
+    // Read here, from the workstation's settings: a reconnect cannot read settings kept in the database.
+    SetZelDatabaseConnectTimeout(ZelDatabaseConnectTimeoutSetting().Read());
     mUsedDSN = GetDSN();
     return true;
 }
@@ -372,8 +375,11 @@ void TFrameZelMain::ActionModuleAddViews() {
         if (actions) actions->UpdateActions();
     });
     // The view follows the selection; filling it may fail like any command.
-    tree->SetRefreshViewMethod(
-        [views, tree] { RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); }); });
+    tree->SetRefreshViewMethod([views, tree] {
+        // A selection that changes while the view fills is shown once that is done.
+        RunZelCommandAfterRunning(views, QStringLiteral("Visa den valda noden"),
+                                  [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
+    });
 }
 void TFrameZelMain::ActionModuleAddToolbar() {
     if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);

@@ -94,7 +94,7 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrameZelTree"));
     Model = new TZelTreeModel(this);
     auto* view = new TTreeViewMain(this, [this](const QModelIndex& target, QObject* source) {
-        RunZelCommand(TreeViewMain, [this, target, source] {
+        RunZelCommand(TreeViewMain, QStringLiteral("Dra och släpp"), [this, target, source] {
             TZelTreeRecord* targetRecord = Model->RecordOf(target);
             if (!targetRecord) return;
             if (source == TreeViewMain) {

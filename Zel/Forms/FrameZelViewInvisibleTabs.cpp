@@ -175,7 +175,9 @@ void TFrameZelViewInvisibleTabs::createFrame(const TTabSet& set, TView& view) {
 void TFrameZelViewInvisibleTabs::tabChanged(TTabSet& set) {
     if (mActive != &set) return;
     TZelTreeRecord* shown = mSelectedRecordSource ? mSelectedRecordSource() : nullptr;
-    if (shown) RunZelCommand(set.Tabs, [&] { refreshViewIndex(set, GetCurrentViewIndex(), shown); });
+    if (shown)
+        RunZelCommand(set.Tabs, QStringLiteral("Visa fliken ") + set.Tabs->tabText(set.Tabs->currentIndex()),
+                      [&] { refreshViewIndex(set, GetCurrentViewIndex(), shown); });
     if (mTabChanged) mTabChanged();
 }
 
@@ -292,7 +294,7 @@ void TFrameZelViewInvisibleTabs::AddViewToZelFavorite(TZelFavorite& favorite) co
 bool TFrameZelViewInvisibleTabs::SelectZelFavorite(const TZelTreePath& views) {
     if (!mActive) return false;
     TZelTreeRecord* shown = mSelectedRecordSource ? mSelectedRecordSource() : nullptr;
-    return RunZelCommand(mActive->Tabs, [&] {
+    return RunZelCommand(mActive->Tabs, QStringLiteral("Gå till favoriten"), [&] {
         QTabWidget* tabs = mActive->Tabs;
         const std::vector<TView>* level = &mActive->Views;
         for (const TZelTreePathSegment& segment : views) {

@@ -198,7 +198,7 @@ bool TZelTreeModel::canFetchMore(const QModelIndex& parent) const {
 
 void TZelTreeModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
-    RunZelCommand(this, [this, parent] { FetchChildren(parent); });
+    RunZelCommand(this, QStringLiteral("Öppna noden i trädet"), [this, parent] { FetchChildren(parent); });
 }
 
 QVariant TZelTreeModel::data(const QModelIndex& index, int role) const {

@@ -1,12 +1,14 @@
 #include "Zel/Login/ZelUserInfo.h"
 
-#include "Zel/Records/DatabaseZelCommon.h"
-#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
-#include "Zel/Login/ZelPassword.h"
 #include "Zel/Core/ZelProgram.h"
+#include "Zel/Database/ZelConnectionLoss.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Login/ZelPassword.h"
+#include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Records/ZelLocksLeftBehind.h"
 #include "Zel/Records/ZelRecordProcedure.h"
 #include "Zel/Records/ZelSession.h"
 
@@ -54,7 +56,8 @@ private:
 void callUserProcedure(const QString& name, std::initializer_list<std::int32_t> arguments) {
     std::vector<std::int32_t> values(arguments);
     TZelDatabaseParamArray params;
-    for (std::int32_t& value : values) params.In(value);
+    for (std::int32_t& value : values)
+        params.In(value);
     CallStoredProcedureOrThrow(name, params);
 }
 }  // namespace
@@ -78,8 +81,8 @@ bool TUserInfo::IsOwnAccount(const QString& name) {
 
 TUserInfo::TUserRow TUserInfo::LookUpUser(const QString& condition) {
     TUserRow row;
-    auto query =
-        OpenQuery(QStringLiteral("select ZelUserID,PasswordType,DisableLogin,Administrator from ZelUser where ") + condition);
+    auto query = OpenQuery(
+        QStringLiteral("select ZelUserID,PasswordType,DisableLogin,Administrator from ZelUser where ") + condition);
     if (query->EoF()) return row;
     row.UserID = query->DatabaseField(1)->AsInteger();
     row.PasswordType = query->DatabaseField(2)->AsInteger();
@@ -104,26 +107,22 @@ void TUserInfo::GetCurrentUserID() {
     if (HasCommandLineSwitch(QStringLiteral("UserName"))) mUserName = GetCommandLineValue(QStringLiteral("UserName"));
 
     // Login names compare without regard to case; an exact match comes first.
-    const TUserRow row = LookUpUser(
-        Format(QStringLiteral("lower(LoginName)=lower(%0:s) order by case when LoginName=%0:s then 0 else 1 end,ZelUserID"),
-               QuotedSQLText(mUserName)));
+    const TUserRow row = LookUpUser(Format(
+        QStringLiteral("lower(LoginName)=lower(%0:s) order by case when LoginName=%0:s then 0 else 1 end,ZelUserID"),
+        QuotedSQLText(mUserName)));
     setUserID(row.UserID);
     takeFlags(row);
 
     // Only the account itself may be created or entered without a password.
     const bool ownAccount = IsOwnAccount(mUserName);
-    const bool autoCreate =
-        UserID() == -1 && ownAccount && HasCommandLineSwitch(QStringLiteral("AutoCreateNewUser"));
+    const bool autoCreate = UserID() == -1 && ownAccount && HasCommandLineSwitch(QStringLiteral("AutoCreateNewUser"));
     const bool found = UserID() != -1;
     if (HasCommandLineSwitch(QStringLiteral("Login")) || (found && row.PasswordType != -1) || !ownAccount) {
         setUserID(MethodLoginUser ? MethodLoginUser(mUserName) : -1);
-        if (UserID() == -1)
-            mLoginCancelled = true;
-        else
-            takeFlags(LookUpUser(Format(QStringLiteral("ZelUserID=%d"), UserID())));
+        if (UserID() == -1) mLoginCancelled = true;
+        else takeFlags(LookUpUser(Format(QStringLiteral("ZelUserID=%d"), UserID())));
     }
-    if (autoCreate)
-        CreateUser(mUserName, mUserName, QString(), QString(), QString(), false, -1, QString(), -1, false);
+    if (autoCreate) CreateUser(mUserName, mUserName, QString(), QString(), QString(), false, -1, QString(), -1, false);
 }
 
 void TUserInfo::Load() {
@@ -144,17 +143,40 @@ bool TUserInfo::LogIn() {
     row->AUserID = UserID();
     const bool exists = row->Exists();
     row->LogInDate = ZelNow();
-    if (exists)
-        row->Update();
-    else
-        row->Insert();
+    if (exists) row->Update();
+    else row->Insert();
     mLoggedIn = true;
+    mSessionRestore = std::make_unique<TZelSessionRestoreRegistration>([this](TZelDatabase&, bool alternate) {
+        if (!alternate) restoreSession();
+    });
     return mLoggedIn;
+}
+
+void TUserInfo::restoreSession() {
+    // The locks the program let go of while the connection was away go first; the
+    // rest, whose session ended with the old connection, move to the new one. A
+    // lock another user took meanwhile stays his.
+    ReleaseZelLocksLeftBehind();
+    const int session = GetSQLInteger(QStringLiteral("select ZelLockSession()"));
+    if (session == -1 ||
+        !ExecuteSQLFormat(
+            QStringLiteral(
+                "update ZelLock set LockSession=%d where UserID=%d and not ZelLockSessionAlive(LockSession)"),
+            session, UserID()))
+        qCWarning(lcLogin) << "the record locks could not be moved to the new session";
+    auto row = TZelLoggedInUser::New();
+    row->AUserID = UserID();
+    if (!row->Exists()) {
+        row->LogInDate = ZelNow();
+        row->Insert();
+    }
+    qCInfo(lcLogin) << "the session of" << mUserName << "is back";
 }
 
 void TUserInfo::LogOut() {
     if (UserID() == -1) throw EZelInternalError(QStringLiteral("TUserInfo.Logout: mUserID=noValue"));
     if (!mLoggedIn) return;
+    mSessionRestore.reset();
     callUserProcedure(QStringLiteral("DeleteZelLoggedInUser"), {UserID()});
     mLoggedIn = false;
     ZelSession().Clear();
@@ -172,10 +194,8 @@ bool TUserInfo::GoSingleUser() {
         granted = CallStoredProcedure(true, QStringLiteral("GetZelLoggedInUserLock"), params) && lockOK == 1;
     }
     if (!granted) return false;
-    if (GetSQLInteger(QStringLiteral("select count(*) from ZelLoggedInUser")) == 1)
-        mSingleUser = true;
-    else
-        callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, UserID()});
+    if (GetSQLInteger(QStringLiteral("select count(*) from ZelLoggedInUser")) == 1) mSingleUser = true;
+    else callUserProcedure(QStringLiteral("ReleaseZelLoggedInUserLock"), {0, UserID()});
     return mSingleUser;
 }
 

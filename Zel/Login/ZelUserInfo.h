@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class TZelSessionRestoreRegistration;
 
 struct TNewUserInfo {
     QString LoginName;
@@ -52,7 +55,10 @@ public:
     // The second login pass: the new-user dialog for an unknown account, and
     // the locks left by an earlier run of the user are released.
     void Load();
-    // Writes the login row (updated when one exists).
+    // Writes the login row (updated when one exists). While logged in, a
+    // product connection opened again after it was lost gets the session back:
+    // the user's record locks (the single-user lock among them) move to the
+    // new session, and the login row is written again should it be gone.
     bool LogIn();
     // Deletes the login row; the user is forgotten and the session cleared.
     void LogOut();
@@ -91,6 +97,7 @@ private:
     static TUserRow LookUpUser(const QString& condition);
     void takeFlags(const TUserRow& row);
     static void setUserID(int userID);
+    void restoreSession();
 
     struct TUserNames {
         QString LoginName;
@@ -109,6 +116,7 @@ private:
     bool mAdministrator = false;
     bool mLoginCancelled = false;
     bool mCreatedThisRun = false;
+    std::unique_ptr<TZelSessionRestoreRegistration> mSessionRestore;
 };
 
 // The process's current user (created on first use) and its end. Tests free

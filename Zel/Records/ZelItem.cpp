@@ -3,6 +3,7 @@
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/ZelLocksLeftBehind.h"
 #include "Zel/Records/ZelRecordProcedure.h"
 
 #include <cmath>
@@ -115,7 +116,8 @@ void TZelItem::FetchColumnsFromQuery(TZelQuery& query, int firstField) {
 
 QString TZelItem::ColumnSelectList(const QString& alias) const {
     QStringList names;
-    for (const TZelColumn& column : Columns().All()) names << alias + u'.' + column.Name;
+    for (const TZelColumn& column : Columns().All())
+        names << alias + u'.' + column.Name;
     return names.join(u',');
 }
 
@@ -154,7 +156,11 @@ bool TZelItem::GetLock() {
     std::int32_t lockOK = 0;
     TZelDatabaseParamArray params;
     params.In(key).In(user).Out(lockOK);
-    if (!CallStoredProcedure(true, LockProcedureName(), params)) return false;
+    if (!CallStoredProcedure(true, LockProcedureName(), params)) {
+        // Lost with the connection, the lock may have been granted all the same.
+        NoteZelLockIfConnectionLost(ReleaseLockProcedureName(), key, user);
+        return false;
+    }
     return lockOK == 1;
 }
 
@@ -164,7 +170,12 @@ bool TZelItem::ReleaseLock() {
     std::int32_t user = CurrentUserID();
     TZelDatabaseParamArray params;
     params.In(key).In(user);
-    callOrThrow(ReleaseLockProcedureName(), params);
+    try {
+        callOrThrow(ReleaseLockProcedureName(), params);
+    } catch (const EZelError&) {
+        // Cut off with the connection: released once it is open again.
+        if (!NoteZelLockIfConnectionLost(ReleaseLockProcedureName(), key, user)) throw;
+    }
     return true;
 }
 
@@ -181,20 +192,23 @@ bool TZelItem::OKToDelete() {
 // --- The standard procedure family -----------------------------------------------
 
 void TZelItem::Clear() {
-    for (const TZelColumn& column : Columns().All()) column.SetEmpty(*this);
+    for (const TZelColumn& column : Columns().All())
+        column.SetEmpty(*this);
 }
 
 void TZelItem::Insert() {
     if (Columns().Empty()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, false);
+    for (const TZelColumn& column : Columns().All())
+        addColumnParam(params, *this, column, false);
     callOrThrow(QStringLiteral("Insert") + GetTableName(), params);
 }
 
 void TZelItem::Update() {
     if (Columns().Empty() || !HasUpdateProcedure()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, false);
+    for (const TZelColumn& column : Columns().All())
+        addColumnParam(params, *this, column, false);
     callOrThrow(QStringLiteral("Update") + GetTableName(), params);
 }
 
@@ -214,14 +228,16 @@ void TZelItem::UpdateAll() {
 void TZelItem::Delete() {
     if (Columns().Empty()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *this, *key, false);
+    for (const TZelColumn* key : Columns().Keys())
+        addColumnParam(params, *this, *key, false);
     callOrThrow(QStringLiteral("Delete") + GetTableName(), params);
 }
 
 void TZelItem::Fetch() {
     if (Columns().Empty() || !HasFetchProcedure()) return;
     TZelDatabaseParamArray params;
-    for (const TZelColumn& column : Columns().All()) addColumnParam(params, *this, column, !column.Key);
+    for (const TZelColumn& column : Columns().All())
+        addColumnParam(params, *this, column, !column.Key);
     callOrThrow(QStringLiteral("Fetch") + GetTableName(), params);
 }
 
@@ -229,14 +245,16 @@ bool TZelItem::Exists() {
     if (Columns().Empty()) return false;
     std::int32_t result = 0;
     TZelDatabaseParamArray params;
-    for (const TZelColumn* key : Columns().Keys()) addColumnParam(params, *this, *key, false);
+    for (const TZelColumn* key : Columns().Keys())
+        addColumnParam(params, *this, *key, false);
     params.Out(result);
     callOrThrow(QStringLiteral("Exists") + GetTableName(), params);
     return result == 1;
 }
 
 void TZelItem::SaveKey() {
-    for (const TZelColumn* key : Columns().Keys()) key->CopyToOld(*this);
+    for (const TZelColumn* key : Columns().Keys())
+        key->CopyToOld(*this);
 }
 
 QDateTime TZelItem::GetStartDate() const { return NullDate(); }
@@ -308,6 +326,7 @@ QString TZelItem::ListKey() const {
         }
     };
     QString key = part(0);
-    for (int i = 1; i < GetNumberOfKeyParts(); ++i) key += u'|' + part(i);
+    for (int i = 1; i < GetNumberOfKeyParts(); ++i)
+        key += u'|' + part(i);
     return key;
 }

@@ -91,6 +91,8 @@ public:
     // GetNextPrimaryKey for work that cannot go on without a key: throws
     // "<key procedure> misslyckades" rather than write under an old key.
     void RequireNextPrimaryKey();
+    // A lock call cut off with the connection leaves the lock to be released
+    // once it is open again (ZelLocksLeftBehind.h); such a release counts as done.
     virtual bool GetLock();
     virtual bool ReleaseLock();
     virtual bool OKToDelete();
@@ -169,7 +171,9 @@ public:
     void SetAttributeValueAsDate(const QString& attributeName, const QDateTime& newValue);
     void SetAttributeValueAsBoolean(const QString& attributeName, bool newValue);
     bool HasAttributeValues() const { return mAttributeValues != nullptr; }
-    const std::map<QString, std::unique_ptr<TAttributeValue>>* AttributeValues() const { return mAttributeValues.get(); }
+    const std::map<QString, std::unique_ptr<TAttributeValue>>* AttributeValues() const {
+        return mAttributeValues.get();
+    }
 
     // Runs Clear and ConfigureItem: what creating a record through its class
     // does. A class with a key counter starts with its table type code.
@@ -185,9 +189,15 @@ protected:
     virtual bool HasFetchProcedure() const { return Columns().HasNonKeys(); }
     virtual bool HasUpdateProcedure() const { return Columns().HasNonKeys(); }
     // Procedure names where a table departs from <verb><Table>.
-    virtual QString NextKeyProcedureName() const { return QStringLiteral("GetNext") + GetTableName() + QStringLiteral("Code"); }
-    virtual QString LockProcedureName() const { return QStringLiteral("Get") + GetTableName() + QStringLiteral("Lock"); }
-    virtual QString ReleaseLockProcedureName() const { return QStringLiteral("Release") + GetTableName() + QStringLiteral("Lock"); }
+    virtual QString NextKeyProcedureName() const {
+        return QStringLiteral("GetNext") + GetTableName() + QStringLiteral("Code");
+    }
+    virtual QString LockProcedureName() const {
+        return QStringLiteral("Get") + GetTableName() + QStringLiteral("Lock");
+    }
+    virtual QString ReleaseLockProcedureName() const {
+        return QStringLiteral("Release") + GetTableName() + QStringLiteral("Lock");
+    }
     // Whether GetLock/ReleaseLock call the table's lock procedures.
     virtual bool HasLockProcedures() const { return ItemClass().HasKeyCounter(); }
     // The condition that replaces "1=1" in the list statements (the rights filter).
@@ -228,17 +238,17 @@ private:
 //   class TZelItemCompany : public TZelItemOrganization {
 //       ZEL_ITEM_CLASS_OF_TABLE(TZelItemCompany, KeyCounter, "Organization") ... };
 #define ZEL_ITEM_CLASS(ClassName, keySource) ZEL_ITEM_CLASS_OF_TABLE(ClassName, keySource, "")
-#define ZEL_ITEM_CLASS_OF_TABLE(ClassName, keySource, tableName)                                          \
-public:                                                                                                   \
-    static const TZelItemClass& Class() {                                                                 \
-        static const TZelItemClass itemClass(                                                             \
-            QStringLiteral(#ClassName), TZelKeySource::keySource,                                         \
-            []() { return std::unique_ptr<TZelItem>(new ClassName()); }, QStringLiteral(tableName));      \
-        return itemClass;                                                                                 \
-    }                                                                                                     \
-    const TZelItemClass& ItemClass() const override { return Class(); }                                   \
-    static std::unique_ptr<ClassName> New() {                                                             \
-        return std::unique_ptr<ClassName>(static_cast<ClassName*>(Class().Create().release()));           \
-    }                                                                                                     \
-                                                                                                          \
+#define ZEL_ITEM_CLASS_OF_TABLE(ClassName, keySource, tableName)                                     \
+public:                                                                                              \
+    static const TZelItemClass& Class() {                                                            \
+        static const TZelItemClass itemClass(                                                        \
+            QStringLiteral(#ClassName), TZelKeySource::keySource,                                    \
+            []() { return std::unique_ptr<TZelItem>(new ClassName()); }, QStringLiteral(tableName)); \
+        return itemClass;                                                                            \
+    }                                                                                                \
+    const TZelItemClass& ItemClass() const override { return Class(); }                              \
+    static std::unique_ptr<ClassName> New() {                                                        \
+        return std::unique_ptr<ClassName>(static_cast<ClassName*>(Class().Create().release()));      \
+    }                                                                                                \
+                                                                                                     \
 private:

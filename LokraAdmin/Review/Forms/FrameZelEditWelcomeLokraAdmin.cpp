@@ -102,7 +102,7 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
         auto* box = new QCheckBox(ReadingStatusName(codes[i]), this);
         statusGrid->addWidget(box, i % half, i / half);
         mStatusBoxes.emplace_back(codes[i], box);
-        connect(box, &QCheckBox::toggled, this, [this] { RunZelCommand(this, [this] { ReloadReadings(); }); });
+        connect(box, &QCheckBox::toggled, this, [this] { RunZelCommand(this, QStringLiteral("Visa avläsningar"), [this] { ReloadReadings(); }); });
     }
     ButtonStatusesAll = new QPushButton(QStringLiteral("Alla"), this);
     ButtonStatusesNone = new QPushButton(QStringLiteral("Ingen"), this);

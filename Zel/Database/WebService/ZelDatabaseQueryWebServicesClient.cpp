@@ -31,48 +31,43 @@ TZelDatabaseQueryWebServicesClient::TZelDatabaseQueryWebServicesClient(
 
 template <class R, class Call>
 std::optional<R> TZelDatabaseQueryWebServicesClient::CallWithReconnect(Call call) {
-    const auto first = mConnection.lock();
-    if (!first) return std::nullopt;
-    const quint64 number = first->NextRequestNumber();
-    bool mayHaveRun = false;  // an attempt may have reached the service: never run it on a new session
+    const auto connection = mConnection.lock();
+    if (!connection) return std::nullopt;
+    TZelDatabase& database = connection->GetZelDatabase();
+    const bool alternate = database.AlternateConnectionSelected();
+    const quint64 number = connection->NextRequestNumber();
     bool resent = false;      // sent once more on its session, with its number
+    bool reopened = false;    // sent on a session opened anew
+    bool mayHaveRun = false;  // an attempt may have reached the service
     for (;;) {
-        const auto connection = mConnection.lock();
-        if (!connection) return std::nullopt;
+        if (!database.PrepareConnection(alternate)) return std::nullopt;
         TZelDatabaseWebServicesSoap* service = connection->GetZelDatabaseWebServices();
         const TZelDatabaseSessionID session = connection->GetZelDatabaseSessionID();
-        QString reason;
         if (!service || session == 0) {
-            if (!connection->SessionLost()) {
-                reportError(QStringLiteral("Ingen förbindelse med databasservern"));
-                return std::nullopt;
-            }
-            reason = QStringLiteral("ingen session");  // an earlier reconnect failed
-        } else try {
+            reportError(QStringLiteral("Ingen förbindelse med databasservern"));
+            return std::nullopt;
+        }
+        try {
             service->SetRequestNumber(number);
             std::optional<R> answer = call(*service, ZelSessionPrefix(session));
             if (answer) return answer;
-            reason = QStringLiteral("Database call failed");
-            mayHaveRun = true;
+            // An answer without its result: the call may have run.
+            reportError(QStringLiteral("Database call failed"));
+            database.ConnectionLost(alternate, true);
+            return std::nullopt;
         } catch (const EZelSoapError& e) {
-            if (refusedRequest(e)) {
-                reportError(e.Message());
-                return std::nullopt;
-            }
-            reason = e.Message();
+            reportError(e.Message());
+            if (refusedRequest(e)) return std::nullopt;
             // No connection, or a session the service no longer has: nothing ran.
-            if (!e.NotDelivered() && e.Kind() != EZelSoapError::TKind::Fault) {
-                mayHaveRun = true;
-                if (!resent) {
-                    resent = true;
-                    continue;
-                }
+            mayHaveRun = mayHaveRun || !(e.NotDelivered() || e.Kind() == EZelSoapError::TKind::Fault);
+            if (mayHaveRun && !resent) {
+                resent = true;
+                continue;
             }
+            database.ConnectionLost(alternate, mayHaveRun);
+            if (mayHaveRun || reopened) return std::nullopt;
+            reopened = true;
         }
-        ShowMessageDialog(Format(QStringLiteral("Har tappat förbindelsen med databasservern (%s). Försöker koppla upp igen!"),
-                                 reason));
-        const bool reconnected = connection->ReConnect();
-        if (mayHaveRun || (!reconnected && connection->ReConnectRefused())) return std::nullopt;
     }
 }
 

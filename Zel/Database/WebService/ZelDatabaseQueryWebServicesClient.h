@@ -1,16 +1,14 @@
 #pragma once
 // Queries and procedure calls of the web-service back end. Each names its
-// session by the prefix of its statement or procedure name, and runs in a
-// loop that survives a lost service: when a call cannot be made, the user
-// sees "Har tappat förbindelsen med databasservern (…). Försöker koppla upp
-// igen!" once per failed attempt and the sessions are opened anew. A call
-// that certainly never reached the service (no connection, or a session the
-// service no longer has) is made again. One whose answer was lost on the way
-// is sent once more at once with its number, which the service answers from
-// what it did (a connection it had closed, a network blip); when that fails
-// too the call may have run, so it is reported as failed, never as done and
-// never run on a new session. A call the service refused for another reason
-// is reported and fails.
+// session by the prefix of its statement or procedure name. A call whose
+// answer was lost on the way is sent once more at once with its number,
+// which the service answers from what it did (a network blip); when that
+// fails too the call may have run: it is reported as failed, never as done,
+// and the connection counts as lost (ZelConnectionLoss.h), to come back with
+// the next command. A call that certainly never reached the service (no
+// connection, or a session the service no longer has) is made once more on
+// a session opened anew, when the rules let the connection come back now. A
+// call the service refused for what it is is reported and fails.
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseQueryPrefetch.h"
 

@@ -41,6 +41,8 @@ public:
     explicit TZelDatabaseWebServicesSoap(const QString& endpoint);
 
     const TZelSoapClient& Client() const { return mClient; }
+    // How long the next calls may take (Timeout unless set).
+    void SetTimeout(std::chrono::milliseconds timeout) { mClient.SetTimeout(timeout); }
     // The key of the session the next requests name.
     void SetSessionKey(const QByteArray& key);
     // The number of the next statement (0: none).

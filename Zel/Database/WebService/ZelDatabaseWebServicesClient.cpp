@@ -1,6 +1,7 @@
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 
 #include "Zel/Database/WebService/ZelDatabaseQueryWebServicesClient.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseBackEnds.h"
 #include "Zel/Services/ZelWsdl.h"
 
@@ -87,11 +88,14 @@ bool TZelDatabaseWebServicesClient::MakeDatabaseConnection(const QString& dsn, c
     mStandard.DSN = dsn;
     mStandard.Login = login;
     mStandard.Password = password;
-    return connectDatabase(mStandard);
+    if (!connectDatabase(mStandard)) return false;
+    ConnectionOpened(false);
+    return true;
 }
 
 void TZelDatabaseWebServicesClient::CloseDatabaseConnection() {
     CloseAlternateDatabaseConnection();
+    ConnectionClosed(false);
     if (mService && mStandard.Connected) {
         try {
             mService->SetSessionKey(mStandard.Key);
@@ -111,10 +115,13 @@ bool TZelDatabaseWebServicesClient::MakeAlternateDatabaseConnection(const QStrin
     mAlternate.Login = login;
     mAlternate.Password = password;
     // Both must succeed: a session without its database is no connection.
-    return openSession(mAlternate) && connectDatabase(mAlternate);
+    if (!openSession(mAlternate) || !connectDatabase(mAlternate)) return false;
+    ConnectionOpened(true);
+    return true;
 }
 
 void TZelDatabaseWebServicesClient::CloseAlternateDatabaseConnection() {
+    ConnectionClosed(true);
     endSession(mAlternate);
     mAlternate.DSN.clear();
     mCurrentConnectionIsAlternate = false;
@@ -133,6 +140,7 @@ bool TZelDatabaseWebServicesClient::ReConnect() {
     endSession(mStandard);
     try {
         mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
+        mService->SetTimeout(std::chrono::seconds(ZelDatabaseConnectTimeout()));
         if (!openSession(mStandard) || !connectDatabase(mStandard)) return false;
         // The alternate connection comes back too, else its statements would
         // name a session the server no longer has, for ever.
@@ -143,6 +151,26 @@ bool TZelDatabaseWebServicesClient::ReConnect() {
         return false;
     } catch (const EZelError& e) {
         qCInfo(lcWebServicesClient) << "reconnecting:" << e.Message();
+        return false;
+    }
+}
+
+bool TZelDatabaseWebServicesClient::ReConnectConnection(bool alternate) {
+    if (!alternate) {
+        const bool reconnected = ReConnect();
+        if (mService) mService->SetTimeout(TZelDatabaseWebServicesSoap::Timeout);
+        return reconnected;
+    }
+    if (!mService || mAlternate.DSN.isEmpty()) return false;
+    endSession(mAlternate);
+    try {
+        mService->SetTimeout(std::chrono::seconds(ZelDatabaseConnectTimeout()));
+        const bool reconnected = openSession(mAlternate) && connectDatabase(mAlternate);
+        mService->SetTimeout(TZelDatabaseWebServicesSoap::Timeout);
+        return reconnected;
+    } catch (const EZelError& e) {
+        mService->SetTimeout(TZelDatabaseWebServicesSoap::Timeout);
+        qCInfo(lcWebServicesClient) << "reconnecting the alternate session:" << e.Message();
         return false;
     }
 }

@@ -71,6 +71,11 @@ public:
     bool ReConnect() override;
     bool ReConnectRefused() override { return mReConnectRefused; }
 
+protected:
+    // A new session for the connection (the standard one on a new client,
+    // with the alternate one when it was open), within the connect timeout.
+    bool ReConnectConnection(bool alternate) override;
+
 private:
     struct TSession {
         TZelDatabaseSessionID ID = 0;

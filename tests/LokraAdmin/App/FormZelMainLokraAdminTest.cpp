@@ -55,6 +55,7 @@ struct TTestFrameConfig {
     bool raisingAbout = false;    // the About action's handler raises
 };
 const QString kRaised = QStringLiteral("GetZelUsers misslyckades");
+const QString kRaisingFavorite = QStringLiteral("Träd\\Oläslig");
 TTestFrameConfig gFrame;
 QList<std::pair<int, QString>> gProgress;
 QStringList gMessages;
@@ -94,6 +95,7 @@ protected:
     void AfterInit() override { ++gFrame.afterInits; }
     bool SelectFavoritePath(const QString& path, int, int) override {
         gFrame.triedFavorites << path;
+        if (path == kRaisingFavorite) throw EZelError(kRaised);  // the tree could not be read
         return gFrame.favoriteFound;
     }
 };
@@ -673,6 +675,8 @@ private slots:
                                          << "" << QStringList{"Träd\\Nod"};
         QTest::newRow("favourite not found")
             << true << 10000 << CopyDataFromText(QStringLiteral("Träd")) << false << 0 << "" << QStringList{"Träd"};
+        QTest::newRow("favourite raises") << true << 10000 << CopyDataFromText(kRaisingFavorite) << true << 0 << kRaised
+                                          << QStringList{kRaisingFavorite};
         QTest::newRow("ends at a zero character")
             << true << 10000 << CopyDataFromText(QStringLiteral("AB") + QChar(0) + QStringLiteral("C")) << true << 1
             << "" << QStringList{"AB"};

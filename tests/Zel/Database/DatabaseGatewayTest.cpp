@@ -4,6 +4,8 @@
 #include "BackEndTestDatabase.h"
 
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
+#include "Zel/Database/ZelConnectionLoss.h"
+#include "Zel/Database/ZelDatabaseSwitches.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QCoreApplication>
@@ -152,8 +154,6 @@ TEST_F(DatabaseGateway, IdleSessionsEnd) {
 }
 
 namespace {
-const QString kLost = QStringLiteral("Har tappat förbindelsen med databasservern");
-
 // The thread's web-service back end on the test database, with the back office as its alternate connection.
 class WebServiceClient : public DatabaseGateway {
 protected:
@@ -172,29 +172,28 @@ protected:
 }  // namespace
 
 TEST_F(WebServiceClient, ReconnectsWhenTheGatewayComesBack) {
-    for (int downFor : {1, 2}) {
-        SCOPED_TRACE(downFor);
-        TScriptedMessageBoxScope box;
-        box->Answerer = [&](const QString&) -> TScriptedMessageBox::TAnswer {
-            if (box->Shown.size() == downFor) gateway->Start();
-            return mrOk;
-        };
-        gateway->Kill();
-        EXPECT_EQ(GetSQLInteger("select 42"), 42) << "the statement runs once the gateway is back";
-        ASSERT_EQ(box->Shown.size(), downFor) << "one message per failed attempt";
-        EXPECT_TRUE(box->Shown.first().startsWith(kLost + QStringLiteral(" ("))) << box->Shown.first().toStdString();
-        EXPECT_TRUE(box->Shown.first().endsWith(QStringLiteral("). Försöker koppla upp igen!")));
+    TScriptedMessageBoxScope box;
+    gateway->Kill();
+    {
+        const TZelCommandScope command;
+        TZelHideSQLErrors quiet;
+        EXPECT_EQ(GetSQLInteger("select 42"), -1) << "fails while the gateway is away, without waiting for it";
+        EXPECT_TRUE(ZelConnectionOutage().TakeNote(command.Command()).Any());
+    }
+    gateway->Start();
+    QThread::msleep(TZelConnectionOutage::QuietMilliseconds + 200);
+    {
+        const TZelCommandScope command;
+        EXPECT_EQ(GetSQLInteger("select 42"), 42) << "the next command runs once the gateway is back";
         TZelAlternateConnection alternate;
         EXPECT_EQ(GetSQLInteger("select 7"), 7) << "the alternate connection came back too";
+        EXPECT_FALSE(ZelConnectionOutage().TakeNote(command.Command()).Any());
     }
+    EXPECT_TRUE(box->Shown.isEmpty()) << "the back end shows nothing; the command runner tells the user";
 }
 
 TEST_F(WebServiceClient, AStatementCutOffIsReportedAsFailed) {
     TScriptedMessageBoxScope box;
-    box->Answerer = [&](const QString&) -> TScriptedMessageBox::TAnswer {
-        gateway->Start();
-        return mrOk;
-    };
     // Once the statement runs on the server, the gateway dies under it.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -204,11 +203,16 @@ TEST_F(WebServiceClient, AStatementCutOffIsReportedAsFailed) {
         }
     });
     watch.start(20);
-    EXPECT_FALSE(ExecuteSQL("insert into Note(Text) select 'avbruten' from pg_sleep(1)")) << "never reported as done";
-    EXPECT_EQ(box->Shown.size(), 1);
+    {
+        const TZelCommandScope command;
+        EXPECT_FALSE(ExecuteSQL("insert into Note(Text) select 'avbruten' from pg_sleep(1)")) << "never reported as done";
+        EXPECT_TRUE(ZelConnectionOutage().TakeNote(command.Command()).Lost);
+    }
+    EXPECT_TRUE(box->Shown.isEmpty());
     while (db->Value("select count(*) from pg_stat_activity where query like 'insert into Note%avbruten%'").toInt() > 0)
         QThread::msleep(50);
     EXPECT_LE(notes(), 1) << "not sent again";
+    gateway->Start();
     EXPECT_EQ(GetSQLInteger("select 5"), 5) << "the back end goes on with the gateway that came back";
 }
 

@@ -1,6 +1,8 @@
 // Commands through the runner, on real widgets: whatever a handler raises is
 // shown and logged and the window goes on; a dialog whose OK fails stays
 // open; a command still running is not started a second time.
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
@@ -8,7 +10,6 @@
 #include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Forms/ZelLogWindow.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/Core/ZelErrors.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -74,11 +75,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("record error") << TRaise([] { throw EZelError(QStringLiteral("InsertReading misslyckades")); })
                                       << "InsertReading misslyckades";
-        QTest::newRow("internal error")
-            << TRaise([] { throw EZelInternalError(QStringLiteral("Internt fel: TFrameZelMain.Init körs igen!")); })
-            << "Internt fel: TFrameZelMain.Init körs igen!";
-        QTest::newRow("standard exception") << TRaise([] { throw std::out_of_range("vector::at"); })
-                                            << "Internt fel: vector::at";
+        QTest::newRow("internal error") << TRaise([] {
+            throw EZelInternalError(QStringLiteral("Internt fel: TFrameZelMain.Init körs igen!"));
+        }) << "Internt fel: TFrameZelMain.Init körs igen!";
+        QTest::newRow("standard exception")
+            << TRaise([] { throw std::out_of_range("vector::at"); }) << "Internt fel: vector::at";
         QTest::newRow("anything else") << TRaise([] { throw 42; }) << "Internt fel: okänt undantag";
     }
     void aFailingActionIsShownAndTheWindowGoesOn() {
@@ -96,7 +97,7 @@ private slots:
 
         failing->trigger();
         QCOMPARE(mMessages, QStringList{message});
-        QVERIFY(LogText().contains(QStringLiteral("Fel:  Kommandot ActionFailing misslyckades: ") + message));
+        QVERIFY(LogText().contains(QStringLiteral("Fel:  Kommandot \"Fel\" misslyckades: ") + message));
         QVERIFY(window.isVisible());
         other->trigger();
         QCOMPARE(otherRuns, 1);
@@ -114,6 +115,84 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(mMessages.size(), 1);
+    }
+
+    void aCommandIsNamedByWhatTheUserUsed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("accelerator") << "&Skicka till Kvarn"
+                                     << "Skicka till Kvarn";
+        QTest::newRow("ellipsis") << "Inställningar..."
+                                  << "Inställningar";
+        QTest::newRow("ampersand") << "Ut && in"
+                                   << "Ut & in";
+    }
+    void aCommandIsNamedByWhatTheUserUsed() {
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QAction action(text);
+        QPushButton button(text);
+        QCOMPARE(ZelCommandCaption(&action), caption);
+        QCOMPARE(ZelCommandCaption(&button), caption);
+        QAction unnamed;
+        unnamed.setObjectName(QStringLiteral("ActionUtanText"));
+        QCOMPARE(ZelCommandCaption(&unnamed), QStringLiteral("ActionUtanText"));
+    }
+
+    // The database layer notes what the connections went through while a command
+    // runs; the runner tells the user once per outage, by the command's name.
+    void aLostConnectionIsToldOncePerOutageByTheCommandsName() {
+        TZelConnectionOutage& outage = ZelConnectionOutage();
+        outage.Reconnected();
+        QAction send(QStringLiteral("&Skicka till Kvarn"));
+        QAction approve(QStringLiteral("&Godkänn"));
+        ConnectZelCommand(&send, &QAction::triggered, this, [&] {
+            outage.ConnectionLost(true);
+            throw EZelError(QStringLiteral("UpdateReading misslyckades"));
+        });
+        ConnectZelCommand(&approve, &QAction::triggered, this, [&] {
+            outage.Refused();
+            throw EZelError(QStringLiteral("UpdateReading misslyckades"));
+        });
+        send.trigger();
+        QCOMPARE(mMessages.size(), 1);
+        QVERIFY2(mMessages[0].startsWith(QStringLiteral("Förbindelsen med databasen bröts under \"Skicka till Kvarn\". "
+                                                        "Inget av det som \"Skicka till Kvarn\" ändrade har sparats.")),
+                 qPrintable(mMessages[0]));
+        QVERIFY(!mMessages[0].contains(QStringLiteral("UpdateReading")));
+        QVERIFY(LogText().contains(
+            QStringLiteral("Kommandot \"Skicka till Kvarn\" misslyckades: UpdateReading misslyckades")));
+        approve.trigger();  // at once: the same breath as the message
+        QCOMPARE(mMessages.size(), 1);
+        QTest::qWait(TZelConnectionOutage::QuietMilliseconds + 100);
+        approve.trigger();
+        QCOMPARE(mMessages.size(), 2);
+        QCOMPARE(mMessages[1], QStringLiteral("Databasen går fortfarande inte att nå. \"Godkänn\" gjordes inte."));
+        outage.Reconnected();
+        send.trigger();  // a new outage is told again
+        QCOMPARE(mMessages.size(), 3);
+        outage.Reconnected();
+    }
+
+    void aRefreshThatArrivesDuringAnotherRunsAfterIt() {
+        QObject views;
+        QStringList shown;
+        const auto refresh = [&](const QString& node) {
+            RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"), [&, node] {
+                shown << node;
+                if (node == u"första") {
+                    // Selections that arrive while the view fills: only the last one counts.
+                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"),
+                                              [&] { shown << "andra"; });
+                    RunZelCommandAfterRunning(&views, QStringLiteral("Visa den valda noden"),
+                                              [&] { shown << "tredje"; });
+                }
+            });
+        };
+        refresh(QStringLiteral("första"));
+        QCOMPARE(shown, (QStringList{"första", "tredje"}));
+        QVERIFY(!ZelCommandRunning(&views));
+        QVERIFY(mMessages.isEmpty());
     }
 
     void aRunningCommandIsNotStartedAgain() {

@@ -1,27 +1,34 @@
 #include "LoginDatabase.h"
 
-#include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Records/ACL/DatabaseZelACL.h"
-#include "Zel/Records/CurrentUserID.h"
-#include "Zel/Records/ZelSession.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
-#include "Zel/Login/ZelLogin.h"
-#include "Zel/Login/ZelPassword.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/Upgrade/ZelUpgradeUser.h"
+#include "Zel/Database/ZelConnectionLoss.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSwitches.h"
+#include "Zel/Login/ZelLogin.h"
+#include "Zel/Login/ZelPassword.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/CurrentUserID.h"
+#include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Records/ZelSession.h"
 
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestRoles.h"
+
+#include <QThread>
 
 namespace {
-const QString kOfferAdministrator = QStringLiteral("Det finns ännu ingen administratör för programmet. Vill du bli det?");
+const QString kOfferAdministrator =
+    QStringLiteral("Det finns ännu ingen administratör för programmet. Vill du bli det?");
 const QString kProductSwitches = QStringLiteral("/AutoCreateNewUser /AdminCheck /SilentAdminCheckFail");
 
 // One start of a program: both login passes, with the dialogs answered by the test.
 struct TStart {
-    QStringList askedLogin;     // default names the login dialog was shown with
-    QStringList askedNewUser;   // login names the new-user dialog was shown for
+    QStringList askedLogin;    // default names the login dialog was shown with
+    QStringList askedNewUser;  // login names the new-user dialog was shown for
     std::function<int(const QString&)> loginAnswer = [](const QString&) { return -1; };
     std::function<bool(TNewUserInfo&)> newUserAnswer = [](TNewUserInfo&) { return false; };
     bool firstPass = false;
@@ -72,7 +79,8 @@ TEST_F(CurrentUser, UnknownAccountGivesItsNamesAndMayBecomeTheFirstAdministrator
     EXPECT_EQ(Database().Value(QStringLiteral("select concat_ws('|',LoginName,FirstName,LastName,Position,Department,"
                                               "coalesce(PasswordType,-1),Administrator) from ZelUser")),
               account() + QStringLiteral("|Åsa|Öberg|Mätchef|Drift|-1|1"));
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelGroupUser where AGroupID=-1000001 and AUserID=%1").arg(id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelGroupUser where AGroupID=-1000001 and AUserID=%1").arg(id)),
+              1);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1").arg(id)), 1);
     UserInfo().LogOut();
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser")), 0);
@@ -110,7 +118,8 @@ TEST_F(CurrentUser, WithAnAdministratorTheOfferIsNotMadeAndTheRefusalSaidOnlyWit
         start.Run(silent ? kProductSwitches : QStringLiteral("/AutoCreateNewUser /AdminCheck"));
         EXPECT_TRUE(start.secondPass);
         EXPECT_FALSE(UserInfo().Administrator());
-        EXPECT_EQ(box->Shown, silent ? QStringList() : QStringList{QStringLiteral("Det finns redan ett administratörskonto")});
+        EXPECT_EQ(box->Shown,
+                  silent ? QStringList() : QStringList{QStringLiteral("Det finns redan ett administratörskonto")});
         UserInfo().LogOut();
     }
 }
@@ -121,8 +130,9 @@ TEST_F(CurrentUser, DisabledLoginIsRefusedAndLeavesNoLoginRow) {
     TStart start;
     start.Run(kProductSwitches);
     EXPECT_FALSE(start.firstPass);
-    EXPECT_EQ(box->Shown, QStringList{QStringLiteral(
-                              "Detta inloggningsnamn är spärrat för inloggning. Kontakta din administratör!")});
+    EXPECT_EQ(
+        box->Shown,
+        QStringList{QStringLiteral("Detta inloggningsnamn är spärrat för inloggning. Kontakta din administratör!")});
     EXPECT_FALSE(UserInfo().LoggedIn());
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser")), 0);
 }
@@ -132,18 +142,19 @@ TEST_F(CurrentUser, TheLoginDialogGuardsEveryOtherName) {
     struct Case {
         const char* what;
         QString switches;
-        QString existing;       // inserted before the start; empty: none
+        QString existing;  // inserted before the start; empty: none
         int passwordType;
-        QString askedWith;      // the dialog's default name; empty: no dialog
+        QString askedWith;  // the dialog's default name; empty: no dialog
     };
     const QString other = QStringLiteral("o'hara");
     const Case cases[] = {
         {"own account without password", kProductSwitches, account(), -1, QString()},
         {"own account with password", kProductSwitches, account(), ZelPasswordTypeHash, account()},
         {"/Login", kProductSwitches + QStringLiteral(" /Login"), account(), -1, account()},
-        {"another password-less user by switch", kProductSwitches + QStringLiteral(" /UserName ") + other, other, -1, other},
-        {"an unknown name by switch is not created", kProductSwitches + QStringLiteral(" /UserName nybörjare"), QString(),
-         -1, QStringLiteral("nybörjare")},
+        {"another password-less user by switch", kProductSwitches + QStringLiteral(" /UserName ") + other, other, -1,
+         other},
+        {"an unknown name by switch is not created", kProductSwitches + QStringLiteral(" /UserName nybörjare"),
+         QString(), -1, QStringLiteral("nybörjare")},
         {"a name that is SQL", kProductSwitches + QStringLiteral(" /UserName x'or'1'='1"), account(), -1,
          QStringLiteral("x'or'1'='1")},
     };
@@ -212,7 +223,8 @@ TEST_F(CurrentUser, PasswordCheck) {
     InsertUser(QStringLiteral("udda"), 7, QStringLiteral("x"));
     const int own = InsertUser(account(), -1);
     InsertUser(QStringLiteral("utanlösen"), -1);
-    EXPECT_TRUE(Database().Value(QStringLiteral("select Password from ZelUser where ZelUserID=%1").arg(hashed))
+    EXPECT_TRUE(Database()
+                    .Value(QStringLiteral("select Password from ZelUser where ZelUserID=%1").arg(hashed))
                     .startsWith(QStringLiteral("$y$")));  // the password itself is not stored
     struct Case {
         QString name;
@@ -263,7 +275,8 @@ TEST_F(CurrentUser, NameOfAUserById) {
                               QString(), QString::fromUtf8(c.department), false, -1, QString(), -1, false);
         ids.push_back(UserInfo().UserID());
     }
-    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(UserInfo().GetUserWithID(ids[i]), QString::fromUtf8(cases[i].expected));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(UserInfo().GetUserWithID(ids[i]), QString::fromUtf8(cases[i].expected));
     EXPECT_EQ(UserInfo().GetUserWithID(999999), QStringLiteral("<Saknas>"));
 }
 
@@ -287,13 +300,16 @@ TEST_F(CurrentUser, LoginRowsAndTheirMisuse) {
     UserInfo().LogOut();
     Database().Execute(QStringLiteral("insert into ZelLoggedInUser values (%1, '2001-01-01')").arg(id));
     // So are the record locks it left.
-    Database().Execute(QStringLiteral("insert into ZelLock (TableTypeCode,TableCode,LockSubCode,UserID) values (120,7,0,%1)")
-                           .arg(id));
+    Database().Execute(
+        QStringLiteral("insert into ZelLock (TableTypeCode,TableCode,LockSubCode,UserID) values (120,7,0,%1)").arg(id));
     start.Run(kProductSwitches);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLock where UserID=%1").arg(id)), 0);
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1 and LogInDate > '2001-01-01'").arg(id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1 and LogInDate > '2001-01-01'")
+                        .arg(id)),
+              1);
     EXPECT_EQ(internalError([&] { UserInfo().LogIn(); }), QStringLiteral("TUserInfo.Login: Already logged in"));
-    EXPECT_EQ(internalError([&] { UserInfo().EndSingleUser(); }), QStringLiteral("TUserInfo.EndSingleUser: not mSingleUser"));
+    EXPECT_EQ(internalError([&] { UserInfo().EndSingleUser(); }),
+              QStringLiteral("TUserInfo.EndSingleUser: not mSingleUser"));
 }
 
 TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
@@ -304,7 +320,8 @@ TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
     Database().Execute(QStringLiteral("insert into ZelLoggedInUser values (%1, localtimestamp)").arg(other));
     EXPECT_FALSE(user.GoSingleUser());
     // The lock went back: another user can take it.
-    EXPECT_EQ(Database().Value(QStringLiteral("select count(*) from ZelLock where TableTypeCode=162")), QStringLiteral("0"));
+    EXPECT_EQ(Database().Value(QStringLiteral("select count(*) from ZelLock where TableTypeCode=162")),
+              QStringLiteral("0"));
 
     Database().Execute(QStringLiteral("delete from ZelLoggedInUser where AUserID=%1").arg(other));
     {
@@ -312,8 +329,9 @@ TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
         const TZelSingleUserMode alone(upgradeUser);
         EXPECT_TRUE(alone.Granted());
         EXPECT_TRUE(user.SingleUser());
-        EXPECT_EQ(Database().Value(QStringLiteral("select UserID from ZelLock where TableTypeCode=162 and TableCode=0")),
-                  QString::number(user.UserID()));
+        EXPECT_EQ(
+            Database().Value(QStringLiteral("select UserID from ZelLock where TableTypeCode=162 and TableCode=0")),
+            QString::number(user.UserID()));
         try {
             user.GoSingleUser();
             ADD_FAILURE() << "single-user mode twice";
@@ -322,5 +340,52 @@ TEST_F(CurrentUser, SingleUserModeOnlyWhenAlone) {
         }
     }
     EXPECT_FALSE(user.SingleUser());
-    EXPECT_EQ(Database().Value(QStringLiteral("select count(*) from ZelLock where TableTypeCode=162")), QStringLiteral("0"));
+    EXPECT_EQ(Database().Value(QStringLiteral("select count(*) from ZelLock where TableTypeCode=162")),
+              QStringLiteral("0"));
+}
+
+TEST_F(CurrentUser, AConnectionOpenedAgainGetsTheSessionBack) {
+    TStart start;
+    start.Run(kProductSwitches);
+    TUserInfo& user = UserInfo();
+    const int id = user.UserID();
+    ASSERT_TRUE(user.GoSingleUser());
+    auto colleague = TZelUser::New();
+    colleague->ZelUserID = InsertUser(QStringLiteral("kollega"));
+    ASSERT_TRUE(colleague->GetLock());
+    const QString locks = QStringLiteral("select count(*) from ZelLock where UserID=%1").arg(id);
+    const QString heldLocks = locks + QStringLiteral(" and ZelLockSessionAlive(LockSession)");
+    const QString loginRows = QStringLiteral("select count(*) from ZelLoggedInUser where AUserID=%1").arg(id);
+    ASSERT_EQ(Count(heldLocks), 2);
+
+    // An administrator ends the program's session, and with it the login row,
+    // while a command runs: its release of the colleague's lock cannot be sent.
+    {
+        const TZelCommandScope command;
+        const QString programSessions =
+            QStringLiteral("from pg_stat_activity where datname=current_database() and usename='%1'")
+                .arg(ProductTestLogin().Name);
+        EXPECT_GE(Count(QStringLiteral("select count(pg_terminate_backend(pid)) ") + programSessions), 1);
+        while (Count(QStringLiteral("select count(*) ") + programSessions) > 0)
+            QThread::msleep(10);
+        Database().Execute(QStringLiteral("delete from ZelLoggedInUser where AUserID=%1").arg(id));
+        const TZelHideSQLErrors quiet;
+        EXPECT_EQ(GetSQLInteger("select 5"), -1);
+        EXPECT_TRUE(colleague->ReleaseLock()) << "released once the connection is back";
+        EXPECT_TRUE(ZelConnectionOutage().TakeNote(command.Command()).Lost);
+    }
+    EXPECT_EQ(Count(locks), 2);
+    EXPECT_EQ(Count(heldLocks), 0) << "stale: anyone could take the single-user lock now";
+
+    {
+        const TZelCommandScope command;
+        EXPECT_EQ(GetSQLInteger("select 5"), 5);
+        EXPECT_FALSE(ZelConnectionOutage().TakeNote(command.Command()).Any());
+    }
+    EXPECT_EQ(Count(locks), 1) << "the colleague's lock is gone";
+    EXPECT_EQ(Count(heldLocks), 1) << "the single-user lock is the new session's";
+    EXPECT_EQ(Count(loginRows), 1);
+    EXPECT_TRUE(user.SingleUser());
+    user.EndSingleUser();
+    EXPECT_EQ(Count(locks), 0);
 }
