@@ -21,7 +21,7 @@ LOKRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev unzip poppler-utils
   xvfb xauth
   dbus-daemon
-  openssl
+  openssl libssl-dev
 )
 
 as_root() {

@@ -66,7 +66,8 @@ TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& param
                                   parameters.RemoteDatabaseUser,
                                   parameters.RemoteDatabasePassword,
                                   commandLine.Url,
-                                  commandLine.TestServer};
+                                  commandLine.TestServer,
+                                  parameters.WebServiceCAFile};
     if (!commandLine.Protocol.isEmpty()) login.Protocol = commandLine.Protocol;
     if (!commandLine.Host.isEmpty()) {
         login.Host = commandLine.Host;

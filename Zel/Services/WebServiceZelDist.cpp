@@ -1,10 +1,10 @@
 #include "Zel/Services/WebServiceZelDist.h"
 
+#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Services/ZelServiceURL.h"
 
 namespace {
 const QString kNamespace = QStringLiteral("http://webservice.zel.example/ZelDist/");
-const QString kMakerHost = QStringLiteral("webservice.zel.example");
 
 using V = TZelSoapValue;
 
@@ -42,19 +42,9 @@ auto readArray(const QString& itemName, T (*read)(const TZelSoapValue&)) {
 
 QString ZelDistWebServiceNamespace() { return kNamespace; }
 
-const TZelSettingKey<QString>& ZelDistWebServiceHostNameSetting() {
-    static const TZelSettingKey<QString> setting{QStringLiteral("ZelDistWebServiceHostName"), kMakerHost};
-    return setting;
-}
-
-const TZelSettingKey<QString>& ZelDistWebServicePathSetting() {
-    static const TZelSettingKey<QString> setting{QStringLiteral("ZelDistWebServicePath"),
-                                              QStringLiteral("/ZelDistWebService/WebServiceZelDist.asmx")};
-    return setting;
-}
-
 QString GetZelDistWebServiceURL() {
-    return ZelServiceURL(ZelDistWebServiceHostNameSetting().Read(), ZelDistWebServicePathSetting().Read());
+    const TInstallationParameters& installation = InstallationParameters();
+    return ZelServiceURL(installation.ZelDistWebServiceHostName, installation.ZelDistWebServicePath);
 }
 
 std::unique_ptr<TWebServiceZelDistSoap> CreateZelDistWebService() {

@@ -98,6 +98,11 @@ void TZelSoapClient::SetRequestHeader(const QByteArray& name, const QByteArray& 
     if (!value.isEmpty()) mRequestHeaders.emplace_back(name, value);
 }
 
+void TZelSoapClient::AddCaCertificates(const QList<QSslCertificate>& certificates) {
+    if (!mSslConfiguration) mSslConfiguration = QSslConfiguration::defaultConfiguration();
+    mSslConfiguration->addCaCertificates(certificates);
+}
+
 QString TZelSoapClient::EndpointText() const { return mEndpoint.toString(QUrl::RemoveUserInfo); }
 
 QString TZelSoapClient::callPrefix(const QString& operation) const {
@@ -126,6 +131,7 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), '"' + (mNamespaceUri + operation).toUtf8() + '"');
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     for (const auto& [name, value] : mRequestHeaders) request.setRawHeader(name, value);
+    if (mSslConfiguration) request.setSslConfiguration(*mSslConfiguration);
 
     QElapsedTimer elapsed;
     elapsed.start();

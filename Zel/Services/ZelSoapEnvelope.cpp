@@ -5,6 +5,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstring>
+
 namespace {
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
@@ -211,7 +213,61 @@ QByteArray WriteSoapFault(const TZelSoapFault& fault) {
     });
 }
 
+void CheckSoapMarkup(const QByteArray& xml) {
+    const qsizetype size = xml.size();
+    const char* bytes = xml.constData();
+    qsizetype at = 0;
+    // Moves past the next occurrence of end; to the end of the text when there is none.
+    const auto skipPast = [&](const char* end) {
+        const qsizetype found = xml.indexOf(end, at);
+        at = found < 0 ? size : found + qsizetype(std::strlen(end));
+    };
+    const auto follows = [&](const char* text) {
+        const qsizetype length = qsizetype(std::strlen(text));
+        return at + length <= size && std::memcmp(bytes + at, text, size_t(length)) == 0;
+    };
+    int elements = 0;
+    int depth = 0;
+    for (qsizetype open = xml.indexOf('<'); open >= 0; open = xml.indexOf('<', at)) {
+        at = open + 1;
+        if (follows("!--")) {
+            skipPast("-->");
+        } else if (follows("![CDATA[")) {
+            skipPast("]]>");
+        } else if (follows("?")) {
+            skipPast("?>");
+        } else if (follows("!")) {
+            skipPast(">");  // a DTD, which the reader refuses
+        } else if (follows("/")) {
+            --depth;
+            skipPast(">");
+        } else {
+            // A start tag: its attributes are its "=" outside quoted values.
+            if (++elements > SoapMaxElements)
+                throw protocolError(Format("meddelandet har fler än %d element", SoapMaxElements));
+            if (++depth > SoapMaxDepth)
+                throw protocolError(Format("meddelandet är nästlat i mer än %d nivåer", SoapMaxDepth));
+            int attributes = 0;
+            for (; at < size; ++at) {
+                const char c = bytes[at];
+                if (c == '"' || c == '\'') {
+                    const qsizetype close = xml.indexOf(c, at + 1);
+                    if (close < 0) return;  // the reader tells what is wrong
+                    at = close;
+                } else if (c == '=' && ++attributes > SoapMaxAttributes) {
+                    throw protocolError(Format("ett element i meddelandet har fler än %d attribut", SoapMaxAttributes));
+                } else if (c == '>') {
+                    if (bytes[at - 1] == '/') --depth;  // an empty element ends where it starts
+                    ++at;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml, qint64 maxSize) {
     if (xml.size() > maxSize) throw SoapTooLargeError(maxSize);
+    CheckSoapMarkup(xml);
     return TEnvelopeReader(xml).Read();
 }

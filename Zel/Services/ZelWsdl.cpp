@@ -23,6 +23,7 @@ EZelSoapError wsdlError(const QString& url, const QString& reason) {
 }  // namespace
 
 QString WsdlServiceAddress(const QByteArray& wsdl, const QString& service, const QString& port) {
+    CheckSoapMarkup(wsdl);
     QXmlStreamReader reader(wsdl);
     QString currentService, currentPort;
     int depth = 0;

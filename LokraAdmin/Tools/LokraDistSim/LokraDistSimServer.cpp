@@ -1,6 +1,8 @@
 #include "LokraAdmin/Tools/LokraDistSim/LokraDistSimServer.h"
 
 #include "Zel/Services/WebServiceZelDist.h"
+#include "Zel/Services/ZelAdminRequest.h"
+#include "Zel/Services/ZelSignature.h"
 #include "Zel/Services/ZelSoapEnvelope.h"
 #include "Zel/Services/ZelSoapError.h"
 
@@ -34,8 +36,8 @@ QByteArray header(qint64 contentLength, const QByteArray& type = QByteArrayLiter
 }  // namespace
 
 TLokraDistSimServer::TLokraDistSimServer(const QJsonObject& catalog, const QString& filesFolder,
-                                         const QString& servicePath)
-    : mCatalog(catalog), mFilesFolder(filesFolder), mServicePath(servicePath) {}
+                                         const QString& servicePath, const QByteArray& signingKey)
+    : mCatalog(catalog), mFilesFolder(filesFolder), mServicePath(servicePath), mSigningKey(signingKey) {}
 
 quint16 TLokraDistSimServer::Listen(quint16 port) {
     mPort = listen(QHostAddress::LocalHost, port);
@@ -126,14 +128,25 @@ void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSock
 }
 
 void TLokraDistSimServer::handleFile(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QStringList parts = request.url().path().mid(7).split(u'/');
+    QStringList parts = request.url().path().mid(7).split(u'/');
+    const bool signature = parts.size() == 3 && parts[2].endsWith(QStringLiteral(".sig"));
+    if (signature) parts[2].chop(4);
     QFile file(mFilesFolder + u'/' + parts.join(u'/'));
     const bool valid = parts.size() == 3 && plainName(parts[0]) && plainName(parts[1]) && plainName(parts[2]);
-    if (!valid || !file.open(QIODevice::ReadOnly)) {
+    if (!valid || !file.open(QIODevice::ReadOnly) || (signature && mFaults.contains(QStringLiteral("unsigned")))) {
         missingHandler(request, socket);
         return;
     }
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
+    if (signature) {
+        const QByteArray key = mFaults.contains(QStringLiteral("foreign-signature")) ? ZelNewSigningKey() : mSigningKey;
+        const QByteArray signatureBytes = ZelSign(content, key);
+        socket->write(header(signatureBytes.size()) + signatureBytes);
+        socket->disconnectFromHost();
+        return;
+    }
+    if (mFaults.contains(QStringLiteral("tampered")) && !content.isEmpty())
+        content[content.size() - 1] = char(content.back() ^ 1);
     if (mFaults.contains(QStringLiteral("redirect"))) {
         // The same path on another host of the loopback network.
         socket->write("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.2:" + QByteArray::number(mPort) +
@@ -168,6 +181,12 @@ void TLokraDistSimServer::handleFile(const QHttpServerRequest& request, QTcpSock
 void TLokraDistSimServer::handleAdmin(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
+    const QString refused =
+        ZelAdminRequestRefusal(request.headers(), request.method() != QHttpServerRequest::Method::Get);
+    if (!refused.isEmpty()) {
+        responder.write(refused.toUtf8(), QByteArrayLiteral("text/plain; charset=utf-8"), TStatus::Forbidden);
+        return;
+    }
     if (path == u"/admin/requests") {
         responder.write(QJsonDocument(mRequests).toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json"),
                         TStatus::Ok);

@@ -1,6 +1,7 @@
 #include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimServer.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Services/ZelAdminRequest.h"
 #include "Zel/Services/ZelHttpRequestLimit.h"
 #include "Zel/Services/ZelSoapError.h"
 
@@ -198,6 +199,11 @@ void TLokraMobileSimServer::handleAdmin(const QHttpServerRequest& request, QTcpS
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const bool get = request.method() == QHttpServerRequest::Method::Get;
+    const QString refused = ZelAdminRequestRefusal(request.headers(), !get);
+    if (!refused.isEmpty()) {
+        writeJson(responder, QJsonObject{{"error", refused}}, TStatus::Forbidden);
+        return;
+    }
     if (get && path == u"/admin/requests") {
         writeJson(responder, mLog.Entries());
     } else if (get && path == u"/admin/state") {

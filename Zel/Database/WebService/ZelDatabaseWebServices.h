@@ -41,6 +41,8 @@ public:
     explicit TZelDatabaseWebServicesSoap(const QString& endpoint);
 
     const TZelSoapClient& Client() const { return mClient; }
+    // Authorities whose certificates the gateway's may be signed by, beside the system's.
+    void AddCaCertificates(const QList<QSslCertificate>& certificates) { mClient.AddCaCertificates(certificates); }
     // The key of the session the next requests name.
     void SetSessionKey(const QByteArray& key);
     // The number of the next statement (0: none).

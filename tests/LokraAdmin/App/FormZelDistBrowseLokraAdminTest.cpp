@@ -12,9 +12,10 @@
 #include "LokraAdmin/Services/WebServiceLokra.h"
 
 #include "tests/support/FakeSystemd.h"
+#include "tests/support/InstallationScope.h"
 #include "tests/support/LokraMobileSimProcess.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,11 +81,22 @@ public:
     // A program file of the folder, carrying version.
     void AddFile(const QString& program, const QString& version, const QString& name, const QString& carried,
                  int size = 4096) {
+        const QByteArray marker = FileVersionMarker(carried);
+        AddContent(program, version, name,
+                   "\x7f"
+                   "ELF" +
+                       marker + QByteArray(size - marker.size() - 4, 'x'));
+    }
+    // A service's program that, run with "-install", leaves a file "<itself>.installed" beside it.
+    void AddInstaller(const QString& program, const QString& version, const QString& name, const QString& carried) {
+        AddContent(program, version, name,
+                   "#!/bin/sh\n[ \"$1\" = -install ] && : > \"$0.installed\"\nexit 0\n" + FileVersionMarker(carried));
+    }
+    void AddContent(const QString& program, const QString& version, const QString& name, const QByteArray& content) {
         QDir().mkpath(FilesFolder() + u'/' + program + u'/' + version);
         QFile file(FilesFolder() + u'/' + program + u'/' + version + u'/' + name);
         file.open(QIODevice::WriteOnly);
-        const QByteArray marker = FileVersionMarker(carried);
-        file.write("\x7f" "ELF" + marker + QByteArray(size - marker.size() - 4, 'x'));
+        file.write(content);
     }
 
 private:
@@ -97,6 +109,7 @@ private:
 class TTestBrowse : public TFormZelDistBrowseLokraAdmin {
 public:
     QString ProgramPath;
+    using TFormZelDistBrowseLokraAdmin::UpgradeProgram;
     using TFormZelDistBrowseLokraAdmin::UpgradeThisProgram;
 
 protected:
@@ -115,10 +128,11 @@ class TestFormZelDistBrowseLokraAdmin : public QObject {
     Q_OBJECT
     std::shared_ptr<TZelMemorySettings> mSettings;
     std::unique_ptr<TZelSettingsAccessOverride> mOverride;
+    TInstallationScope mInstallation;
 
     void pointAt(const QString& distHost, const QString& mobileHost) {
+        mInstallation->ZelDistWebServiceHostName = distHost;
         mSettings = std::make_shared<TZelMemorySettings>();
-        mSettings->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), distHost);
         mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), mobileHost);
         mSettings->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
         mOverride.reset();
@@ -205,6 +219,13 @@ private slots:
         QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0" << "misslyckades från URL";
         QTest::newRow("wrong version") << QStringList() << "1.9.0" << "har version \"1.9.0\", inte 1.10.0";
         QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0" << "misslyckades från URL";
+        // Nothing the maker did not sign replaces the program.
+        QTest::newRow("unsigned") << QStringList{"unsigned"} << "1.10.0"
+                                  << "Signaturen till filen från";
+        QTest::newRow("tampered") << QStringList{"tampered"} << "1.10.0"
+                                  << "är inte signerad av distributionen";
+        QTest::newRow("signed by another") << QStringList{"foreign-signature"} << "1.10.0"
+                                           << "är inte signerad av distributionen";
     }
     void upgradeThisProgramReplacesItOnlyWithACheckedFile() {
         QFETCH(QStringList, faults);
@@ -291,6 +312,129 @@ private slots:
             QCOMPARE(systemd.Controls(), QStringList());
         }
         QCOMPARE(systemd.ActiveState(unit), QStringLiteral("active"));
+    }
+
+    // The pen-form service's column: the version its unit's program carries,
+    // or "0.0.0" (to be installed) without the unit.
+    void thePenFormServiceRowShowsTheServiceOfThisComputer_data() {
+        QTest::addColumn<QString>("inUse");         // empty: no unit
+        QTest::addColumn<QStringList>("statuses");  // of 1.9.0 and 1.10.1
+        QTest::newRow("installed") << "1.9.0" << QStringList({"Används", "Hämta"});
+        QTest::newRow("not installed") << "" << QStringList({"Installera", "Installera"});
+    }
+    void thePenFormServiceRowShowsTheServiceOfThisComputer() {
+        QFETCH(QString, inUse);
+        QFETCH(QStringList, statuses);
+        TDistSim dist;
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        mSettings->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), true);
+        QTemporaryDir folder;
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        if (!inUse.isEmpty()) {
+            QFile program(folder.filePath(QStringLiteral("ServiceLokraPenForm")));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write("tjänsten " + FileVersionMarker(inUse));
+            systemd.SetUnit(QStringLiteral("ServiceLokraPenForm.service"), QStringLiteral("active"),
+                            program.fileName());
+        }
+        TTestBrowse browse;
+        browse.ReloadVersions();
+        const QTableWidget* grid = browse.StringGridVersions;
+        QCOMPARE(rowTexts(grid, 0).last(), QStringLiteral("LokraPenFormService"));
+        QCOMPARE(QStringList({rowTexts(grid, 1).last(), rowTexts(grid, 3).last()}), statuses);
+    }
+
+    // A first installation of the pen-form service: the checked, signed
+    // download is run with "-install" after the administrator's yes, then
+    // its unit is started; an unsigned one is never run.
+    void theServiceIsInstalledOnlyFromASignedFile_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("signed") << QStringList() << true;
+        QTest::newRow("unsigned") << QStringList{"unsigned"} << false;
+        QTest::newRow("tampered") << QStringList{"tampered"} << false;
+    }
+    void theServiceIsInstalledOnlyFromASignedFile() {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, installed);
+        const QString unit = QStringLiteral("ServiceLokraPenForm.service");
+        TDistSim dist(faults);
+        dist.AddInstaller(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"),
+                          QStringLiteral("ServiceLokraPenForm"), QStringLiteral("1.1.0"));
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        QTemporaryDir folder;
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        systemd.SetUnit(unit, QStringLiteral("inactive"));  // what "-install" registers
+        TTestBrowse browse;
+        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        TTestLog log;
+        browse.AttachLog(&log);
+        TScriptedMessageBoxScope box;
+        box->Answers = {mrYes};
+        const TProgramInfo info{"Lokra", "LokraPenFormService", "0.0.0", true, "1.1.0", true};
+        QCOMPARE(browse.UpgradeService(info, true), installed);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (installed) {
+            QCOMPARE(files, QStringList({"ServiceLokraPenForm", "ServiceLokraPenForm.installed"}));
+            QCOMPARE(GetFileVersionText(folder.filePath(QStringLiteral("ServiceLokraPenForm"))),
+                     QStringLiteral("1.1.0"));
+            QCOMPARE(systemd.Controls(), QStringList{"StartUnit " + unit});
+            QVERIFY2(log.Contains(QStringLiteral("Tjänsten är startad")), qPrintable(log.Lines.join(u'\n')));
+        } else {
+            QCOMPARE(files, QStringList());  // nothing kept, nothing run
+            QCOMPARE(box->Shown, QStringList());
+            QCOMPARE(systemd.Controls(), QStringList());
+            QVERIFY2(log.Contains(QStringLiteral("Signaturen")) || log.Contains(QStringLiteral("inte signerad")),
+                     qPrintable(log.Lines.join(u'\n')));
+        }
+    }
+
+    // Each program's upgrade goes its own way, only after "Är du säker?".
+    void theUpgradeOfEachProgramGoesItsOwnWay_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("call");     // the mobile web service's operation called; empty: none
+        QTest::addColumn<bool>("replaced");    // this program's file replaced
+        QTest::addColumn<QString>("message");  // shown after the question; empty: none
+        QTest::newRow("the handheld software") << "Lokra" << int(mrYes) << "LokraDownloadNewVersion" << false << "";
+        QTest::newRow("the mobile web service")
+            << "LokraWebService" << int(mrYes) << "LokraWebServiceUpgrade" << false << "";
+        QTest::newRow("this program") << "LokraAdmin" << int(mrYes) << "" << true
+                                      << "LokraAdmin är uppgraderat. Du måste nu starta om programmet!";
+        QTest::newRow("not sure") << "LokraAdmin" << int(mrNo) << "" << false << "";
+        QTest::newRow("another program") << "Okänt" << int(mrYes) << "" << false
+                                         << "Internt fel: otillåtet program: Okänt";
+    }
+    void theUpgradeOfEachProgramGoesItsOwnWay() {
+        QFETCH(QString, program);
+        QFETCH(int, answer);
+        QFETCH(QString, call);
+        QFETCH(bool, replaced);
+        QFETCH(QString, message);
+        TDistSim dist;
+        dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"),
+                     QStringLiteral("1.10.0"));
+        TLokraMobileSimProcess mobile;
+        pointAt(dist.HostName(), mobile.HostName());
+        QTemporaryDir folder;
+        TTestBrowse browse;
+        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        QFile file(browse.ProgramPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0")));
+        file.close();
+        TScriptedMessageBoxScope box;
+        box->Answers = {TZelModalResult(answer)};
+        browse.UpgradeProgram({"Lokra", program, "1.0.0", true, "1.10.0", true});
+        QCOMPARE(box->Shown.value(0), QStringLiteral("Är du säker?"));
+        QCOMPARE(box->Shown.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
+        for (const char* operation : {"LokraDownloadNewVersion", "LokraWebServiceUpgrade"})
+            QCOMPARE(mobile.Received(QLatin1String(operation)), call == QLatin1String(operation));
+        QCOMPARE(GetFileVersionText(browse.ProgramPath), replaced ? QStringLiteral("1.10.0") : QStringLiteral("1.0.0"));
     }
 
     void aSlowDownloadShowsProgressAndCanBeCancelled() {

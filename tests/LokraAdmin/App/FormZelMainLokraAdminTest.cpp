@@ -19,6 +19,7 @@
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 
+#include "tests/support/InstallationScope.h"
 #include "tests/support/LokraMobileSimProcess.h"
 
 #include <QAction>
@@ -299,7 +300,8 @@ private slots:
         // The services of the upgrade window where nothing answers, at once.
         auto unreachable = std::make_shared<TZelMemorySettings>();
         const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort());
-        unreachable->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), closed);
+        const TInstallationScope installation;
+        installation->ZelDistWebServiceHostName = closed;
         unreachable->WriteSetting(QStringLiteral("LokraWebServiceHostName"), closed);
         unreachable->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
         const TZelSettingsAccessOverride settings(unreachable);
@@ -521,7 +523,8 @@ private slots:
         TInstallationParameters& parameters = InstallationParameters();
         const TInstallationParameters saved = parameters;
         const auto restore = qScopeGuard([&] { parameters = saved; });
-        const TZelRemoteDatabaseLogin login{"http", "127.0.0.1", "9", "zel/db", "fjärr användare", "/hemligt lösen", "", false};
+        const TZelRemoteDatabaseLogin login{"http",           "127.0.0.1", "9",   "zel/db", "fjärr användare",
+                                            "/hemligt lösen", "",          false, ""};
         if (installation) {
             parameters.RemoteDatabaseUser = login.User;
             parameters.RemoteDatabasePassword = login.Password;

@@ -404,6 +404,32 @@ TEST_F(WebServiceLokraSim, SimulatorRefusesTooDeepOrTooLargeRequestsAndStaysUp) 
     EXPECT_EQ(outcomes, QStringList({"fault", "ok"})) << "what is too large never reaches the service";
 }
 
+// A web page in a browser of this machine cannot change the simulator: its
+// admin addresses take only requests to this machine by name, with JSON.
+TEST_F(WebServiceLokraSim, SimulatorAdminTakesOnlyLoopbackHostsAndJson) {
+    const auto request = [](const QByteArray& host, const QByteArray& type, const QByteArray& body) {
+        return "POST /admin/config HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    const QByteArray versionName = "{\"versionName\": \"9.9.9\"}";
+    const struct {
+        const char* what;
+        QByteArray host;
+        QByteArray type;
+        const char* status;
+    } cases[] = {
+        {"a name that leads here", "lokra.attacker.example:8080", "application/json", "HTTP/1.1 403"},
+        {"a form", "127.0.0.1", "text/plain", "HTTP/1.1 403"},
+        {"a form by another name", "localhost", "application/x-www-form-urlencoded", "HTTP/1.1 403"},
+        {"JSON to this machine", "localhost:1234", "application/json; charset=utf-8", "HTTP/1.1 200"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = SendUntilAnswered(mSim.Port(), request(c.host, c.type, versionName), {});
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.what << ": " << answer.left(200).toStdString();
+        EXPECT_EQ(Client().LokraVersionName() == "9.9.9", QByteArray(c.status).endsWith("200")) << c.what;
+    }
+}
+
 TEST(ZelSettingsAccess, ReadsTheProgramsQSettingsUnlessReplaced) {
     QTemporaryDir folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());

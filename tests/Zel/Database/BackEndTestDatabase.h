@@ -47,7 +47,7 @@ create function ListThings(pFromID int) returns table(ThingID int, Name text)
 create table Note(NoteID serial primary key, Text text);
 
 create table ZelUser(ZelUserID int primary key, LoginName varchar(100), DisableLogin int, PasswordType int,
-                     Password varchar(100));
+                     Password varchar(100), Administrator int);
 )SQL";
 
 // The back ends, each reached its own way: the web service through a gateway

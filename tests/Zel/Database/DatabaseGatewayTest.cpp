@@ -40,7 +40,7 @@ protected:
         TSession session;
         EXPECT_EQ(service.Connect(3, user + u'|' + password, session.ID, session.Key), "OK");
         service.SetSessionKey(session.Key);
-        EXPECT_TRUE(service.MakeDatabaseConnection(session.ID, db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
+        EXPECT_TRUE(service.MakeDatabaseConnection(session.ID, db->DSN(), user, password));
         return session;
     }
     static int notes() { return db->Value("select count(*) from Note").toInt(); }
@@ -127,8 +127,9 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
 TEST_F(DatabaseGateway, RefusesWhatItDoesNotServe) {
     TZelDatabaseWebServicesSoap service(gateway->Url());
     const TSession session = open(service, RemoteUser, RemotePassword);
-    EXPECT_FALSE(service.MakeDatabaseConnection(session.ID, QStringLiteral("Driver={PostgreSQL Unicode};Servername=db.example.org"),
-                                                TTestDatabase::Login(), TTestDatabase::Password()))
+    EXPECT_FALSE(service.MakeDatabaseConnection(session.ID,
+                                                QStringLiteral("Driver={PostgreSQL Unicode};Servername=db.example.org"),
+                                                RemoteUser, RemotePassword))
         << "only the data sources the gateway serves";
 
     // An operation the interface does not have, and a request beyond the SOAP layer's limit.
@@ -234,9 +235,10 @@ TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
               0);
     QProcess plain;
     plain.start(QCoreApplication::applicationDirPath() + "/lokra-db-gateway",
-                {"--port", "0", "--dsn", db.DSN(), "--listen", "0.0.0.0"});
+                {"--port", "0", "--config", WriteGatewayConfig(folder.path(), db), "--listen", "0.0.0.0"});
     ASSERT_TRUE(plain.waitForFinished(20000));
     EXPECT_NE(plain.exitCode(), 0) << "no plain HTTP beyond this machine";
+    EXPECT_TRUE(plain.readAllStandardError().contains("loopback"));
 
     TGatewayProcess tls(db, {"--certificate", certificate, "--key", key});
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();

@@ -18,10 +18,10 @@ TEST(WebServicesAddress, UrlOrItsParts) {
         TZelRemoteDatabaseLogin login;
         QString address;
     } cases[] = {
-        {{"", "db.example.org", "", "", "", "", "", false}, "http://db.example.org" + path},
-        {{"https:", "db.example.org", "8443", "zel/db", "", "", "", false}, "https://db.example.org:8443/zel/db"},
-        {{"https", "db.example.org", "", "", "", "", "http://annan:9/wsdl", false}, "http://annan:9/wsdl"},
-        {{"", "", "", "", "", "", "", true},
+        {{"", "db.example.org", "", "", "", "", "", false, ""}, "http://db.example.org" + path},
+        {{"https:", "db.example.org", "8443", "zel/db", "", "", "", false, ""}, "https://db.example.org:8443/zel/db"},
+        {{"https", "db.example.org", "", "", "", "", "http://annan:9/wsdl", false, ""}, "http://annan:9/wsdl"},
+        {{"", "", "", "", "", "", "", true, ""},
          "http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices"},
     };
     for (const Case& c : cases) EXPECT_EQ(ZelDatabaseWebServicesEndpoint(c.login), c.address);

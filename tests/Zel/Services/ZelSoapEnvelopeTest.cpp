@@ -43,6 +43,14 @@ QByteArray envelopeAround(const QByteArray& content) {
            "</A></s:Body></s:Envelope>";
 }
 
+// count attributes a0="0" a1="1" ..., each preceded by a blank.
+QByteArray manyAttributes(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+    return text;
+}
+
 QString messageOf(const std::function<void()>& action) {
     try {
         action();
@@ -258,12 +266,28 @@ TEST(ZelSoapEnvelope, WhatIsNotASoap11EnvelopeRaisesProtocolErrors) {
         // Deep enough to exhaust the stack of a reader that follows it.
         {envelopeAround(nested(200000)), "meddelandet är nästlat i mer än 32 nivåer"},
         {envelopeAround("<A>" + QByteArray(SoapMaxMessageSize, ' ') + "</A>"), "meddelandet är större än 16 MiB"},
+        // What the reader would take seconds or gigabytes over is counted first.
+        {envelopeAround("<A" + manyAttributes(40000) + "/>"), "ett element i meddelandet har fler än 64 attribut"},
+        {envelopeAround(QByteArray(SoapMaxElements, 'x').replace("x", "<B/>")),
+         "meddelandet har fler än 50000 element"},
     };
     for (const auto& c : cases) {
         const QString message = messageOf([&] { ReadSoapEnvelope(c.xml); });
         EXPECT_EQ(kindOf([&] { ReadSoapEnvelope(c.xml); }), EZelSoapError::TKind::Protocol) << c.xml.left(200).toStdString();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
     }
+}
+
+TEST(ZelSoapEnvelope, MarkupUpToTheLimitsIsRead) {
+    // Equals signs in values, markup in CDATA and comments are no attributes or elements.
+    const QByteArray values = "<A" + manyAttributes(SoapMaxAttributes - 1) + " t=\"a=b='c'\">" + "<![CDATA[" +
+                              QByteArray(SoapMaxElements, '<') + "]]><!-- <B/><B/> --></A>";
+    const TZelSoapMessage message = ReadSoapEnvelope(envelopeAround(values));
+    ASSERT_EQ(message.Body.Members().size(), 1u);
+    EXPECT_EQ(message.Body.Members().front().Text().size(), SoapMaxElements);
+    // Envelope, Body and A are three of the elements.
+    const QByteArray elements = QByteArray(SoapMaxElements - 3, 'x').replace("x", "<B/>");
+    EXPECT_EQ(ReadSoapEnvelope(envelopeAround(elements)).Body.Members().size(), size_t(SoapMaxElements - 3));
 }
 
 TEST(ZelSoapEnvelope, NestingUpToTheLimitIsRead) {
