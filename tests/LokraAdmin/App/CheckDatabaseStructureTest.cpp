@@ -8,6 +8,7 @@
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/ZelUserInterface.h"
+#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
@@ -68,7 +69,8 @@ private slots:
         // Past step 6 the start ends at Kvarn, which this test does not provide;
         // the finishing login (step 7) offers the first administrator's role.
         QTest::newRow("current") << "LOKRA21" << QString() << false
-                                 << QStringList{kOffer, "Kan inte logga in i Kvarn via (NoKvarnHere,Kvarn,********)"}
+                                 << QStringList{kOffer, QStringLiteral("Kan inte logga in i Kvarn via (NoKvarnHere,%1,********)")
+                                                         .arg(InstallationParameters().KvarnLogin)}
                                  << QString() << false;
         QTest::newRow("newer") << "LOKRA21" << newer << false
                                << QStringList{"Databasstrukturen är nyare än denna programversion. Du måste "

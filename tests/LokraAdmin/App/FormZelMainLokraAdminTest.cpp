@@ -486,7 +486,9 @@ private slots:
         QTest::addColumn<QString>("message");
         // "adonet" names a back end that does not exist, so the connection always fails.
         QTest::newRow("no product database") << false << "Kan inte logga in i databasen";
-        QTest::newRow("no Kvarn") << true << "Kan inte logga in i Kvarn via (Kvarn,Kvarn,********)";
+        QTest::newRow("no Kvarn") << true
+                                  << QStringLiteral("Kan inte logga in i Kvarn via (Kvarn,%1,********)")
+                                         .arg(InstallationParameters().KvarnLogin);
     }
     void failedStartWritesNothing() {
         QFETCH(bool, realInitProgram);

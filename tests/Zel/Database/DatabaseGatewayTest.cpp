@@ -144,6 +144,19 @@ TEST_F(DatabaseGateway, RefusesWhatItDoesNotServe) {
     EXPECT_EQ(notes(), 0);
 }
 
+// Rows are fetched in blocks on the server's side: a failure in a later
+// block fails the whole result, as it does where rows are read at once.
+TEST_F(DatabaseGateway, AResultThatFailsPartWayIsNoSuccess) {
+    TZelDatabaseWebServicesSoap service(gateway->Url());
+    const TSession session = open(service, RemoteUser, RemotePassword);
+    const auto result = service.ExecuteSQL(
+        ZelSessionPrefix(session.ID) + "select 10 / (2000 - g) from generate_series(1, 3000) g", true);
+    EXPECT_FALSE(result->ResultOK);
+    EXPECT_FALSE(result->ResultSet);
+    EXPECT_TRUE(result->ErrorText.contains("22012")) << result->ErrorText.toStdString();
+    EXPECT_TRUE(service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true)->ResultOK);
+}
+
 TEST_F(DatabaseGateway, IdleSessionsEnd) {
     TGatewayProcess impatient(*db, {QStringLiteral("--idle-timeout"), QStringLiteral("1")});
     TZelDatabaseWebServicesSoap service(impatient.Url());

@@ -188,7 +188,7 @@ TEST_F(FrameZelEditZelItemJournalTest, ADocumentThatCanRunCodeIsOpenedOnlyAfterA
         {"protokoll.pdf", "%PDF-1.4 [tom]\n", false},
         {"starta.desktop", "[Desktop Entry]\nExec=rm -rf ~\n", true},
         {"rensa.sh", "#!/bin/sh\nrm -rf ~\n", true},
-        {"instruktion", "#!/bin/sh\nrm -rf ~\n", true},  // a script by its content alone
+        {"verktyg.py", "import shutil\nshutil.rmtree('/home')\n", true},
     };
     TOpenedDocuments opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
@@ -207,8 +207,8 @@ TEST_F(FrameZelEditZelItemJournalTest, ADocumentThatCanRunCodeIsOpenedOnlyAfterA
             dialog.ButtonOK->click();
         });
         mFrame->ActionNewMessage->trigger();
-        select(0);
         for (const TZelModalResult answer : {mrNo, mrYes}) {
+            select(0);
             TScriptedMessageBoxScope box;
             box->Answers = {answer};
             opened.Files.clear();

@@ -38,6 +38,7 @@ public:
     TSessionWork(const TSessionWork&) = delete;
     TSessionWork& operator=(const TSessionWork&) = delete;
     QString Errors() const { return mErrors.Lines.join(u'\n'); }
+    qsizetype NumberOfErrors() const { return mErrors.Lines.size(); }
 
 private:
     TErrorCapture mErrors;
@@ -65,9 +66,11 @@ const TZelSoapValue& argument(const TZelSoapValue& request, const char* name) {
 }
 
 // The rows of an executed query or procedure, packed, counted as they are
-// read; false (with the reason) as soon as they pass the largest size.
+// read; false (with the reason) as soon as they pass the largest size, and
+// when reading them failed part-way (a partial result is no success).
 template <class Rows>
-bool packRows(Rows& rows, qint64 maxSize, TZelDatabaseRemotableResult& result) {
+bool packRows(Rows& rows, qint64 maxSize, const TSessionWork& work, TZelDatabaseRemotableResult& result) {
+    const qsizetype errorsBefore = work.NumberOfErrors();
     TZelDatabaseRemotableResultSet set;
     set.NumberOfFields = rows.NumberOfFields();
     for (; !rows.EoF(); rows.Next(), ++set.NumberOfRows) {
@@ -83,6 +86,11 @@ bool packRows(Rows& rows, qint64 maxSize, TZelDatabaseRemotableResult& result) {
                 QStringLiteral("Resultatet är större än gatewayen skickar (%1 MiB)").arg(maxSize / (1024 * 1024));
             return false;
         }
+    }
+    if (work.NumberOfErrors() > errorsBefore) {
+        result.ResultOK = false;
+        result.ErrorText = work.Errors();
+        return false;
     }
     result.ResultSet = std::move(set);
     return true;
@@ -103,8 +111,11 @@ bool TZelGatewaySessionDatabase::Connect(const QString& dataSource, const TZelGa
     std::shared_ptr<TZelDatabase> database = CreateZelDatabaseBackEnd(ctODBC);
     if (!database) return false;
     const TSessionWork work(database);
+    // The service's results read as the prefetch back end's (an "= null"
+    // compares as "is null" there too), though they are fetched in blocks.
     if (!database->Init() || !database->MakeDatabaseConnection(dataSource, role.Name, role.Password) ||
-        !ExecuteSQLFormat(QStringLiteral("set statement_timeout = %d"), int(mStatementTimeout.count() * 1000))) {
+        !ExecuteSQLFormat(QStringLiteral("set statement_timeout = %d"), int(mStatementTimeout.count() * 1000)) ||
+        !ExecuteSQL(QStringLiteral("set transform_null_equals to on"))) {
         database->CloseDatabaseConnection();
         database->Finish();
         return false;
@@ -136,7 +147,7 @@ TZelSoapValue TZelGatewaySessionDatabase::Run(const QString& operation, const TZ
         TZelQuery query;
         query.NeedResultSet = needResultSet;
         result.ResultOK = query.ExecuteSQL(call.Text);
-        if (result.ResultOK && needResultSet && !packRows(query, mMaxResultSize, result))
+        if (result.ResultOK && needResultSet && !packRows(query, mMaxResultSize, work, result))
             return sessionResponse(operation, {result.ToSoap(resultName)});
         result.ErrorText = work.Errors();
     } else {
@@ -159,7 +170,7 @@ TZelSoapValue TZelGatewaySessionDatabase::Run(const QString& operation, const TZ
             params->AssignOutsFrom(variables.Params());
             params->ResultOK = result.ResultOK;
         }
-        if (!result.ResultOK || !needResultSet || packRows(procedure, mMaxResultSize, result))
+        if (!result.ResultOK || !needResultSet || packRows(procedure, mMaxResultSize, work, result))
             result.ErrorText = work.Errors();
     }
     std::vector<TZelSoapValue> members{result.ToSoap(resultName)};
