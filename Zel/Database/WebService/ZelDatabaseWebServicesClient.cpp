@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(lcWebServicesClient, "lokra.database.webservices", QtWarningM
 
 QString ZelDatabaseWebServicesEndpoint(const TZelRemoteDatabaseLogin& login) {
     if (!login.Url.isEmpty()) return login.Url;
-    if (login.TestServer) return QStringLiteral("http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices");
+    if (login.TestServer)
+        return QStringLiteral("http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices");
     QString protocol = login.Protocol.isEmpty() ? QStringLiteral("http") : login.Protocol;
     protocol.remove(u':');
     const QString host = login.Host.isEmpty() ? QStringLiteral("localhost") : login.Host;
@@ -41,21 +42,22 @@ void requireProtected(const QString& address) {
 std::unique_ptr<TZelDatabaseWebServicesSoap> createService(const TZelRemoteDatabaseLogin& login) {
     QString address = ZelDatabaseWebServicesEndpoint(login);
     requireProtected(address);
-    if (address.contains(QStringLiteral("wsdl"))) {
-        address =
-            FetchWsdlServiceAddress(address, QStringLiteral("IZelDatabaseWebServicesservice"),
-                                    QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout);
-        requireProtected(address);
-    }
-    auto service = std::make_unique<TZelDatabaseWebServicesSoap>(address);
+    QList<QSslCertificate> authorities;
     if (!login.CertificateAuthorities.isEmpty()) {
-        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(login.CertificateAuthorities);
+        authorities = QSslCertificate::fromPath(login.CertificateAuthorities);
         if (authorities.isEmpty())
             throw EZelSoapError(
                 EZelSoapError::TKind::Address,
                 Format("Certifikatfilen %s för databasgatewayen kan inte läsas", login.CertificateAuthorities));
-        service->AddCaCertificates(authorities);
     }
+    if (address.contains(QStringLiteral("wsdl"))) {
+        address = FetchWsdlServiceAddress(address, QStringLiteral("IZelDatabaseWebServicesservice"),
+                                          QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout,
+                                          authorities);
+        requireProtected(address);
+    }
+    auto service = std::make_unique<TZelDatabaseWebServicesSoap>(address);
+    if (!authorities.isEmpty()) service->AddCaCertificates(authorities);
     return service;
 }
 }  // namespace

@@ -108,8 +108,9 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
         EXPECT_EQ(faultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(c.session) + insert, false); }), ZelSessionFaultCode)
             << c.what;
         TZelDatabaseRemotableParamArray none;
-        EXPECT_EQ(faultOf([&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
-                  ZelSessionFaultCode)
+        EXPECT_EQ(
+            faultOf([&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
+            ZelSessionFaultCode)
             << c.what;
         EXPECT_EQ(faultOf([&] { anna.Finish(c.session); }), ZelSessionFaultCode) << c.what;
     }
@@ -138,8 +139,10 @@ TEST_F(DatabaseGateway, RefusesWhatItDoesNotServe) {
     EXPECT_EQ(faultOf([&] { raw.Call(QStringLiteral("DropEverything"), {}); }), QStringLiteral("soap:Client"));
     const QString huge = ZelSessionPrefix(session.ID) + QStringLiteral("insert into Note(Text) values ('") +
                          QString(int(SoapMaxMessageSize), u'x') + QStringLiteral("')");
-    EXPECT_EQ(faultOf([&] { raw.Call(QStringLiteral("ExecuteSQL"), {TZelSoapValue::String("sqlClause", huge),
-                                                                     TZelSoapValue::Bool("needResultSet", false)}); }),
+    EXPECT_EQ(faultOf([&] {
+                  raw.Call(QStringLiteral("ExecuteSQL"),
+                           {TZelSoapValue::String("sqlClause", huge), TZelSoapValue::Bool("needResultSet", false)});
+              }),
               QStringLiteral("HTTP 413"));
     EXPECT_EQ(notes(), 0);
 }
@@ -162,7 +165,8 @@ TEST_F(DatabaseGateway, IdleSessionsEnd) {
     TZelDatabaseWebServicesSoap service(impatient.Url());
     const TSession session = open(service, RemoteUser, RemotePassword);
     QThread::msleep(1500);
-    EXPECT_EQ(faultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }), ZelSessionFaultCode);
+    EXPECT_EQ(faultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }),
+              ZelSessionFaultCode);
 }
 
 namespace {
@@ -212,7 +216,8 @@ TEST_F(WebServiceClient, AStatementCutOffIsReportedAsFailed) {
     // Once the statement runs on the server, the gateway dies under it.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (db->Value("select count(*) from pg_stat_activity where query like 'insert into Note%avbruten%'").toInt() > 0) {
+        if (db->Value("select count(*) from pg_stat_activity where query like 'insert into Note%avbruten%'").toInt() >
+            0) {
             watch.stop();
             gateway->Kill();
         }
@@ -242,9 +247,9 @@ TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
     AddRemoteUser(db, RemoteUser, RemotePassword);
     QTemporaryDir folder;
     const QString certificate = folder.filePath("gateway.pem"), key = folder.filePath("gateway.key");
-    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
-                                            "-out", certificate}),
+    ASSERT_EQ(QProcess::execute(
+                  "openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate}),
               0);
     QProcess plain;
     plain.start(QCoreApplication::applicationDirPath() + "/lokra-db-gateway",
@@ -268,4 +273,39 @@ TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
     TZelDatabaseWebServicesSoap overPlain(tls.Url());
     EXPECT_THROW(overPlain.Connect(3, RemoteUser + u'|' + RemotePassword, id, sessionKey), EZelSoapError)
         << "a TLS gateway speaks no plain HTTP";
+
+    // The back end checks the gateway's certificate: against the system's
+    // authorities, which do not know it, and those of the installation's
+    // WebServiceCAFile, also on the way through a service description.
+    const QString https = QString(tls.Url()).replace("http://", "https://");
+    const QString wsdl = QStringLiteral("https://127.0.0.1:%1/wsdl/IZelDatabaseWebServices").arg(tls.Port());
+    RegisterZelDatabaseWebServices();
+    const struct {
+        const char* what;
+        QString url;
+        QString authorities;
+        bool connects;
+    } cases[] = {
+        {"the system's authorities alone", https, QString(), false},
+        {"the installation's authority", https, certificate, true},
+        {"a description with the system's authorities", wsdl, QString(), false},
+        {"a description with the installation's authority", wsdl, certificate, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZelDatabaseSelection selection = WebServiceSelection(c.url);
+        selection.RemoteDatabase.CertificateAuthorities = c.authorities;
+        SetZelDatabaseSelection(selection);
+        try {
+            TTestBackEnd backEnd(ctWebServices);
+            EXPECT_TRUE(c.connects) << "a gateway with an unknown certificate was trusted";
+            EXPECT_TRUE(MakeDatabaseConnection(db.DSN(), QString(), QString()));
+            EXPECT_EQ(GetSQLInteger("select 7"), 7);
+        } catch (const EZelSoapError& e) {
+            EXPECT_FALSE(c.connects) << e.Message().toStdString();
+            EXPECT_EQ(e.Kind(), EZelSoapError::TKind::Transport) << e.Message().toStdString();
+        }
+        FreeZelDatabase();
+    }
+    SetZelDatabaseSelection(TZelDatabaseSelection());
 }

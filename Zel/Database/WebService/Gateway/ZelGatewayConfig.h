@@ -10,12 +10,13 @@
 //   ...                          ; the other limits of TZelGatewayLimits, by their names
 //
 //   [Lokra]
-//   DataSource=Lokra             ; the ODBC data source, or a connection string in double quotes; default: the
-//   section's name Role=Lokra                   ; the database role every program user of the data source works as
+//   DataSource=Lokra             ; the ODBC data source (default: the section's name)
+//   Role=Lokra                   ; the role every program user of the data source works as
 //   Password=...
 //   AdministratorRole=...        ; optional: the role of the program's administrators
 //   AdministratorPassword=...
 //
+// DataSource may also be a connection string, in double quotes.
 // A value that holds ";" (a comment otherwise), "=" or quotes goes in double
 // quotes. A client never names a role: the gateway maps the program user that
 // logged in to the data source's role. A data source without a role and its
