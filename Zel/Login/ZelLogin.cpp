@@ -35,9 +35,12 @@ bool LogInCurrentUser(bool firstPass) {
 }
 
 namespace {
-QByteArray stampOf(int passwordType, const QString& password, int disableLogin) {
+// What a session at the gateway depends on: the password, the login right
+// and the administrator's right (which may bring another database role).
+QByteArray stampOf(int passwordType, const QString& password, int disableLogin, bool administrator) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArray::number(passwordType) + '\0' + password.toUtf8() + '\0' + QByteArray::number(disableLogin));
+    hash.addData(QByteArray::number(passwordType) + '\0' + password.toUtf8() + '\0' + QByteArray::number(disableLogin) +
+                 '\0' + QByteArray::number(int(administrator)));
     return hash.result();
 }
 
@@ -101,7 +104,7 @@ TZelRemoteUser checkPassword(const QString& loginName, const QString& password, 
         break;
     }
     if (!passes || (remote && disabled > 0)) return refused;
-    user.Stamp = stampOf(passwordType, stored, disabled);
+    user.Stamp = stampOf(passwordType, stored, disabled, user.Administrator);
     return user;
 }
 }  // namespace
@@ -126,13 +129,14 @@ std::optional<std::map<int, QByteArray>> RemoteUserStamps(const std::vector<int>
         ids << QString::number(id);
     TZelQuery query;
     if (!query.ExecuteSQL(
-            QStringLiteral("select ZelUserID,PasswordType,Password,DisableLogin from ZelUser where ZelUserID in (") +
+            QStringLiteral("select ZelUserID,PasswordType,Password,DisableLogin,coalesce(Administrator,0) from ZelUser "
+                           "where ZelUserID in (") +
             ids.join(u',') + u')'))
         return std::nullopt;
     for (; !query.EoF(); query.Next())
         stamps[query.DatabaseField(1)->AsInteger()] =
             stampOf(query.DatabaseField(2)->AsInteger(), query.DatabaseField(3)->AsString(),
-                    query.DatabaseField(4)->AsInteger());
+                    query.DatabaseField(4)->AsInteger(), query.DatabaseField(5)->AsInteger() > 0);
     return stamps;
 }
 

@@ -25,7 +25,8 @@ int CheckUserPassword(const QString& loginName, const QString& password);
 struct TZelRemoteUser {
     int UserID = -1;  // -1: refused
     bool Administrator = false;
-    // Changes when the user's password or login right changes (no password in it).
+    // Changes when the user's password, login right or administrator's right
+    // changes (no password in it).
     QByteArray Stamp;
 };
 // The same check for such a user: a user without a password, or whose

@@ -65,7 +65,7 @@ class GatewayAttacks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db = std::make_unique<TTestDatabase>("attacks", BackEndTestSetupSql);
-        for (const char* user : {"berit", "cecilia", "david"})
+        for (const char* user : {"berit", "cecilia", "david", "erik"})
             AddRemoteUser(*db, user, QStringLiteral("lösen ") + user);
         AddRemoteUser(*db, RemoteUser, RemotePassword);
         gateway = std::make_unique<TGatewayProcess>(*db, QStringList(),
@@ -302,6 +302,15 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              const TSession s = open(service, QStringLiteral("david"), QStringLiteral("lösen david"));
              db->Execute(QStringLiteral("update ZelUser set Password = '%1' where LoginName = 'david'")
                              .arg(ZelPasswordHash(QStringLiteral("nytt"))));
+             EXPECT_TRUE(
+                 waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
+         }},
+        {"the session of an administrator who is one no more",
+         [&] {
+             db->Execute("update ZelUser set Administrator = 1 where LoginName = 'erik'");
+             TZelDatabaseWebServicesSoap service(gateway->Url());
+             const TSession s = open(service, QStringLiteral("erik"), QStringLiteral("lösen erik"));
+             db->Execute("update ZelUser set Administrator = 0 where LoginName = 'erik'");
              EXPECT_TRUE(
                  waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
          }},
