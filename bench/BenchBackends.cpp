@@ -99,7 +99,8 @@ void fetchThroughBackEnd(TSink& sink) {
     auto query = OpenQuery(readingsSelect);
     int rows = 0;
     std::vector<IZelDatabaseFieldPtr> f;
-    for (int column = 1; column <= 8; ++column) f.push_back(query->DatabaseField(column));
+    for (int column = 1; column <= 8; ++column)
+        f.push_back(query->DatabaseField(column));
     for (; !query->EoF(); query->Next(), ++rows) {
         sink.Add(f[0]->AsInteger());
         sink.Add(f[1]->AsDate());
@@ -114,7 +115,8 @@ void fetchThroughBackEnd(TSink& sink) {
 }
 
 void fetchThroughLibpq(PGconn* conn, TSink& sink) {
-    PGresult* result = PQexecParams(conn, readingsSelect.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    PGresult* result =
+        PQexecParams(conn, readingsSelect.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
     const int rows = PQntuples(result);
     for (int row = 0; row < rows; ++row) {
         sink.Add(binaryInt(PQgetvalue(result, row, 0)));
@@ -150,10 +152,14 @@ public:
         std::vector<SQLDOUBLE> doubles(blockRows);
         std::vector<char> texts[2];
         std::vector<SQLLEN> indicators[8];
-        for (auto& v : integers) v.resize(blockRows);
-        for (auto& v : timestamps) v.resize(blockRows);
-        for (auto& v : texts) v.resize(blockRows * textWidth);
-        for (auto& v : indicators) v.resize(blockRows);
+        for (auto& v : integers)
+            v.resize(blockRows);
+        for (auto& v : timestamps)
+            v.resize(blockRows);
+        for (auto& v : texts)
+            v.resize(blockRows * textWidth);
+        for (auto& v : indicators)
+            v.resize(blockRows);
         SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(blockRows), 0);
         SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         SQLExecDirectW(stmt.Get(), ODBCText(readingsSelect), SQL_NTS);
@@ -169,7 +175,8 @@ public:
         bind(7, SQL_C_TYPE_TIMESTAMP, timestamps[1].data(), sizeof(SQL_TIMESTAMP_STRUCT));
         bind(8, SQL_C_CHAR, texts[1].data(), textWidth);
         int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt.Get()))) rows += int(fetched);
+        while (SQL_SUCCEEDED(SQLFetch(stmt.Get())))
+            rows += int(fetched);
         return rows;
     }
 
@@ -228,7 +235,9 @@ public:
             backEnd->Finish();
         }
     }
-    const std::shared_ptr<TZelDatabase>& operator[](TZelDatabaseConnectionType type) const { return mBackEnds.at(type); }
+    const std::shared_ptr<TZelDatabase>& operator[](TZelDatabaseConnectionType type) const {
+        return mBackEnds.at(type);
+    }
 
 private:
     void add(TZelDatabaseConnectionType type, const QString& dataSource) {
@@ -315,7 +324,8 @@ int main(int argc, char* argv[]) {
                 fetchThroughBackEnd(sinks[0]);
             },
             [&] {
-                if (driver.Fetch() != fetchRows) throw std::runtime_error("the driver returned the wrong number of rows");
+                if (driver.Fetch() != fetchRows)
+                    throw std::runtime_error("the driver returned the wrong number of rows");
             },
         });
         const std::vector<TTiming> native = bestInTurns({

@@ -111,7 +111,8 @@ QString TFormZelJournalMessage::DocumentCopy() {
     const QString path = mTemporary->filePath(name);
     QSaveFile file(path);
     const QByteArray bytes = mNote.Document();
-    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw EZelError(QStringLiteral("Dokumentet kunde inte skrivas till en tillfällig fil."));
     return path;
 }
@@ -135,9 +136,9 @@ void TFormZelJournalMessage::showNote() {
     if (!document) return;
     QImage image;
     if (ZelJournalDocumentKind(row.Subject) == jdkImage && image.loadFromData(mNote.Document()))
-        LabelDocument->setPixmap(QPixmap::fromImage(image.scaled(480, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    else
-        LabelDocument->setText(row.Name + QStringLiteral("\n") + mNote.SubjectText());
+        LabelDocument->setPixmap(
+            QPixmap::fromImage(image.scaled(480, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    else LabelDocument->setText(row.Name + QStringLiteral("\n") + mNote.SubjectText());
 }
 
 void TFormZelJournalMessage::DropFiles(const QStringList& paths) {

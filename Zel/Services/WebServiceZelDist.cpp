@@ -22,19 +22,22 @@ int number(const TZelSoapValue& record, const char* name) {
 }
 
 TZelDistProject readProject(const TZelSoapValue& v) {
-    return {text(v, "ProjectName"), text(v, "ProjectVersionName"), text(v, "Description"),
-            text(v, "VersionDescription"), text(v, "ReleaseDate"), flag(v, "Visible"), number(v, "Status")};
+    return {text(v, "ProjectName"), text(v, "ProjectVersionName"),
+            text(v, "Description"), text(v, "VersionDescription"),
+            text(v, "ReleaseDate"), flag(v, "Visible"),
+            number(v, "Status")};
 }
 TZelDistFile readFile(const TZelSoapValue& v) {
     return {text(v, "ProjectName"), text(v, "ProgramName"), text(v, "FileName"), text(v, "FileVersionName"),
-            text(v, "Description"), flag(v, "Visible"), number(v, "Status")};
+            text(v, "Description"), flag(v, "Visible"),     number(v, "Status")};
 }
 
 template <class T>
 auto readArray(const QString& itemName, T (*read)(const TZelSoapValue&)) {
     return [itemName, read](const TZelSoapValue& result) {
         std::vector<T> items;
-        for (const TZelSoapValue& item : result.Items(itemName)) items.push_back(read(item));
+        for (const TZelSoapValue& item : result.Items(itemName))
+            items.push_back(read(item));
         return items;
     };
 }
@@ -62,19 +65,18 @@ std::vector<TZelDistProject> TWebServiceZelDistSoap::GetZelDistProjectVersions(c
 std::vector<TZelDistFile> TWebServiceZelDistSoap::GetZelDistFiles(const QString& projectName,
                                                                   const QString& programName,
                                                                   const QString& versionName) {
-    return mSoap.CallResult(QStringLiteral("GetZelDistFiles"),
-                            {V::String(QStringLiteral("projectName"), projectName),
-                             V::String(QStringLiteral("programName"), programName),
-                             V::String(QStringLiteral("versionName"), versionName)},
-                            readArray(QStringLiteral("TZelDistFile"), readFile));
+    return mSoap.CallResult(
+        QStringLiteral("GetZelDistFiles"),
+        {V::String(QStringLiteral("projectName"), projectName), V::String(QStringLiteral("programName"), programName),
+         V::String(QStringLiteral("versionName"), versionName)},
+        readArray(QStringLiteral("TZelDistFile"), readFile));
 }
 
 QString TWebServiceZelDistSoap::GetZelDistFileVersionURL(const QString& projectName, const QString& programName,
                                                          const QString& fileName, const QString& versionName) {
-    return mSoap.CallResult(QStringLiteral("GetZelDistFileVersionURL"),
-                            {V::String(QStringLiteral("projectName"), projectName),
-                             V::String(QStringLiteral("programName"), programName),
-                             V::String(QStringLiteral("fileName"), fileName),
-                             V::String(QStringLiteral("versionName"), versionName)},
-                            [](const TZelSoapValue& result) { return result.ToString(); });
+    return mSoap.CallResult(
+        QStringLiteral("GetZelDistFileVersionURL"),
+        {V::String(QStringLiteral("projectName"), projectName), V::String(QStringLiteral("programName"), programName),
+         V::String(QStringLiteral("fileName"), fileName), V::String(QStringLiteral("versionName"), versionName)},
+        [](const TZelSoapValue& result) { return result.ToString(); });
 }

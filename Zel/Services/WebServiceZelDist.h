@@ -41,8 +41,8 @@ public:
     std::vector<TZelDistProject> GetZelDistProjectVersions(const QString& projectName);
     std::vector<TZelDistFile> GetZelDistFiles(const QString& projectName, const QString& programName,
                                               const QString& versionName);
-    QString GetZelDistFileVersionURL(const QString& projectName, const QString& programName,
-                                     const QString& fileName, const QString& versionName);
+    QString GetZelDistFileVersionURL(const QString& projectName, const QString& programName, const QString& fileName,
+                                     const QString& versionName);
 
 private:
     TZelSoapClient mSoap;

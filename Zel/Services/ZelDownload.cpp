@@ -121,8 +121,10 @@ bool TZelDownload::Run(const QString& url, const QString& fileName) {
     if (cancelled) return fail(QStringLiteral("Hämtningen avbröts"));
     if (writeFailed)
         return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, part.errorString()));
-    if (reply->error() != QNetworkReply::NoError && (status == 0 || reply->error() < QNetworkReply::ContentAccessDenied))
-        return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, reply->errorString()));
+    if (reply->error() != QNetworkReply::NoError &&
+        (status == 0 || reply->error() < QNetworkReply::ContentAccessDenied))
+        return fail(
+            Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, reply->errorString()));
     part.flush();
     const qint64 size = part.size();
     part.seek(0);
@@ -131,12 +133,13 @@ bool TZelDownload::Run(const QString& url, const QString& fileName) {
         return fail(Format("Svar från %s returnerade ett felmeddelande", shown));
     if (size < 14) return fail(QStringLiteral("DownloadFile fick inget svar från ") + shown);
     if (announced >= 0 && size != announced)
-        return fail(Format("Filen från %s är %d byte men servern angav %d byte; den används inte", shown, size, announced));
+        return fail(
+            Format("Filen från %s är %d byte men servern angav %d byte; den används inte", shown, size, announced));
     if (!ExpectedVersion.isEmpty()) {
         const QString version = GetFileVersionText(part.fileName());
         if (version != ExpectedVersion)
-            return fail(Format("Filen från %s har version \"%s\", inte %s; den används inte", shown, version,
-                               ExpectedVersion));
+            return fail(
+                Format("Filen från %s har version \"%s\", inte %s; den används inte", shown, version, ExpectedVersion));
     }
     // Nothing is kept that the maker did not sign: its signature lies beside it, with ".sig" added.
     QUrl signatureAddress = address;
@@ -158,15 +161,15 @@ bool TZelDownload::Run(const QString& url, const QString& fileName) {
     if (!ZelVerifySignature(part.readAll(), signature, publicKey, reason))
         return fail(Format("Filen från %s är inte signerad av distributionen (%s); den används inte", shown, reason));
     // A program keeps the permissions of the file it replaces; a new one may be run by its owner's group and others.
-    const QFile::Permissions permissions =
-        target.exists() ? QFile(fileName).permissions()
-                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions permissions = target.exists() ? QFile(fileName).permissions()
+                                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                                 QFile::ExeOther;
     part.setPermissions(permissions);
     part.close();
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown,
-                           qt_error_string(errno)));
+        return fail(
+            Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, qt_error_string(errno)));
     part.setAutoRemove(false);
     return true;
 }

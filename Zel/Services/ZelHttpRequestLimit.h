@@ -67,7 +67,7 @@ private:
     qint64 mHeaderSize = -1;      // with the blank line; -1 while incomplete
     qint64 mDeclaredLength = -1;  // Content-Length; -1 when none
     qint64 mMaxBody = 0;
-    qint64 mReceived = 0;         // bytes of this request so far
+    qint64 mReceived = 0;  // bytes of this request so far
     bool mRefused = false;
     QTimer mTimer;
     QByteArray mTimeoutStatus;  // what a timeout answers; empty: it only closes

@@ -40,12 +40,11 @@ void writeText(QXmlStreamWriter& writer, const TZelSoapValue& value) {
 
 void writeValue(QXmlStreamWriter& writer, const QString& namespaceUri, const TZelSoapValue& value) {
     writer.writeStartElement(namespaceUri, value.Name());
-    if (value.IsNil())
-        writer.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
+    if (value.IsNil()) writer.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
     else if (!value.Members().empty())
-        for (const TZelSoapValue& member : value.Members()) writeValue(writer, namespaceUri, member);
-    else
-        writeText(writer, value);
+        for (const TZelSoapValue& member : value.Members())
+            writeValue(writer, namespaceUri, member);
+    else writeText(writer, value);
     writer.writeEndElement();
 }
 
@@ -80,8 +79,8 @@ public:
         if (mReader.name() != u"Envelope" || mReader.namespaceUri() != kSoap11) {
             if (mReader.name() == u"Envelope" && mReader.namespaceUri() == kSoap12)
                 throw protocolError(QStringLiteral("meddelandet är ett SOAP 1.2-kuvert, tjänsten talar SOAP 1.1"));
-            throw protocolError(Format("meddelandet är inte ett SOAP-kuvert (rotelementet är %s)",
-                                       mReader.qualifiedName().toString()));
+            throw protocolError(
+                Format("meddelandet är inte ett SOAP-kuvert (rotelementet är %s)", mReader.qualifiedName().toString()));
         }
         TZelSoapMessage message;
         bool haveBody = false;
@@ -101,7 +100,8 @@ public:
                 skipElement();  // Header
             }
         }
-        while (!mReader.atEnd()) readToken();  // the rest must be well-formed too
+        while (!mReader.atEnd())
+            readToken();  // the rest must be well-formed too
         if (mReader.hasError()) throw notXml(mReader.errorString());
         if (!haveBody) throw protocolError(QStringLiteral("meddelandet saknar Body"));
         return message;
@@ -128,7 +128,8 @@ private:
 
     // Reads past the end of the element whose start was the last token.
     void skipElement() {
-        for (const int depth = mDepth; mDepth >= depth && !mReader.atEnd();) readToken();
+        for (const int depth = mDepth; mDepth >= depth && !mReader.atEnd();)
+            readToken();
     }
 
     // Moves to the next start element at this level; false at the end of the parent.
@@ -151,10 +152,8 @@ private:
         for (;;) {
             const QXmlStreamReader::TokenType token = readToken();
             if (token == QXmlStreamReader::EndElement) break;
-            if (token == QXmlStreamReader::StartElement)
-                members.push_back(readElement());
-            else if (token == QXmlStreamReader::Characters)
-                text += mReader.text();
+            if (token == QXmlStreamReader::StartElement) members.push_back(readElement());
+            else if (token == QXmlStreamReader::Characters) text += mReader.text();
             else if (token == QXmlStreamReader::EndDocument)
                 throw notXml(QStringLiteral("meddelandet tar slut för tidigt"));
         }
@@ -166,16 +165,17 @@ private:
     static QString allText(const TZelSoapValue& value) {
         if (value.Members().empty()) return value.Text().trimmed();
         QStringList texts;
-        for (const TZelSoapValue& member : value.Members()) texts << allText(member);
+        for (const TZelSoapValue& member : value.Members())
+            texts << allText(member);
         return texts.join(u' ');
     }
 
     static TZelSoapFault faultOf(const TZelSoapValue& fault) {
         TZelSoapFault result;
-        if (const TZelSoapValue* code = fault.FindMember(QStringLiteral("faultcode"))) result.Code = code->Text().trimmed();
+        if (const TZelSoapValue* code = fault.FindMember(QStringLiteral("faultcode")))
+            result.Code = code->Text().trimmed();
         if (const TZelSoapValue* text = fault.FindMember(QStringLiteral("faultstring"))) result.String = text->Text();
-        if (const TZelSoapValue* detail = fault.FindMember(QStringLiteral("detail")))
-            result.Detail = allText(*detail);
+        if (const TZelSoapValue* detail = fault.FindMember(QStringLiteral("detail"))) result.Detail = allText(*detail);
         return result;
     }
 

@@ -19,7 +19,7 @@
 // elements at most (a serialised data set inside a result) and stay far below
 // a megabyte; without limits a reply of nested elements would exhaust the
 // reader's stack and an endless one the memory.
-inline constexpr int SoapMaxDepth = 32;  // elements, the envelope counting as the first
+inline constexpr int SoapMaxDepth = 32;                         // elements, the envelope counting as the first
 inline constexpr qint64 SoapMaxMessageSize = 16 * 1024 * 1024;  // bytes, also the HTTP body's limit
 // The XML reader checks an element's attributes against each other (time
 // growing with their square) and keeps every element it reads, so these are

@@ -39,10 +39,10 @@ const QString& EnsureTestRoles() {
             return QStringLiteral("cannot compute the password verifiers");
         const QString login = QuoteSQLIdentifier(TTestDatabase::Login());
         const QString script =
-            installation +
-            QStringLiteral("do $$ begin create role %1 login; exception when duplicate_object or unique_violation "
-                           "then null; end $$;\nGo\nalter role %1 with login password %2;\nGo\n")
-                .arg(login, PgLiteral(verifier));
+            installation + QStringLiteral(
+                               "do $$ begin create role %1 login; exception when duplicate_object or unique_violation "
+                               "then null; end $$;\nGo\nalter role %1 with login password %2;\nGo\n")
+                               .arg(login, PgLiteral(verifier));
         return admin.RunRoleScript(script) ? QString() : QStringLiteral("roles: ") + admin.Error();
     }();
     return error;

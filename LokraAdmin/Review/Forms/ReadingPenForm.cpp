@@ -24,7 +24,8 @@ QString ReadingPenFormFile(const TReading& reading) {
         throw EZelError(QStringLiteral("Mappen för inlämnade blanketter \"%1\" finns inte").arg(setting));
     const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
     const QString refused =
-        QStringLiteral("Blanketten \"%1\" är ingen PDF-fil i mappen för inlämnade blanketter och öppnas inte").arg(name);
+        QStringLiteral("Blanketten \"%1\" är ingen PDF-fil i mappen för inlämnade blanketter och öppnas inte")
+            .arg(name);
     if (!inside(path, folder) || !isPdfName(path)) throw EZelError(refused);
     const QFileInfo file(path);
     if (!file.exists()) throw EZelError(QStringLiteral("Blanketten \"%1\" finns inte").arg(path));

@@ -44,7 +44,9 @@ quint16 TLokraDistSimServer::Listen(quint16 port) {
     return mPort;
 }
 
-void TLokraDistSimServer::SetFaults(const QStringList& faults) { mFaults = QSet<QString>(faults.begin(), faults.end()); }
+void TLokraDistSimServer::SetFaults(const QStringList& faults) {
+    mFaults = QSet<QString>(faults.begin(), faults.end());
+}
 
 bool TLokraDistSimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
@@ -62,8 +64,9 @@ bool TLokraDistSimServer::handleRequest(const QHttpServerRequest& request, QTcpS
 }
 
 void TLokraDistSimServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write(QByteArrayLiteral("<html><body>Finns inte</body></html>\n"),
-                                         QByteArrayLiteral("text/html"), TStatus::NotFound);
+    makeResponder(request, socket)
+        .write(QByteArrayLiteral("<html><body>Finns inte</body></html>\n"), QByteArrayLiteral("text/html"),
+               TStatus::NotFound);
 }
 
 void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -92,32 +95,34 @@ void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSock
         if (project == mCatalog.value("project").toString())
             for (const QJsonValue& version : mCatalog.value("versions").toArray()) {
                 const QJsonObject v = version.toObject();
-                result.Add(V::Struct(QStringLiteral("TZelDistProject"),
-                                     {V::String(QStringLiteral("ProjectName"), project),
-                                      V::String(QStringLiteral("ProjectVersionName"), v.value("name").toString()),
-                                      V::String(QStringLiteral("Description"), QString()),
-                                      V::String(QStringLiteral("VersionDescription"), v.value("description").toString()),
-                                      V::String(QStringLiteral("ReleaseDate"), v.value("releaseDate").toString()),
-                                      V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
+                result.Add(
+                    V::Struct(QStringLiteral("TZelDistProject"),
+                              {V::String(QStringLiteral("ProjectName"), project),
+                               V::String(QStringLiteral("ProjectVersionName"), v.value("name").toString()),
+                               V::String(QStringLiteral("Description"), QString()),
+                               V::String(QStringLiteral("VersionDescription"), v.value("description").toString()),
+                               V::String(QStringLiteral("ReleaseDate"), v.value("releaseDate").toString()),
+                               V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
             }
     } else if (operation == u"GetZelDistFiles") {
         const QString program = argument(body, "programName");
         const QString version = argument(body, "versionName");
         if (plainName(program) && plainName(version))
-            for (const QString& file : QDir(mFilesFolder + u'/' + program + u'/' + version).entryList(QDir::Files, QDir::Name))
-                result.Add(V::Struct(QStringLiteral("TZelDistFile"),
-                                     {V::String(QStringLiteral("ProjectName"), project),
-                                      V::String(QStringLiteral("ProgramName"), program),
-                                      V::String(QStringLiteral("FileName"), file),
-                                      V::String(QStringLiteral("FileVersionName"), version),
-                                      V::String(QStringLiteral("Description"), QString()),
-                                      V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
+            for (const QString& file :
+                 QDir(mFilesFolder + u'/' + program + u'/' + version).entryList(QDir::Files, QDir::Name))
+                result.Add(V::Struct(
+                    QStringLiteral("TZelDistFile"),
+                    {V::String(QStringLiteral("ProjectName"), project),
+                     V::String(QStringLiteral("ProgramName"), program), V::String(QStringLiteral("FileName"), file),
+                     V::String(QStringLiteral("FileVersionName"), version),
+                     V::String(QStringLiteral("Description"), QString()), V::Bool(QStringLiteral("Visible"), true),
+                     V::Int(QStringLiteral("Status"), 0)}));
     } else if (operation == u"GetZelDistFileVersionURL") {
-        result = V::String(SoapResultName(operation),
-                           QStringLiteral("http://127.0.0.1:%1/files/%2/%3/%4")
-                               .arg(mPort)
-                               .arg(argument(body, "programName"), argument(body, "versionName"),
-                                    argument(body, "fileName")));
+        result = V::String(
+            SoapResultName(operation),
+            QStringLiteral("http://127.0.0.1:%1/files/%2/%3/%4")
+                .arg(mPort)
+                .arg(argument(body, "programName"), argument(body, "versionName"), argument(body, "fileName")));
     } else {
         fault(QStringLiteral("Okänd operation: ") + operation);
         return;

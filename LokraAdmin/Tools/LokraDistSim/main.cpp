@@ -48,7 +48,8 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     QFile catalogFile(parser.value(catalog));
-    if (!catalogFile.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read the catalog: ") + catalogFile.errorString());
+    if (!catalogFile.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the catalog: ") + catalogFile.errorString());
     const QJsonDocument document = QJsonDocument::fromJson(catalogFile.readAll());
     if (!document.isObject()) return fail(QStringLiteral("the catalog is no JSON object"));
     QFile keyFile(parser.value(signingKey));
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
     if (listening == 0) return fail(QStringLiteral("cannot listen on 127.0.0.1:") + parser.value(port));
     std::printf("%u\n", unsigned(listening));
     std::fflush(stdout);
-    std::fprintf(stderr, "lokra-dist-sim: http://127.0.0.1:%u%s\n", unsigned(listening), qPrintable(parser.value(path)));
+    std::fprintf(stderr, "lokra-dist-sim: http://127.0.0.1:%u%s\n", unsigned(listening),
+                 qPrintable(parser.value(path)));
     return app.exec();
 }

@@ -1,12 +1,12 @@
 // lokra-db: installs, upgrades and reports the structure of the databases
 // LokraAdmin works on, with the program's own data sources, installation
 // parameters and upgrader.
-#include "Zel/Core/InstallationParameters.h"
-#include "Zel/Core/ZelCommandLine.h"
-#include "Zel/Database/ZelDatabaseSelection.h"
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -58,7 +58,8 @@ nothing); 2 wrong command line; 3 (status) the structure needs an upgrade;
 // The program's switches are "/name" or "-name"; "--name" is taken as "-name".
 QStringList programParameters(const QStringList& words) {
     QStringList parameters;
-    for (const QString& word : words) parameters << (word.startsWith(QLatin1String("--")) ? word.mid(1) : word);
+    for (const QString& word : words)
+        parameters << (word.startsWith(QLatin1String("--")) ? word.mid(1) : word);
     return parameters;
 }
 

@@ -11,7 +11,8 @@ namespace {
 // A body between dollar quotes whose tag does not occur in it.
 QString dollarQuoted(const QString& body) {
     QString tag = QStringLiteral("$zel$");
-    for (int n = 1; body.contains(tag); ++n) tag = QStringLiteral("$zel%1$").arg(n);
+    for (int n = 1; body.contains(tag); ++n)
+        tag = QStringLiteral("$zel%1$").arg(n);
     return tag + body + tag;
 }
 

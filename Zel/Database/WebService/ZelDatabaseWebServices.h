@@ -64,7 +64,8 @@ public:
                                                                    bool needResultSet);
 
 private:
-    std::optional<TZelDatabaseRemotableResult> result(const QString& operation, const std::vector<TZelSoapValue>& parameters,
+    std::optional<TZelDatabaseRemotableResult> result(const QString& operation,
+                                                      const std::vector<TZelSoapValue>& parameters,
                                                       TZelDatabaseRemotableParamArray* paramArray = nullptr);
 
     TZelSoapClient mClient;

@@ -28,7 +28,8 @@ public:
     virtual TZelDatabaseWebServicesSoap* GetZelDatabaseWebServices() = 0;
     // The selected session; 0 when it is not open.
     virtual TZelDatabaseSessionID GetZelDatabaseSessionID() = 0;
-    // The selected connection was made and its session is gone (a reconnect failed): the next reconnect may bring it back.
+    // The selected connection was made and its session is gone (a reconnect failed): the next reconnect may bring it
+    // back.
     virtual bool SessionLost() = 0;
     virtual TZelDatabase& GetZelDatabase() = 0;
     virtual TPackVersion GetPackVersion() = 0;

@@ -18,10 +18,10 @@
 #include "tests/support/TestLog.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QEventLoop>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -45,14 +45,17 @@ public:
     explicit TDistSim(const QStringList& faults = {}) {
         QFile catalog(mFolder.filePath(QStringLiteral("catalog.json")));
         catalog.open(QIODevice::WriteOnly);
-        catalog.write(QJsonDocument(QJsonObject{
-                                        {"project", "Lokra"},
-                                        {"versions", QJsonArray{QJsonObject{{"name", "1.9.0"}, {"description", "Första raden\r\nAndra raden"}},
-                                                                QJsonObject{{"name", "1.10.1"}, {"description", kDescriptionLong}}}}})
-                          .toJson());
+        catalog.write(
+            QJsonDocument(
+                QJsonObject{{"project", "Lokra"},
+                            {"versions",
+                             QJsonArray{QJsonObject{{"name", "1.9.0"}, {"description", "Första raden\r\nAndra raden"}},
+                                        QJsonObject{{"name", "1.10.1"}, {"description", kDescriptionLong}}}}})
+                .toJson());
         catalog.close();
         QStringList arguments{"--port", "0", "--catalog", catalog.fileName(), "--files", FilesFolder()};
-        for (const QString& fault : faults) arguments << "--fault" << fault;
+        for (const QString& fault : faults)
+            arguments << "--fault" << fault;
         mProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-dist-sim"), arguments);
         if (!mProcess.waitForStarted(10000)) throw std::runtime_error("lokra-dist-sim did not start");
         while (!mProcess.canReadLine() && mProcess.waitForReadyRead(10000)) {
@@ -109,6 +112,13 @@ private:
 class TTestBrowse : public TFormZelDistBrowseLokraAdmin {
 public:
     QString ProgramPath;
+    // Makes the program file in folder, carrying version 1.0.0.
+    bool WriteProgram(const QTemporaryDir& folder) {
+        ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        QFile program(ProgramPath);
+        return program.open(QIODevice::WriteOnly) &&
+               program.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0"))) > 0;
+    }
     using TFormZelDistBrowseLokraAdmin::UpgradeProgram;
     using TFormZelDistBrowseLokraAdmin::UpgradeThisProgram;
 
@@ -188,7 +198,8 @@ private slots:
         QTest::mouseClick(debug.ButtonVersions, Qt::LeftButton);
         const QTableWidget* grid = debug.StringGridVersions;
         QCOMPARE(grid->rowCount(), 4);
-        QCOMPARE(rowTexts(grid, 0), QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
+        QCOMPARE(rowTexts(grid, 0),
+                 QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
         QCOMPARE(rowTexts(grid, 1), QStringList({"1.9.0", "Första raden", "", "", ""}));
         QCOMPARE(rowTexts(grid, 2), QStringList({"", "Andra raden", "Gammal", "Används", "Hämta"}));
         QCOMPARE(rowTexts(grid, 3), QStringList({"1.10.1", kDescriptionLong, "Används", "Hämta", "Hämta"}));
@@ -213,12 +224,18 @@ private slots:
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<QString>("carried");  // empty: the file is missing
         QTest::addColumn<QString>("error");    // empty: upgraded
-        QTest::newRow("upgraded") << QStringList() << "1.10.0" << "";
-        QTest::newRow("missing file") << QStringList() << "" << "returnerade ett felmeddelande";
-        QTest::newRow("error page") << QStringList{"error-page"} << "1.10.0" << "returnerade ett felmeddelande";
-        QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0" << "misslyckades från URL";
-        QTest::newRow("wrong version") << QStringList() << "1.9.0" << "har version \"1.9.0\", inte 1.10.0";
-        QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0" << "misslyckades från URL";
+        QTest::newRow("upgraded") << QStringList() << "1.10.0"
+                                  << "";
+        QTest::newRow("missing file") << QStringList() << ""
+                                      << "returnerade ett felmeddelande";
+        QTest::newRow("error page") << QStringList{"error-page"} << "1.10.0"
+                                    << "returnerade ett felmeddelande";
+        QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0"
+                                    << "misslyckades från URL";
+        QTest::newRow("wrong version") << QStringList() << "1.9.0"
+                                       << "har version \"1.9.0\", inte 1.10.0";
+        QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0"
+                                            << "misslyckades från URL";
         // Nothing the maker did not sign replaces the program.
         QTest::newRow("unsigned") << QStringList{"unsigned"} << "1.10.0"
                                   << "Signaturen till filen från";
@@ -232,15 +249,12 @@ private slots:
         QFETCH(QString, carried);
         QFETCH(QString, error);
         TDistSim dist(faults);
-        if (!carried.isEmpty()) dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"), carried);
+        if (!carried.isEmpty())
+            dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"), carried);
         pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
         QTemporaryDir folder;
         TTestBrowse browse;
-        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
-        QFile program(browse.ProgramPath);
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0")));
-        program.close();
+        QVERIFY(browse.WriteProgram(folder));
         TTestLog log;
         TScriptedMessageBoxScope box;
         TProgramInfo info{"Lokra", "LokraAdmin", "1.0.0", true, "1.10.0", true};
@@ -278,8 +292,8 @@ private slots:
         QFETCH(bool, upgraded);
         const QString unit = QStringLiteral("ServiceLokraPenForm.service");
         TDistSim dist;
-        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"), QStringLiteral("ServiceLokraPenForm"),
-                     carried);
+        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"),
+                     QStringLiteral("ServiceLokraPenForm"), carried);
         pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("ServiceLokraPenForm"));
@@ -422,11 +436,7 @@ private slots:
         pointAt(dist.HostName(), mobile.HostName());
         QTemporaryDir folder;
         TTestBrowse browse;
-        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
-        QFile file(browse.ProgramPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0")));
-        file.close();
+        QVERIFY(browse.WriteProgram(folder));
         TScriptedMessageBoxScope box;
         box->Answers = {TZelModalResult(answer)};
         browse.UpgradeProgram({"Lokra", program, "1.0.0", true, "1.10.0", true});
@@ -461,9 +471,12 @@ private slots:
     void aStalledServiceCanBeCancelled_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("cancelled");  // the call the message names
-        QTest::newRow("Versioner") << "versions" << "LokraVersionName";
-        QTest::newRow("fellogg") << "error log" << "LokraGetErrorLog";
-        QTest::newRow("Uppgradera") << "upgrade" << "GetZelDistProjectVersions";
+        QTest::newRow("Versioner") << "versions"
+                                   << "LokraVersionName";
+        QTest::newRow("fellogg") << "error log"
+                                 << "LokraGetErrorLog";
+        QTest::newRow("Uppgradera") << "upgrade"
+                                    << "GetZelDistProjectVersions";
     }
     void aStalledServiceCanBeCancelled() {
         QFETCH(QString, command);
@@ -537,8 +550,10 @@ private slots:
             QTimer::singleShot(100, &window, [&] {
                 QTimer::singleShot(300, &window, [&] {
                     for (QWidget* dialog : QApplication::topLevelWidgets())
-                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) && dialog->isVisible())
-                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) &&
+                            dialog->isVisible())
+                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                                              Qt::LeftButton);
                 });
                 inner = call();
             });
@@ -551,9 +566,10 @@ private slots:
 
     void onlyHttpsOrTheLoopbackIsDownloadedFrom() {
         const std::pair<const char*, bool> cases[] = {
-            {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true}, {"http://localhost/f", true},
-            {"http://[::1]/f", true},           {"http://dist.zel.example/f", false}, {"ftp://127.0.0.1/f", false},
-            {"http://10.0.0.1/f", false},       {"file:///etc/passwd", false},
+            {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true},
+            {"http://localhost/f", true},         {"http://[::1]/f", true},
+            {"http://dist.zel.example/f", false}, {"ftp://127.0.0.1/f", false},
+            {"http://10.0.0.1/f", false},         {"file:///etc/passwd", false},
         };
         for (const auto& [url, allowed] : cases)
             QVERIFY2(TZelDownload::AllowedURL(QUrl(QString::fromLatin1(url))) == allowed, url);

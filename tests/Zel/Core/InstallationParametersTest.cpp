@@ -34,8 +34,8 @@ TEST(InstallationParameters, DefaultsWithoutFiles) {
 
 TEST(InstallationParameters, LaterFileOverridesValueByValue) {
     QTemporaryDir dir;
-    const QString system = writeIni(dir, "system.ini",
-                                    "[Installation]\nDatabaseLogin=SysLogin\nCustomerName=Kommunen\n");
+    const QString system =
+        writeIni(dir, "system.ini", "[Installation]\nDatabaseLogin=SysLogin\nCustomerName=Kommunen\n");
     const QString user = writeIni(dir, "user.ini", "[Installation]\nDatabaseLogin=UserLogin\n");
     TInstallationParameters p;
     p.LoadFrom({system, user});

@@ -2,6 +2,7 @@
 // open a session, that a session is only its owner's, what it refuses, and
 // the back end's reconnecting when the gateway goes away.
 #include "BackEndTestDatabase.h"
+#include "GatewaySession.h"
 
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -32,33 +33,15 @@ protected:
     void SetUp() override { db->Execute("delete from Note"); }
 
     // A session of a user, connected to the test database.
-    struct TSession {
-        TZelDatabaseSessionID ID = 0;
-        QByteArray Key;
-    };
+    using TSession = TGatewaySession;
     static TSession open(TZelDatabaseWebServicesSoap& service, const QString& user, const QString& password) {
-        TSession session;
-        EXPECT_EQ(service.Connect(3, user + u'|' + password, session.ID, session.Key), "OK");
-        service.SetSessionKey(session.Key);
-        EXPECT_TRUE(service.MakeDatabaseConnection(session.ID, db->DSN(), user, password));
-        return session;
+        return OpenGatewaySession(service, db->DSN(), user, password);
     }
     static int notes() { return db->Value("select count(*) from Note").toInt(); }
 
     static inline std::unique_ptr<TTestDatabase> db;
     static inline std::unique_ptr<TGatewayProcess> gateway;
 };
-
-// The fault code of a call, empty when it was answered.
-template <class Call>
-QString faultOf(Call call) {
-    try {
-        call();
-    } catch (const EZelSoapError& e) {
-        return e.Kind() == EZelSoapError::TKind::Fault ? e.FaultCode() : QStringLiteral("HTTP %1").arg(e.HttpStatus());
-    }
-    return QString();
-}
 }  // namespace
 
 TEST_F(DatabaseGateway, OnlyUsersWithTheirPasswordOpenSessions) {
@@ -80,7 +63,7 @@ TEST_F(DatabaseGateway, OnlyUsersWithTheirPasswordOpenSessions) {
         TZelDatabaseWebServicesSoap service(gateway->Url());
         TZelDatabaseSessionID id = 0;
         QByteArray key;
-        const QString fault = faultOf([&] { service.Connect(c.version, c.userName, id, key); });
+        const QString fault = GatewayFaultOf([&] { service.Connect(c.version, c.userName, id, key); });
         EXPECT_EQ(fault, c.opens ? QString() : ZelLoginFaultCode) << c.userName.toStdString();
         EXPECT_EQ(id != 0 && key.size() >= 32, c.opens) << c.userName.toStdString();
         service.SetSessionKey(key);
@@ -105,14 +88,15 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
     };
     for (const Case& c : cases) {
         anna.SetSessionKey(c.key);
-        EXPECT_EQ(faultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(c.session) + insert, false); }), ZelSessionFaultCode)
+        EXPECT_EQ(GatewayFaultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(c.session) + insert, false); }),
+                  ZelSessionFaultCode)
             << c.what;
         TZelDatabaseRemotableParamArray none;
-        EXPECT_EQ(
-            faultOf([&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
-            ZelSessionFaultCode)
+        EXPECT_EQ(GatewayFaultOf(
+                      [&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
+                  ZelSessionFaultCode)
             << c.what;
-        EXPECT_EQ(faultOf([&] { anna.Finish(c.session); }), ZelSessionFaultCode) << c.what;
+        EXPECT_EQ(GatewayFaultOf([&] { anna.Finish(c.session); }), ZelSessionFaultCode) << c.what;
     }
     EXPECT_EQ(notes(), 0) << "nothing was done";
     anna.SetSessionKey(annas.Key);
@@ -121,7 +105,7 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
     EXPECT_TRUE(berit.ExecuteSQL(ZelSessionPrefix(berits.ID) + insert, false)->ResultOK) << "both sessions live on";
     EXPECT_EQ(notes(), 2);
     anna.Finish(annas.ID);
-    EXPECT_EQ(faultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(annas.ID) + insert, false); }), ZelSessionFaultCode)
+    EXPECT_EQ(GatewayFaultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(annas.ID) + insert, false); }), ZelSessionFaultCode)
         << "a finished session is gone";
 }
 
@@ -136,10 +120,10 @@ TEST_F(DatabaseGateway, RefusesWhatItDoesNotServe) {
     // An operation the interface does not have, and a request beyond the SOAP layer's limit.
     TZelSoapClient raw(gateway->Url(), ZelDatabaseWebServicesNamespace());
     raw.SetRequestHeader(ZelSessionKeyHeader, session.Key);
-    EXPECT_EQ(faultOf([&] { raw.Call(QStringLiteral("DropEverything"), {}); }), QStringLiteral("soap:Client"));
+    EXPECT_EQ(GatewayFaultOf([&] { raw.Call(QStringLiteral("DropEverything"), {}); }), QStringLiteral("soap:Client"));
     const QString huge = ZelSessionPrefix(session.ID) + QStringLiteral("insert into Note(Text) values ('") +
                          QString(int(SoapMaxMessageSize), u'x') + QStringLiteral("')");
-    EXPECT_EQ(faultOf([&] {
+    EXPECT_EQ(GatewayFaultOf([&] {
                   raw.Call(QStringLiteral("ExecuteSQL"),
                            {TZelSoapValue::String("sqlClause", huge), TZelSoapValue::Bool("needResultSet", false)});
               }),
@@ -165,7 +149,7 @@ TEST_F(DatabaseGateway, IdleSessionsEnd) {
     TZelDatabaseWebServicesSoap service(impatient.Url());
     const TSession session = open(service, RemoteUser, RemotePassword);
     QThread::msleep(1500);
-    EXPECT_EQ(faultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }),
+    EXPECT_EQ(GatewayFaultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }),
               ZelSessionFaultCode);
 }
 

@@ -6,6 +6,7 @@
 // logins in plain text past this machine. Each attack is refused with
 // nothing done, and the gateway goes on serving the others.
 #include "BackEndTestDatabase.h"
+#include "GatewaySession.h"
 
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
 #include "Zel/Login/ZelPassword.h"
@@ -23,20 +24,7 @@
 namespace {
 const QString kPath = u'/' + ZelDatabaseWebServicesDefaultPath();
 
-struct TSession {
-    TZelDatabaseSessionID ID = 0;
-    QByteArray Key;
-};
-
-// The fault code of a call (or "HTTP <status>"), empty when it was answered.
-QString faultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EZelSoapError& e) {
-        return e.Kind() == EZelSoapError::TKind::Fault ? e.FaultCode() : QStringLiteral("HTTP %1").arg(e.HttpStatus());
-    }
-    return QString();
-}
+using TSession = TGatewaySession;
 
 // What the gateway answers to raw bytes on a connection of their own, until it closes it or falls silent.
 QByteArray sendRaw(quint16 port, const QByteArray& bytes) {
@@ -87,11 +75,7 @@ protected:
 
     // A session of a user, with its database connection.
     static TSession open(TZelDatabaseWebServicesSoap& service, const QString& user, const QString& password) {
-        TSession session;
-        EXPECT_EQ(service.Connect(3, user + u'|' + password, session.ID, session.Key), "OK");
-        service.SetSessionKey(session.Key);
-        EXPECT_TRUE(service.MakeDatabaseConnection(session.ID, db->DSN(), user, password));
-        return session;
+        return OpenGatewaySession(service, db->DSN(), user, password);
     }
     static std::optional<TZelDatabaseRemotableResult> run(TZelDatabaseWebServicesSoap& service, const TSession& session,
                                                           const QString& sql) {
@@ -117,6 +101,12 @@ protected:
             QThread::msleep(100);
         }
         return done();
+    }
+
+    // Whether the session ends within 20 s: its requests are refused as a session's that does not exist.
+    static bool sessionEnds(TZelDatabaseWebServicesSoap& service, const TSession& s) {
+        return waitUntil([&] { return GatewayFaultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; },
+                         20);
     }
 
     static inline std::unique_ptr<TTestDatabase> db;
@@ -151,7 +141,7 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              TZelDatabaseWebServicesSoap service(gateway->Url());
              TSession s;
              for (const QString& userName : {RemoteUser + u'|', QStringLiteral("lokra_dba|"), QStringLiteral("|")})
-                 EXPECT_EQ(faultOf([&] { service.Connect(3, userName, s.ID, s.Key); }), ZelLoginFaultCode);
+                 EXPECT_EQ(GatewayFaultOf([&] { service.Connect(3, userName, s.ID, s.Key); }), ZelLoginFaultCode);
              ASSERT_EQ(service.Connect(3, RemoteUser + u'|' + RemotePassword, s.ID, s.Key), "OK");
              service.SetSessionKey(s.Key);
              EXPECT_FALSE(service.MakeDatabaseConnection(s.ID, db->DSN(), RemoteUser, QString()));
@@ -282,9 +272,10 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              TZelDatabaseWebServicesSoap service(gateway->Url());
              TSession s;
              for (int i = 0; i < 100; ++i)
-                 ASSERT_EQ(faultOf([&] { service.Connect(3, QStringLiteral("berit|fel%1").arg(i), s.ID, s.Key); }),
-                           ZelLoginFaultCode);
-             EXPECT_EQ(faultOf([&] { service.Connect(3, QStringLiteral("berit|lösen berit"), s.ID, s.Key); }),
+                 ASSERT_EQ(
+                     GatewayFaultOf([&] { service.Connect(3, QStringLiteral("berit|fel%1").arg(i), s.ID, s.Key); }),
+                     ZelLoginFaultCode);
+             EXPECT_EQ(GatewayFaultOf([&] { service.Connect(3, QStringLiteral("berit|lösen berit"), s.ID, s.Key); }),
                        ZelLoginFaultCode)
                  << "the right password waits too";
          }},
@@ -293,8 +284,7 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              TZelDatabaseWebServicesSoap service(gateway->Url());
              const TSession s = open(service, QStringLiteral("cecilia"), QStringLiteral("lösen cecilia"));
              db->Execute("update ZelUser set DisableLogin = 1 where LoginName = 'cecilia'");
-             EXPECT_TRUE(
-                 waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
+             EXPECT_TRUE(sessionEnds(service, s));
          }},
         {"the session of a user whose password changed",
          [&] {
@@ -302,8 +292,7 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              const TSession s = open(service, QStringLiteral("david"), QStringLiteral("lösen david"));
              db->Execute(QStringLiteral("update ZelUser set Password = '%1' where LoginName = 'david'")
                              .arg(ZelPasswordHash(QStringLiteral("nytt"))));
-             EXPECT_TRUE(
-                 waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
+             EXPECT_TRUE(sessionEnds(service, s));
          }},
         {"the session of an administrator who is one no more",
          [&] {
@@ -311,8 +300,7 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
              TZelDatabaseWebServicesSoap service(gateway->Url());
              const TSession s = open(service, QStringLiteral("erik"), QStringLiteral("lösen erik"));
              db->Execute("update ZelUser set Administrator = 0 where LoginName = 'erik'");
-             EXPECT_TRUE(
-                 waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
+             EXPECT_TRUE(sessionEnds(service, s));
          }},
         {"http to a host past this machine",
          [&] {
@@ -344,7 +332,7 @@ TEST_F(GatewayAttacks, ASessionEndsAtItsLifetime) {
     TGatewayProcess shortLived(*db, {}, {{"SessionLifetime", "2"}});
     TZelDatabaseWebServicesSoap service(shortLived.Url());
     const TSession s = open(service, RemoteUser, RemotePassword);
-    EXPECT_TRUE(waitUntil([&] { return faultOf([&] { run(service, s, "select 1"); }) == ZelSessionFaultCode; }, 20));
+    EXPECT_TRUE(sessionEnds(service, s));
 }
 
 // A plain-text password of an older version becomes a salted hash at its

@@ -36,7 +36,8 @@ class FrameZelEditZelItemJournalTest : public TTreeRecordTest {
 protected:
     void SetUp() override {
         TTreeRecordTest::SetUp();
-        Databases().Execute(QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
+        Databases().Execute(
+            QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
         mRoute = LoadRouteNode(kRoute);
         ASSERT_TRUE(mRoute);
         mFrame = std::make_unique<TFrameZelEditZelItemJournal>();

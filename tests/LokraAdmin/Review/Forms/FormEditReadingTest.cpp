@@ -6,15 +6,15 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
-#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
-#include "Zel/Forms/ZelEditFrameRegistry.h"
-#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
-#include "Zel/Core/ZelErrors.h"
-#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
+#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -81,7 +81,10 @@ protected:
         mInfo.Load();
     }
     double storedReading() const {
-        return ReviewDatabases().Product().Value(QStringLiteral("select Reading from Reading where ReadingCode=500")).toDouble();
+        return ReviewDatabases()
+            .Product()
+            .Value(QStringLiteral("select Reading from Reading where ReadingCode=500"))
+            .toDouble();
     }
 
     std::shared_ptr<TScriptedMessageBox> mBox = std::make_shared<TScriptedMessageBox>();
@@ -116,7 +119,8 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
         if (c.Date == march31) {
             EXPECT_EQ(form.CurrentConsumptionText(), c.Consumption);
             if (!c.Consumption.isEmpty()) {
-                EXPECT_EQ(form.DiffText(), FormatDeviation((ParseReadingNumber(form.EditNewReading->text()) - 1000) / 300));
+                EXPECT_EQ(form.DiffText(),
+                          FormatDeviation((ParseReadingNumber(form.EditNewReading->text()) - 1000) / 300));
             }
         }
         const double before = storedReading();
@@ -170,7 +174,8 @@ TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
         form.ButtonSaveToKvarn->click();
     }
     ASSERT_EQ(mBox->Shown.size(), 1);
-    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren"))) << mBox->Shown.first().toStdString();
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren")))
+        << mBox->Shown.first().toStdString();
     EXPECT_EQ(storedReading(), 1330);
     EXPECT_EQ(ReviewRows().StatusOf(500), int(rsDeliveryUnconfirmed));
 }
@@ -278,10 +283,10 @@ TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
     const std::unique_ptr<TZelTreeRecord> record = TZelTreeRecordReading::Class().Create();
     static_cast<TReading*>(record->ZelItem())->ReadingCode = 500;
     EXPECT_EQ(record->GetImageIndex(), 116);
-    EXPECT_EQ(record->GetDisplayName(), QStringLiteral("%1 %2 %3 %4 %5")
-                                            .arg(mInfo.EstateName(), mInfo.EstateAddressName(),
-                                                 mInfo.ConsumptionPointName(), mInfo.CounterName(),
-                                                 mInfo.Counter().CounterNumber));
+    EXPECT_EQ(record->GetDisplayName(),
+              QStringLiteral("%1 %2 %3 %4 %5")
+                  .arg(mInfo.EstateName(), mInfo.EstateAddressName(), mInfo.ConsumptionPointName(), mInfo.CounterName(),
+                       mInfo.Counter().CounterNumber));
 
     RegisterReviewFrames();
     const TFrameZelEditClassInfo* frameClass = FindFrameZelEditClass(record->FrameZelEditClass());

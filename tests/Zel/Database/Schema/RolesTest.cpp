@@ -20,7 +20,8 @@ TEST(Roles, LoginsWithTheirPasswords) {
     const struct {
         const QString& login;
         const QString& password;
-    } cases[] = {{l.ProductLogin, l.ProductPassword}, {l.SystemLogin, l.SystemPassword}, {l.KvarnLogin, l.KvarnPassword}};
+    } cases[] = {
+        {l.ProductLogin, l.ProductPassword}, {l.SystemLogin, l.SystemPassword}, {l.KvarnLogin, l.KvarnPassword}};
     for (const auto& c : cases) {
         EXPECT_TRUE(canLogIn(c.login, c.password)) << c.login.toStdString();
         EXPECT_FALSE(canLogIn(c.login, c.password + u'x')) << c.login.toStdString();
@@ -54,7 +55,8 @@ TEST(Roles, VerifierOfAPasswordBeyondAscii) {
     TPgSuperuser admin;
     const QString password = QStringLiteral("Smörgås ½ m\u00E5l");
     const QString role = QStringLiteral("zeltest_password_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(admin.Exec(QStringLiteral("create role %1 login password '%2'").arg(role, ZelPasswordVerifier(password))))
+    ASSERT_TRUE(
+        admin.Exec(QStringLiteral("create role %1 login password '%2'").arg(role, ZelPasswordVerifier(password))))
         << admin.Error().toStdString();
     EXPECT_TRUE(canLogIn(role, password));
     EXPECT_TRUE(canLogIn(role, QStringLiteral("Smörgås ½ ma\u030Al")));
