@@ -196,22 +196,19 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
          }},
         {"60 half-sent requests",
          [&] {
+             // All at once: each sends the start of a header, and no more.
              std::vector<std::unique_ptr<QTcpSocket>> sockets;
              for (int i = 0; i < 60; ++i) {
                  auto socket = std::make_unique<QTcpSocket>();
                  socket->connectToHost(QHostAddress::LocalHost, gateway->Port());
-                 if (!socket->waitForConnected(10000)) continue;
-                 socket->write("POST " + kPath.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n");  // and no more
-                 socket->flush();
+                 socket->write("POST " + kPath.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n");
                  sockets.push_back(std::move(socket));
              }
              // Those beyond the cap at once, the others when their header is late.
              EXPECT_TRUE(waitUntil(
                  [&] {
-                     for (const auto& socket : sockets) {
-                         socket->waitForReadyRead(0);
-                         if (socket->state() == QAbstractSocket::ConnectedState) return false;
-                     }
+                     for (const auto& socket : sockets)
+                         if (socket->state() != QAbstractSocket::UnconnectedState) return false;
                      return true;
                  },
                  30))
@@ -222,7 +219,9 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
                  late += answer.startsWith("HTTP/1.1 408");
                  turnedAway += answer.startsWith("HTTP/1.1 503");
              }
-             EXPECT_GE(turnedAway, 30 - 1) << "the control connection counts too";
+             // How many of each depends on how fast they came; none is served.
+             EXPECT_EQ(late + turnedAway, int(sockets.size()));
+             EXPECT_GE(turnedAway, 1) << "beyond the connections of one address";
              EXPECT_GE(late, 1);
          }},
         {"a body that stops half-way",
@@ -233,20 +232,28 @@ TEST_F(GatewayAttacks, EachIsRefusedWithNothingDoneAndTheOthersAreServed) {
          }},
         {"a slow statement in another session",
          [&] {
-             // The slow statement's answer is still on its way when another client's login is through.
+             // One session's statement waits for a lock this test holds until
+             // another client has logged in and been answered.
+             db->Value("select pg_advisory_lock(4711)");
              QNetworkAccessManager network;
              QNetworkRequest request(QUrl(gateway->Url()));
              request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
              request.setRawHeader(ZelSessionKeyHeader, controlSession.Key);
              const std::unique_ptr<QNetworkReply> slow(network.post(
-                 request, envelope("<sqlClause>" + ZelSessionPrefix(controlSession.ID).toUtf8() +
-                                   "select pg_sleep(2.5)</sqlClause><needResultSet>false</needResultSet>")));
-             QThread::msleep(300);
-             QCoreApplication::processEvents();
+                 request,
+                 envelope("<sqlClause>" + ZelSessionPrefix(controlSession.ID).toUtf8() +
+                          "select pg_advisory_xact_lock(4711)</sqlClause><needResultSet>false</needResultSet>")));
+             EXPECT_TRUE(waitUntil(
+                 [] {
+                     return db->Value("select count(*) from pg_locks where locktype = 'advisory' and not granted") ==
+                            "1";
+                 },
+                 20));
              TZelDatabaseWebServicesSoap other(gateway->Url());
              const TSession s = open(other, QStringLiteral("berit"), QStringLiteral("lösen berit"));
              EXPECT_TRUE(run(other, s, "select 1")->ResultOK);
              EXPECT_FALSE(slow->isFinished()) << "the other session waited for the slow one";
+             db->Value("select pg_advisory_unlock(4711)");
              EXPECT_TRUE(waitUntil([&] { return slow->isFinished(); }, 20));
              EXPECT_TRUE(slow->readAll().contains("<ResultOK>true</ResultOK>"));
          }},
