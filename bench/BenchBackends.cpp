@@ -7,6 +7,11 @@
 //   - the libpq back end against raw libpq with binary results; aim: at most 1.1;
 //   - the web-service back end through lokra-db-gateway on loopback against
 //     the libpq back end (no aim yet);
+//   - two web-service clients of one gateway at once against one alone,
+//     each fetching the rows (the gateway runs each session on its own
+//     thread: at most 2 on two free cores), and short statements of one
+//     client beside another whose session sleeps, against the same
+//     statements alone (aim: about 1, a slow statement holds nobody else);
 //   - 10,000 procedure calls of each back end against raw libpq.
 // Each side runs in turn, several times, and its best time counts; the CPU
 // time of this process is printed beside, as the client's own share while
@@ -20,16 +25,21 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QtEndian>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 constexpr int fetchRows = 200000;
@@ -47,7 +57,7 @@ analyze Reading;
 create function GetReadingValue(pReadingID int, out Value double precision, out Status int, out Comment text)
   language sql stable as 'select Value, Status, Comment from Reading where ReadingID = pReadingID';
 create table ZelUser(ZelUserID int primary key, LoginName varchar(100), DisableLogin int, PasswordType int,
-                     Password varchar(100));
+                     Password varchar(100), Administrator int);
 )SQL";
 
 const QString remoteUser = QStringLiteral("bench"), remotePassword = QStringLiteral("benchlösen");
@@ -89,7 +99,8 @@ void fetchThroughBackEnd(TSink& sink) {
     auto query = OpenQuery(readingsSelect);
     int rows = 0;
     std::vector<IZelDatabaseFieldPtr> f;
-    for (int column = 1; column <= 8; ++column) f.push_back(query->DatabaseField(column));
+    for (int column = 1; column <= 8; ++column)
+        f.push_back(query->DatabaseField(column));
     for (; !query->EoF(); query->Next(), ++rows) {
         sink.Add(f[0]->AsInteger());
         sink.Add(f[1]->AsDate());
@@ -104,7 +115,8 @@ void fetchThroughBackEnd(TSink& sink) {
 }
 
 void fetchThroughLibpq(PGconn* conn, TSink& sink) {
-    PGresult* result = PQexecParams(conn, readingsSelect.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    PGresult* result =
+        PQexecParams(conn, readingsSelect.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
     const int rows = PQntuples(result);
     for (int row = 0; row < rows; ++row) {
         sink.Add(binaryInt(PQgetvalue(result, row, 0)));
@@ -140,10 +152,14 @@ public:
         std::vector<SQLDOUBLE> doubles(blockRows);
         std::vector<char> texts[2];
         std::vector<SQLLEN> indicators[8];
-        for (auto& v : integers) v.resize(blockRows);
-        for (auto& v : timestamps) v.resize(blockRows);
-        for (auto& v : texts) v.resize(blockRows * textWidth);
-        for (auto& v : indicators) v.resize(blockRows);
+        for (auto& v : integers)
+            v.resize(blockRows);
+        for (auto& v : timestamps)
+            v.resize(blockRows);
+        for (auto& v : texts)
+            v.resize(blockRows * textWidth);
+        for (auto& v : indicators)
+            v.resize(blockRows);
         SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(blockRows), 0);
         SQLSetStmtAttr(stmt.Get(), SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         SQLExecDirectW(stmt.Get(), ODBCText(readingsSelect), SQL_NTS);
@@ -159,7 +175,8 @@ public:
         bind(7, SQL_C_TYPE_TIMESTAMP, timestamps[1].data(), sizeof(SQL_TIMESTAMP_STRUCT));
         bind(8, SQL_C_CHAR, texts[1].data(), textWidth);
         int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt.Get()))) rows += int(fetched);
+        while (SQL_SUCCEEDED(SQLFetch(stmt.Get())))
+            rows += int(fetched);
         return rows;
     }
 
@@ -218,7 +235,9 @@ public:
             backEnd->Finish();
         }
     }
-    const std::shared_ptr<TZelDatabase>& operator[](TZelDatabaseConnectionType type) const { return mBackEnds.at(type); }
+    const std::shared_ptr<TZelDatabase>& operator[](TZelDatabaseConnectionType type) const {
+        return mBackEnds.at(type);
+    }
 
 private:
     void add(TZelDatabaseConnectionType type, const QString& dataSource) {
@@ -229,6 +248,59 @@ private:
     }
     std::map<TZelDatabaseConnectionType, std::shared_ptr<TZelDatabase>> mBackEnds;
 };
+
+// Web-service clients of the gateway, each on a thread of its own with its
+// own back end (and so its own session); work runs on them all at once.
+class TRemoteClients {
+public:
+    // Each work's wall-clock time, all started together; the process's CPU time of the whole beside.
+    static std::vector<double> Run(const TTestDatabase& db, const std::vector<std::function<void()>>& works,
+                                   double& cpu) {
+        std::latch ready(std::ptrdiff_t(works.size()) + 1), start(1);
+        std::atomic<bool> failed{false};
+        std::vector<double> times(works.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < works.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    TTestBackEnd backEnd(db.DSN(), {remoteUser, remotePassword}, ctWebServices);
+                    if (!backEnd.Connected()) failed = true;
+                    ready.count_down();
+                    start.wait();
+                    QElapsedTimer timer;
+                    timer.start();
+                    if (!failed) works[i]();
+                    times[i] = double(timer.nsecsElapsed()) / 1e6;
+                } catch (const std::exception&) {
+                    failed = true;
+                }
+            });
+        ready.arrive_and_wait();
+        cpu = ProcessCpuMilliseconds();
+        start.count_down();
+        for (std::thread& thread : threads)
+            thread.join();
+        cpu = ProcessCpuMilliseconds() - cpu;
+        if (failed) throw std::runtime_error("a web-service client failed");
+        return times;
+    }
+    // The best of three runs: the longest time of the works counted (the first `counted`).
+    static TTiming Best(const TTestDatabase& db, const std::vector<std::function<void()>>& works, std::size_t counted) {
+        TTiming best;
+        for (int run = 0; run < 3; ++run) {
+            double cpu = 0;
+            const std::vector<double> times = Run(db, works, cpu);
+            best.Wall = std::min(best.Wall, *std::max_element(times.begin(), times.begin() + std::ptrdiff_t(counted)));
+            best.Cpu = std::min(best.Cpu, cpu);
+        }
+        return best;
+    }
+};
+
+void shortStatements() {
+    for (int i = 0; i < 300; ++i)
+        if (GetSQLInteger(QStringLiteral("select 1")) != 1) throw std::runtime_error("a short statement failed");
+}
 
 // Times each side once per run, the sides in turn, and keeps each side's best.
 std::vector<TTiming> bestInTurns(const std::vector<std::function<void()>>& sides) { return BestInTurns(runs, sides); }
@@ -252,7 +324,8 @@ int main(int argc, char* argv[]) {
                 fetchThroughBackEnd(sinks[0]);
             },
             [&] {
-                if (driver.Fetch() != fetchRows) throw std::runtime_error("the driver returned the wrong number of rows");
+                if (driver.Fetch() != fetchRows)
+                    throw std::runtime_error("the driver returned the wrong number of rows");
             },
         });
         const std::vector<TTiming> native = bestInTurns({
@@ -277,6 +350,21 @@ int main(int argc, char* argv[]) {
         print("libpq back end against raw binary libpq", native[0], "libpq", native[1], " (aim: at most 1.1)");
         print("(prefetch ODBC back end against raw binary libpq)", odbc[0], "libpq", native[1], "");
         print("web service via the gateway against libpq back end", remote[0], "libpq back end", remote[1], "");
+
+        // Two sessions of one gateway at once.
+        TSink parallelSinks[3];
+        const TTiming oneClient = TRemoteClients::Best(db, {[&] { fetchThroughBackEnd(parallelSinks[0]); }}, 1);
+        const TTiming twoClients = TRemoteClients::Best(
+            db, {[&] { fetchThroughBackEnd(parallelSinks[1]); }, [&] { fetchThroughBackEnd(parallelSinks[2]); }}, 2);
+        std::printf("two web-service clients of one gateway, each fetching the %d rows:\n", fetchRows);
+        print("both at once (the later one) against one client alone", twoClients, "one client", oneClient,
+              " (1 with a free core for each, 2 with one core for both)");
+        const TTiming alone = TRemoteClients::Best(db, {shortStatements}, 1);
+        const TTiming besideSleep =
+            TRemoteClients::Best(db, {shortStatements, [] { ExecuteSQL(QStringLiteral("select pg_sleep(2)")); }}, 1);
+        std::printf("300 short statements of one client:\n");
+        print("beside another session in pg_sleep(2) against alone", besideSleep, "alone", alone,
+              " (aim: about 1: the sleep holds no other session)");
 
         const std::vector<TTiming> call = bestInTurns({
             [&] {

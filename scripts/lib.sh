@@ -22,7 +22,7 @@ LOKRA_PACKAGES=(
   python3 python3-openpyxl
   xvfb xauth
   dbus-daemon
-  openssl
+  openssl libssl-dev
 )
 
 as_root() {

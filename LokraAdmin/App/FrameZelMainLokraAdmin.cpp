@@ -32,6 +32,7 @@
 #include "Zel/Forms/FormZelLogin.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
+
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelQtMenuItem.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
@@ -67,7 +68,8 @@ TZelRemoteDatabaseLogin remoteDatabaseLogin(const TInstallationParameters& param
                                   parameters.RemoteDatabaseUser,
                                   parameters.RemoteDatabasePassword,
                                   commandLine.Url,
-                                  commandLine.TestServer};
+                                  commandLine.TestServer,
+                                  parameters.WebServiceCAFile};
     if (!commandLine.Protocol.isEmpty()) login.Protocol = commandLine.Protocol;
     if (!commandLine.Host.isEmpty()) {
         login.Host = commandLine.Host;

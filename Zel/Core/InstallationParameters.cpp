@@ -9,9 +9,11 @@
 namespace {
 const QString kGroup = QStringLiteral("Installation");
 
-void readValue(const QSettings& ini, const char* key, QString& value) {
+void readValue(const QSettings& ini, const char* key, QString& value, QSet<QString>& given) {
     const QString name = kGroup + u'/' + QLatin1String(key);
-    if (ini.contains(name)) value = ini.value(name).toString();
+    if (!ini.contains(name)) return;
+    value = ini.value(name).toString();
+    given.insert(QLatin1String(key));
 }
 }  // namespace
 
@@ -33,19 +35,22 @@ void TInstallationParameters::LoadFrom(const QStringList& iniFiles) {
     for (const QString& file : iniFiles) {
         if (!QFileInfo::exists(file)) continue;
         const QSettings ini(file, QSettings::IniFormat);
-        readValue(ini, "DatabaseLogin", DatabaseLogin);
-        readValue(ini, "DatabasePassword", DatabasePassword);
-        readValue(ini, "SystemLogin", SystemLogin);
-        readValue(ini, "SystemPassword", SystemPassword);
-        readValue(ini, "KvarnLogin", KvarnLogin);
-        readValue(ini, "KvarnPassword", KvarnPassword);
-        readValue(ini, "RemoteDatabaseUser", RemoteDatabaseUser);
-        readValue(ini, "RemoteDatabasePassword", RemoteDatabasePassword);
-        readValue(ini, "WebServiceHost", WebServiceHost);
-        readValue(ini, "WebServicePath", WebServicePath);
-        readValue(ini, "WebServiceProtocol", WebServiceProtocol);
-        readValue(ini, "WebServicePort", WebServicePort);
-        readValue(ini, "CustomerName", CustomerName);
+        readValue(ini, "DatabaseLogin", DatabaseLogin, GivenKeys);
+        readValue(ini, "DatabasePassword", DatabasePassword, GivenKeys);
+        readValue(ini, "SystemLogin", SystemLogin, GivenKeys);
+        readValue(ini, "SystemPassword", SystemPassword, GivenKeys);
+        readValue(ini, "KvarnLogin", KvarnLogin, GivenKeys);
+        readValue(ini, "KvarnPassword", KvarnPassword, GivenKeys);
+        readValue(ini, "RemoteDatabaseUser", RemoteDatabaseUser, GivenKeys);
+        readValue(ini, "RemoteDatabasePassword", RemoteDatabasePassword, GivenKeys);
+        readValue(ini, "WebServiceHost", WebServiceHost, GivenKeys);
+        readValue(ini, "WebServicePath", WebServicePath, GivenKeys);
+        readValue(ini, "WebServiceProtocol", WebServiceProtocol, GivenKeys);
+        readValue(ini, "WebServicePort", WebServicePort, GivenKeys);
+        readValue(ini, "WebServiceCAFile", WebServiceCAFile, GivenKeys);
+        readValue(ini, "ZelDistWebServiceHostName", ZelDistWebServiceHostName, GivenKeys);
+        readValue(ini, "ZelDistWebServicePath", ZelDistWebServicePath, GivenKeys);
+        readValue(ini, "CustomerName", CustomerName, GivenKeys);
     }
 }
 

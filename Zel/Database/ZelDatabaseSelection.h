@@ -20,6 +20,9 @@ struct TZelRemoteDatabaseLogin {
     QString Password;
     QString Url;              // the whole address, given instead of the parts
     bool TestServer = false;  // the fixed address of a local test server
+    // A PEM file of authorities whose certificates the gateway's may be
+    // signed by, beside the system's; empty: the system's alone.
+    QString CertificateAuthorities;
     bool operator==(const TZelRemoteDatabaseLogin&) const = default;
 };
 

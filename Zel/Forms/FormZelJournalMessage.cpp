@@ -2,21 +2,23 @@
 
 #include "Zel/Component/ZelEditConversions.h"
 #include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelDialogButtons.h"
 #include "Zel/Login/ZelUserInfo.h"
 
-#include <QDragEnterEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +28,23 @@
 #include <QVBoxLayout>
 
 namespace {
+// A document the desktop may run rather than show: a program, a script, a
+// launcher or an installer, by its name or its content.
+bool mayRunCode(const QString& path) {
+    static const QStringList suffixes{
+        "desktop", "sh",  "bash",     "zsh", "csh", "ksh", "py",  "pyc",     "pl",  "rb",  "php", "js",  "jar",
+        "exe",     "com", "bat",      "cmd", "msi", "ps1", "vbs", "vbe",     "wsf", "scr", "pif", "lnk", "url",
+        "run",     "bin", "appimage", "deb", "rpm", "apk", "so",  "command", "hta", "reg", "cpl"};
+    if (suffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive)) return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const char* runnable : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+                                 "application/x-desktop", "application/x-ms-dos-executable", "application/x-msdownload",
+                                 "application/x-msi", "application/java-archive", "text/x-python", "application/x-perl",
+                                 "application/x-ruby", "application/javascript"})
+        if (type.inherits(QLatin1String(runnable))) return true;
+    return false;
+}
+
 QString stampText(const QDateTime& date, int userID) {
     if (userID == -1 && (date.isNull() || IsNullDate(date))) return QString();
     return ZelDateTimeToText(date) + QStringLiteral(" av ") + UserInfo().GetUserWithID(userID);
@@ -70,7 +89,12 @@ TFormZelJournalMessage::TFormZelJournalMessage(TZelJournalNote& note, QWidget* p
         if (!path.isEmpty()) DropFiles({path});
     });
     ConnectZelCommand(ButtonOpen, &QPushButton::clicked, this, [this] {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentCopy())))
+        const QString copy = DocumentCopy();
+        if (mayRunCode(copy) &&
+            !AskYes(QStringLiteral("\"%1\" är en sorts fil som kan starta program på datorn. Vill du ändå öppna den?")
+                        .arg(QFileInfo(copy).fileName())))
+            return;
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(copy)))
             throw EZelError(QStringLiteral("Det finns inget program som kan öppna dokumentet."));
     });
     showNote();
@@ -87,7 +111,8 @@ QString TFormZelJournalMessage::DocumentCopy() {
     const QString path = mTemporary->filePath(name);
     QSaveFile file(path);
     const QByteArray bytes = mNote.Document();
-    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!mTemporary->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw EZelError(QStringLiteral("Dokumentet kunde inte skrivas till en tillfällig fil."));
     return path;
 }
@@ -111,9 +136,9 @@ void TFormZelJournalMessage::showNote() {
     if (!document) return;
     QImage image;
     if (ZelJournalDocumentKind(row.Subject) == jdkImage && image.loadFromData(mNote.Document()))
-        LabelDocument->setPixmap(QPixmap::fromImage(image.scaled(480, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    else
-        LabelDocument->setText(row.Name + QStringLiteral("\n") + mNote.SubjectText());
+        LabelDocument->setPixmap(
+            QPixmap::fromImage(image.scaled(480, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    else LabelDocument->setText(row.Name + QStringLiteral("\n") + mNote.SubjectText());
 }
 
 void TFormZelJournalMessage::DropFiles(const QStringList& paths) {

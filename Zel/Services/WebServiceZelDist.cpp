@@ -1,10 +1,10 @@
 #include "Zel/Services/WebServiceZelDist.h"
 
+#include "Zel/Core/InstallationParameters.h"
 #include "Zel/Services/ZelServiceURL.h"
 
 namespace {
 const QString kNamespace = QStringLiteral("http://webservice.zel.example/ZelDist/");
-const QString kMakerHost = QStringLiteral("webservice.zel.example");
 
 using V = TZelSoapValue;
 
@@ -22,19 +22,22 @@ int number(const TZelSoapValue& record, const char* name) {
 }
 
 TZelDistProject readProject(const TZelSoapValue& v) {
-    return {text(v, "ProjectName"), text(v, "ProjectVersionName"), text(v, "Description"),
-            text(v, "VersionDescription"), text(v, "ReleaseDate"), flag(v, "Visible"), number(v, "Status")};
+    return {text(v, "ProjectName"), text(v, "ProjectVersionName"),
+            text(v, "Description"), text(v, "VersionDescription"),
+            text(v, "ReleaseDate"), flag(v, "Visible"),
+            number(v, "Status")};
 }
 TZelDistFile readFile(const TZelSoapValue& v) {
     return {text(v, "ProjectName"), text(v, "ProgramName"), text(v, "FileName"), text(v, "FileVersionName"),
-            text(v, "Description"), flag(v, "Visible"), number(v, "Status")};
+            text(v, "Description"), flag(v, "Visible"),     number(v, "Status")};
 }
 
 template <class T>
 auto readArray(const QString& itemName, T (*read)(const TZelSoapValue&)) {
     return [itemName, read](const TZelSoapValue& result) {
         std::vector<T> items;
-        for (const TZelSoapValue& item : result.Items(itemName)) items.push_back(read(item));
+        for (const TZelSoapValue& item : result.Items(itemName))
+            items.push_back(read(item));
         return items;
     };
 }
@@ -42,19 +45,9 @@ auto readArray(const QString& itemName, T (*read)(const TZelSoapValue&)) {
 
 QString ZelDistWebServiceNamespace() { return kNamespace; }
 
-const TZelSettingKey<QString>& ZelDistWebServiceHostNameSetting() {
-    static const TZelSettingKey<QString> setting{QStringLiteral("ZelDistWebServiceHostName"), kMakerHost};
-    return setting;
-}
-
-const TZelSettingKey<QString>& ZelDistWebServicePathSetting() {
-    static const TZelSettingKey<QString> setting{QStringLiteral("ZelDistWebServicePath"),
-                                              QStringLiteral("/ZelDistWebService/WebServiceZelDist.asmx")};
-    return setting;
-}
-
 QString GetZelDistWebServiceURL() {
-    return ZelServiceURL(ZelDistWebServiceHostNameSetting().Read(), ZelDistWebServicePathSetting().Read());
+    const TInstallationParameters& installation = InstallationParameters();
+    return ZelServiceURL(installation.ZelDistWebServiceHostName, installation.ZelDistWebServicePath);
 }
 
 std::unique_ptr<TWebServiceZelDistSoap> CreateZelDistWebService() {
@@ -72,19 +65,18 @@ std::vector<TZelDistProject> TWebServiceZelDistSoap::GetZelDistProjectVersions(c
 std::vector<TZelDistFile> TWebServiceZelDistSoap::GetZelDistFiles(const QString& projectName,
                                                                   const QString& programName,
                                                                   const QString& versionName) {
-    return mSoap.CallResult(QStringLiteral("GetZelDistFiles"),
-                            {V::String(QStringLiteral("projectName"), projectName),
-                             V::String(QStringLiteral("programName"), programName),
-                             V::String(QStringLiteral("versionName"), versionName)},
-                            readArray(QStringLiteral("TZelDistFile"), readFile));
+    return mSoap.CallResult(
+        QStringLiteral("GetZelDistFiles"),
+        {V::String(QStringLiteral("projectName"), projectName), V::String(QStringLiteral("programName"), programName),
+         V::String(QStringLiteral("versionName"), versionName)},
+        readArray(QStringLiteral("TZelDistFile"), readFile));
 }
 
 QString TWebServiceZelDistSoap::GetZelDistFileVersionURL(const QString& projectName, const QString& programName,
                                                          const QString& fileName, const QString& versionName) {
-    return mSoap.CallResult(QStringLiteral("GetZelDistFileVersionURL"),
-                            {V::String(QStringLiteral("projectName"), projectName),
-                             V::String(QStringLiteral("programName"), programName),
-                             V::String(QStringLiteral("fileName"), fileName),
-                             V::String(QStringLiteral("versionName"), versionName)},
-                            [](const TZelSoapValue& result) { return result.ToString(); });
+    return mSoap.CallResult(
+        QStringLiteral("GetZelDistFileVersionURL"),
+        {V::String(QStringLiteral("projectName"), projectName), V::String(QStringLiteral("programName"), programName),
+         V::String(QStringLiteral("fileName"), fileName), V::String(QStringLiteral("versionName"), versionName)},
+        [](const TZelSoapValue& result) { return result.ToString(); });
 }

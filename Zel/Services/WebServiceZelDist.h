@@ -3,7 +3,6 @@
 // published versions of a project and the download addresses of its files.
 // Each method is a synchronous SOAP call that raises EZelSoapError on any
 // failure (see ZelSoapClient.h).
-#include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Services/ZelSoapClient.h"
 
 #include <QString>
@@ -42,18 +41,17 @@ public:
     std::vector<TZelDistProject> GetZelDistProjectVersions(const QString& projectName);
     std::vector<TZelDistFile> GetZelDistFiles(const QString& projectName, const QString& programName,
                                               const QString& versionName);
-    QString GetZelDistFileVersionURL(const QString& projectName, const QString& programName,
-                                     const QString& fileName, const QString& versionName);
+    QString GetZelDistFileVersionURL(const QString& projectName, const QString& programName, const QString& fileName,
+                                     const QString& versionName);
 
 private:
     TZelSoapClient mSoap;
 };
 
 QString ZelDistWebServiceNamespace();
-// Where the service runs: host (with or without scheme, as the mobile web
-// service's) and path.
-const TZelSettingKey<QString>& ZelDistWebServiceHostNameSetting();  // "ZelDistWebServiceHostName"
-const TZelSettingKey<QString>& ZelDistWebServicePathSetting();      // "ZelDistWebServicePath"
+// Where the service runs: the installation's ZelDistWebServiceHostName
+// (with or without scheme, as the mobile web service's host) and
+// ZelDistWebServicePath (InstallationParameters.h).
 QString GetZelDistWebServiceURL();
 // A new client for the address of the settings; raises EZelSoapError when it cannot be built.
 std::unique_ptr<TWebServiceZelDistSoap> CreateZelDistWebService();

@@ -5,11 +5,13 @@
 #include "Zel/Core/ZelSecretStore.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Services/ZelServiceURL.h"
+#include "Zel/Services/ZelSignature.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -17,10 +19,40 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 QString gLastDownloadError;
+
+// Fetches what a small file of the server holds, whole; false with the reason.
+bool fetchSmall(QNetworkAccessManager& network, const QUrl& url, qint64 maxSize, std::chrono::milliseconds timeout,
+                std::function<void()>& cancel, QByteArray& bytes, QString& reason) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(int(timeout.count()));
+    const std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QEventLoop loop;
+    bool cancelled = false;
+    cancel = [&] {
+        cancelled = true;
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        bytes += reply->read(maxSize + 1 - bytes.size());
+        if (bytes.size() > maxSize) reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    cancel = nullptr;
+    bytes += reply->read(maxSize + 1 - bytes.size());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (cancelled) reason = QStringLiteral("Hämtningen avbröts");
+    else if (status == 404) reason = QStringLiteral("den saknas");
+    else if (bytes.size() > maxSize) reason = QStringLiteral("den är för stor");
+    else if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) reason = reply->errorString();
+    return reason.isEmpty();
+}
 
 QNetworkProxy proxyFromSettings(const QString& prefix) {
     const QString server = TZelSettingKey<QString>{prefix + QStringLiteral("ProxyServer"), QString()}.Read();
@@ -34,15 +66,7 @@ QNetworkProxy proxyFromSettings(const QString& prefix) {
 }
 }  // namespace
 
-bool TZelDownload::AllowedURL(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https") return true;
-    if (scheme != u"http") return false;
-    const QHostAddress address(url.host());
-    return url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           (!address.isNull() && address.isLoopback());
-}
+bool TZelDownload::AllowedURL(const QUrl& url) { return ZelHttpsOrLoopbackURL(url); }
 
 void TZelDownload::Cancel() {
     if (mCancel) mCancel();
@@ -97,8 +121,10 @@ bool TZelDownload::Run(const QString& url, const QString& fileName) {
     if (cancelled) return fail(QStringLiteral("Hämtningen avbröts"));
     if (writeFailed)
         return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, part.errorString()));
-    if (reply->error() != QNetworkReply::NoError && (status == 0 || reply->error() < QNetworkReply::ContentAccessDenied))
-        return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, reply->errorString()));
+    if (reply->error() != QNetworkReply::NoError &&
+        (status == 0 || reply->error() < QNetworkReply::ContentAccessDenied))
+        return fail(
+            Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, reply->errorString()));
     part.flush();
     const qint64 size = part.size();
     part.seek(0);
@@ -107,23 +133,43 @@ bool TZelDownload::Run(const QString& url, const QString& fileName) {
         return fail(Format("Svar från %s returnerade ett felmeddelande", shown));
     if (size < 14) return fail(QStringLiteral("DownloadFile fick inget svar från ") + shown);
     if (announced >= 0 && size != announced)
-        return fail(Format("Filen från %s är %d byte men servern angav %d byte; den används inte", shown, size, announced));
+        return fail(
+            Format("Filen från %s är %d byte men servern angav %d byte; den används inte", shown, size, announced));
     if (!ExpectedVersion.isEmpty()) {
         const QString version = GetFileVersionText(part.fileName());
         if (version != ExpectedVersion)
-            return fail(Format("Filen från %s har version \"%s\", inte %s; den används inte", shown, version,
-                               ExpectedVersion));
+            return fail(
+                Format("Filen från %s har version \"%s\", inte %s; den används inte", shown, version, ExpectedVersion));
     }
+    // Nothing is kept that the maker did not sign: its signature lies beside it, with ".sig" added.
+    QUrl signatureAddress = address;
+    signatureAddress.setPath(address.path() + QStringLiteral(".sig"));
+    QByteArray signature;
+    QString reason;
+    QFile key(PublicKeyFile.isEmpty() ? ZelDistributionPublicKeyFile() : PublicKeyFile);
+    if (!key.open(QIODevice::ReadOnly))
+        return fail(
+            Format("Distributionens publika nyckel %s saknas, så filen från %s kan inte kontrolleras; den används inte",
+                   key.fileName(), shown));
+    const QByteArray publicKey = key.readAll();
+    if (!fetchSmall(network, signatureAddress, 1024, TransferTimeout, mCancel, signature, reason))
+        return fail(
+            reason == u"Hämtningen avbröts"
+                ? reason
+                : Format("Signaturen till filen från %s kunde inte hämtas (%s); filen används inte", shown, reason));
+    part.seek(0);
+    if (!ZelVerifySignature(part.readAll(), signature, publicKey, reason))
+        return fail(Format("Filen från %s är inte signerad av distributionen (%s); den används inte", shown, reason));
     // A program keeps the permissions of the file it replaces; a new one may be run by its owner's group and others.
-    const QFile::Permissions permissions =
-        target.exists() ? QFile(fileName).permissions()
-                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions permissions = target.exists() ? QFile(fileName).permissions()
+                                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                                 QFile::ExeOther;
     part.setPermissions(permissions);
     part.close();
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return fail(Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown,
-                           qt_error_string(errno)));
+        return fail(
+            Format("DownloadFile misslyckades från URL: %s med felmeddelandet %s", shown, qt_error_string(errno)));
     part.setAutoRemove(false);
     return true;
 }

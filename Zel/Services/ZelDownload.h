@@ -6,9 +6,11 @@
 // The file is written to a private temporary file beside its target and
 // moved into place only when it is complete and checked: the HTTP status,
 // the size the server announced, an answer that is no file (fewer than 14
-// bytes, or an "<H1>Error</H1>" page) and, when a version is expected, the
-// version the file carries (ZelFileVersion.h). A refused download leaves
-// nothing behind. The wait runs the event loop: the caller shows a modal
+// bytes, or an "<H1>Error</H1>" page), when a version is expected the
+// version the file carries (ZelFileVersion.h), and its detached signature
+// (the file's address with ".sig" added) against the distribution's public
+// key installed with the program (ZelSignature.h). A refused download
+// leaves nothing behind. The wait runs the event loop: the caller shows a modal
 // window whose "Avbryt" calls Cancel, and the transfer ends by itself when
 // nothing arrives for a while (TransferTimeout).
 #include <QString>
@@ -29,6 +31,8 @@ public:
     // When set, the downloaded file must carry this version.
     QString ExpectedVersion;
     std::chrono::milliseconds TransferTimeout = DefaultTransferTimeout;
+    // The key the file's signature is checked against; empty: ZelDistributionPublicKeyFile().
+    QString PublicKeyFile;
 
     // True when fileName holds the complete, checked file; false with LastError set.
     bool Run(const QString& url, const QString& fileName);

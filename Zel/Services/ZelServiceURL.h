@@ -6,3 +6,9 @@
 #include <QString>
 
 QString ZelServiceURL(const QString& host, const QString& path);
+
+class QUrl;
+// Whether an address may carry anything worth protecting: https, or plain
+// http to this machine (a loopback address or "localhost"), where nothing
+// leaves it.
+bool ZelHttpsOrLoopbackURL(const QUrl& url);

@@ -78,7 +78,8 @@ bool readFault(const QByteArray& body, qint64 maxSize, TZelSoapFault& fault) {
 }  // namespace
 
 TZelSoapClient::TZelSoapClient(const QString& endpoint, const QString& namespaceUri)
-    : mEndpoint(endpoint, QUrl::StrictMode), mNamespaceUri(namespaceUri),
+    : mEndpoint(endpoint, QUrl::StrictMode),
+      mNamespaceUri(namespaceUri),
       mNetwork(std::make_unique<QNetworkAccessManager>()) {
     const QString scheme = mEndpoint.scheme().toLower();
     if (!mEndpoint.isValid() || mEndpoint.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
@@ -96,6 +97,11 @@ TZelSoapClient::~TZelSoapClient() = default;
 void TZelSoapClient::SetRequestHeader(const QByteArray& name, const QByteArray& value) {
     std::erase_if(mRequestHeaders, [&](const auto& header) { return header.first == name; });
     if (!value.isEmpty()) mRequestHeaders.emplace_back(name, value);
+}
+
+void TZelSoapClient::AddCaCertificates(const QList<QSslCertificate>& certificates) {
+    if (!mSslConfiguration) mSslConfiguration = QSslConfiguration::defaultConfiguration();
+    mSslConfiguration->addCaCertificates(certificates);
 }
 
 QString TZelSoapClient::EndpointText() const { return mEndpoint.toString(QUrl::RemoveUserInfo); }
@@ -125,7 +131,9 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setRawHeader(QByteArrayLiteral("SOAPAction"), '"' + (mNamespaceUri + operation).toUtf8() + '"');
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    for (const auto& [name, value] : mRequestHeaders) request.setRawHeader(name, value);
+    for (const auto& [name, value] : mRequestHeaders)
+        request.setRawHeader(name, value);
+    if (mSslConfiguration) request.setSslConfiguration(*mSslConfiguration);
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -142,9 +150,8 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
         tooLarge = true;
         loop.quit();
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-        refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(),
+                     [&] { refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         if (tooLarge) return;
         answer += reply->read(mMaxAnswerSize + 1 - answer.size());
@@ -194,17 +201,20 @@ TZelSoapValue TZelSoapClient::Call(const QString& operation, const std::vector<T
                             prefix + QStringLiteral("förbindelsen bröts innan svaret kom. Anropet skickas inte om, "
                                                     "eftersom tjänsten kan ha utfört det"));
     if (status == 0 || isTransportError(reply->error()))
-        throw EZelSoapError(TKind::Transport, prefix + Format("ingen förbindelse med servern (%s)", reply->errorString()),
-                            QString(), QString(), 0, notDelivered(reply->error()));
+        throw EZelSoapError(TKind::Transport,
+                            prefix + Format("ingen förbindelse med servern (%s)", reply->errorString()), QString(),
+                            QString(), 0, notDelivered(reply->error()));
 
     answer += reply->readAll();
     TZelSoapFault fault;
     if (readFault(answer, mMaxAnswerSize, fault))
-        throw EZelSoapError(TKind::Fault, prefix + Format("tjänsten svarade med felet \"%s\" (%s)", fault.String, fault.Code),
+        throw EZelSoapError(TKind::Fault,
+                            prefix + Format("tjänsten svarade med felet \"%s\" (%s)", fault.String, fault.Code),
                             fault.Code, fault.String, status);
     if (status != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw EZelSoapError(TKind::Http, prefix + Format("servern svarade med HTTP-status %d %s", status, reason).trimmed(),
+        throw EZelSoapError(TKind::Http,
+                            prefix + Format("servern svarade med HTTP-status %d %s", status, reason).trimmed(),
                             QString(), QString(), status);
     }
     try {

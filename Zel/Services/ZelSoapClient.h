@@ -19,11 +19,13 @@
 #include "Zel/Services/ZelSoapError.h"
 #include "Zel/Services/ZelSoapValue.h"
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -47,6 +49,8 @@ public:
     void SetMaxAnswerSize(qint64 bytes) { mMaxAnswerSize = bytes; }
     // An HTTP header sent with every call from now on (an empty value: none).
     void SetRequestHeader(const QByteArray& name, const QByteArray& value);
+    // Authorities whose certificates the server's may be signed by, beside the system's.
+    void AddCaCertificates(const QList<QSslCertificate>& certificates);
 
     // Sends <operation> with the parameters as its members, in order, and
     // returns the <operationResponse> element.
@@ -79,5 +83,6 @@ private:
     std::chrono::milliseconds mTimeout = DefaultTimeout;
     qint64 mMaxAnswerSize = SoapMaxMessageSize;
     std::vector<std::pair<QByteArray, QByteArray>> mRequestHeaders;
+    std::optional<QSslConfiguration> mSslConfiguration;  // none: the default
     std::unique_ptr<QNetworkAccessManager> mNetwork;
 };

@@ -5,6 +5,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstring>
+
 namespace {
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
@@ -38,12 +40,11 @@ void writeText(QXmlStreamWriter& writer, const TZelSoapValue& value) {
 
 void writeValue(QXmlStreamWriter& writer, const QString& namespaceUri, const TZelSoapValue& value) {
     writer.writeStartElement(namespaceUri, value.Name());
-    if (value.IsNil())
-        writer.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
+    if (value.IsNil()) writer.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
     else if (!value.Members().empty())
-        for (const TZelSoapValue& member : value.Members()) writeValue(writer, namespaceUri, member);
-    else
-        writeText(writer, value);
+        for (const TZelSoapValue& member : value.Members())
+            writeValue(writer, namespaceUri, member);
+    else writeText(writer, value);
     writer.writeEndElement();
 }
 
@@ -78,8 +79,8 @@ public:
         if (mReader.name() != u"Envelope" || mReader.namespaceUri() != kSoap11) {
             if (mReader.name() == u"Envelope" && mReader.namespaceUri() == kSoap12)
                 throw protocolError(QStringLiteral("meddelandet är ett SOAP 1.2-kuvert, tjänsten talar SOAP 1.1"));
-            throw protocolError(Format("meddelandet är inte ett SOAP-kuvert (rotelementet är %s)",
-                                       mReader.qualifiedName().toString()));
+            throw protocolError(
+                Format("meddelandet är inte ett SOAP-kuvert (rotelementet är %s)", mReader.qualifiedName().toString()));
         }
         TZelSoapMessage message;
         bool haveBody = false;
@@ -99,7 +100,8 @@ public:
                 skipElement();  // Header
             }
         }
-        while (!mReader.atEnd()) readToken();  // the rest must be well-formed too
+        while (!mReader.atEnd())
+            readToken();  // the rest must be well-formed too
         if (mReader.hasError()) throw notXml(mReader.errorString());
         if (!haveBody) throw protocolError(QStringLiteral("meddelandet saknar Body"));
         return message;
@@ -126,7 +128,8 @@ private:
 
     // Reads past the end of the element whose start was the last token.
     void skipElement() {
-        for (const int depth = mDepth; mDepth >= depth && !mReader.atEnd();) readToken();
+        for (const int depth = mDepth; mDepth >= depth && !mReader.atEnd();)
+            readToken();
     }
 
     // Moves to the next start element at this level; false at the end of the parent.
@@ -149,10 +152,8 @@ private:
         for (;;) {
             const QXmlStreamReader::TokenType token = readToken();
             if (token == QXmlStreamReader::EndElement) break;
-            if (token == QXmlStreamReader::StartElement)
-                members.push_back(readElement());
-            else if (token == QXmlStreamReader::Characters)
-                text += mReader.text();
+            if (token == QXmlStreamReader::StartElement) members.push_back(readElement());
+            else if (token == QXmlStreamReader::Characters) text += mReader.text();
             else if (token == QXmlStreamReader::EndDocument)
                 throw notXml(QStringLiteral("meddelandet tar slut för tidigt"));
         }
@@ -164,16 +165,17 @@ private:
     static QString allText(const TZelSoapValue& value) {
         if (value.Members().empty()) return value.Text().trimmed();
         QStringList texts;
-        for (const TZelSoapValue& member : value.Members()) texts << allText(member);
+        for (const TZelSoapValue& member : value.Members())
+            texts << allText(member);
         return texts.join(u' ');
     }
 
     static TZelSoapFault faultOf(const TZelSoapValue& fault) {
         TZelSoapFault result;
-        if (const TZelSoapValue* code = fault.FindMember(QStringLiteral("faultcode"))) result.Code = code->Text().trimmed();
+        if (const TZelSoapValue* code = fault.FindMember(QStringLiteral("faultcode")))
+            result.Code = code->Text().trimmed();
         if (const TZelSoapValue* text = fault.FindMember(QStringLiteral("faultstring"))) result.String = text->Text();
-        if (const TZelSoapValue* detail = fault.FindMember(QStringLiteral("detail")))
-            result.Detail = allText(*detail);
+        if (const TZelSoapValue* detail = fault.FindMember(QStringLiteral("detail"))) result.Detail = allText(*detail);
         return result;
     }
 
@@ -211,7 +213,61 @@ QByteArray WriteSoapFault(const TZelSoapFault& fault) {
     });
 }
 
+void CheckSoapMarkup(const QByteArray& xml) {
+    const qsizetype size = xml.size();
+    const char* bytes = xml.constData();
+    qsizetype at = 0;
+    // Moves past the next occurrence of end; to the end of the text when there is none.
+    const auto skipPast = [&](const char* end) {
+        const qsizetype found = xml.indexOf(end, at);
+        at = found < 0 ? size : found + qsizetype(std::strlen(end));
+    };
+    const auto follows = [&](const char* text) {
+        const qsizetype length = qsizetype(std::strlen(text));
+        return at + length <= size && std::memcmp(bytes + at, text, size_t(length)) == 0;
+    };
+    int elements = 0;
+    int depth = 0;
+    for (qsizetype open = xml.indexOf('<'); open >= 0; open = xml.indexOf('<', at)) {
+        at = open + 1;
+        if (follows("!--")) {
+            skipPast("-->");
+        } else if (follows("![CDATA[")) {
+            skipPast("]]>");
+        } else if (follows("?")) {
+            skipPast("?>");
+        } else if (follows("!")) {
+            skipPast(">");  // a DTD, which the reader refuses
+        } else if (follows("/")) {
+            --depth;
+            skipPast(">");
+        } else {
+            // A start tag: its attributes are its "=" outside quoted values.
+            if (++elements > SoapMaxElements)
+                throw protocolError(Format("meddelandet har fler än %d element", SoapMaxElements));
+            if (++depth > SoapMaxDepth)
+                throw protocolError(Format("meddelandet är nästlat i mer än %d nivåer", SoapMaxDepth));
+            int attributes = 0;
+            for (; at < size; ++at) {
+                const char c = bytes[at];
+                if (c == '"' || c == '\'') {
+                    const qsizetype close = xml.indexOf(c, at + 1);
+                    if (close < 0) return;  // the reader tells what is wrong
+                    at = close;
+                } else if (c == '=' && ++attributes > SoapMaxAttributes) {
+                    throw protocolError(Format("ett element i meddelandet har fler än %d attribut", SoapMaxAttributes));
+                } else if (c == '>') {
+                    if (bytes[at - 1] == '/') --depth;  // an empty element ends where it starts
+                    ++at;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml, qint64 maxSize) {
     if (xml.size() > maxSize) throw SoapTooLargeError(maxSize);
+    CheckSoapMarkup(xml);
     return TEnvelopeReader(xml).Read();
 }

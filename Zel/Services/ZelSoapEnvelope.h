@@ -19,8 +19,13 @@
 // elements at most (a serialised data set inside a result) and stay far below
 // a megabyte; without limits a reply of nested elements would exhaust the
 // reader's stack and an endless one the memory.
-inline constexpr int SoapMaxDepth = 32;  // elements, the envelope counting as the first
+inline constexpr int SoapMaxDepth = 32;                         // elements, the envelope counting as the first
 inline constexpr qint64 SoapMaxMessageSize = 16 * 1024 * 1024;  // bytes, also the HTTP body's limit
+// The XML reader checks an element's attributes against each other (time
+// growing with their square) and keeps every element it reads, so these are
+// counted on the raw bytes first, in one pass.
+inline constexpr int SoapMaxElements = 50000;  // in one message
+inline constexpr int SoapMaxAttributes = 64;   // of one element, namespace declarations included
 // The Protocol error for a message larger than maxSize bytes.
 EZelSoapError SoapTooLargeError(qint64 maxSize = SoapMaxMessageSize);
 
@@ -43,5 +48,8 @@ struct TZelSoapMessage {
 QByteArray WriteSoapEnvelope(const QString& namespaceUri, const TZelSoapValue& body);
 QByteArray WriteSoapFault(const TZelSoapFault& fault);
 // maxSize: a service whose answers are larger by nature (whole query
-// results) allows more than SoapMaxMessageSize; the nesting limit stays.
+// results) allows more than SoapMaxMessageSize; the markup limits stay.
 TZelSoapMessage ReadSoapEnvelope(const QByteArray& xml, qint64 maxSize = SoapMaxMessageSize);
+// Raises the Protocol error of a document beyond SoapMaxDepth,
+// SoapMaxElements or SoapMaxAttributes, in time linear in its size.
+void CheckSoapMarkup(const QByteArray& xml);

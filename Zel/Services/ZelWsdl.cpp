@@ -1,11 +1,12 @@
 #include "Zel/Services/ZelWsdl.h"
 
-#include "Zel/Services/ZelSoapEnvelope.h"
 #include "Zel/Core/ZelFormat.h"
+#include "Zel/Services/ZelSoapEnvelope.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -23,6 +24,7 @@ EZelSoapError wsdlError(const QString& url, const QString& reason) {
 }  // namespace
 
 QString WsdlServiceAddress(const QByteArray& wsdl, const QString& service, const QString& port) {
+    CheckSoapMarkup(wsdl);
     QXmlStreamReader reader(wsdl);
     QString currentService, currentPort;
     int depth = 0;
@@ -39,15 +41,20 @@ QString WsdlServiceAddress(const QByteArray& wsdl, const QString& service, const
             --depth;
         }
     }
-    throw EZelSoapError(EZelSoapError::TKind::Protocol,
-                        Format("den anger ingen adress för %s i %s", port, service));
+    throw EZelSoapError(EZelSoapError::TKind::Protocol, Format("den anger ingen adress för %s i %s", port, service));
 }
 
 QString FetchWsdlServiceAddress(const QString& wsdlUrl, const QString& service, const QString& port,
-                                std::chrono::milliseconds timeout) {
+                                std::chrono::milliseconds timeout, const QList<QSslCertificate>& authorities) {
     QNetworkAccessManager network;
     network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    const std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(wsdlUrl))));
+    QNetworkRequest request{QUrl(wsdlUrl)};
+    if (!authorities.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(authorities);
+        request.setSslConfiguration(ssl);
+    }
+    const std::unique_ptr<QNetworkReply> reply(network.get(request));
     QEventLoop loop;
     QByteArray document;
     bool tooLarge = false;

@@ -6,6 +6,8 @@
 #include "Zel/Services/ZelSoapError.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 
 #include <chrono>
@@ -14,9 +16,10 @@
 // (kind Protocol) when the document names none.
 QString WsdlServiceAddress(const QByteArray& wsdl, const QString& service, const QString& port);
 // Fetches the document at wsdlUrl (at most SoapMaxMessageSize, within the
-// timeout) and reads the address. Raises EZelSoapError on any failure.
+// timeout) and reads the address; a server's certificate may also be signed
+// by one of authorities. Raises EZelSoapError on any failure.
 QString FetchWsdlServiceAddress(const QString& wsdlUrl, const QString& service, const QString& port,
-                                std::chrono::milliseconds timeout);
+                                std::chrono::milliseconds timeout, const QList<QSslCertificate>& authorities = {});
 // A document that names address as the location of port in service.
 QByteArray WriteWsdl(const QString& targetNamespace, const QString& service, const QString& port,
                      const QString& address);

@@ -11,6 +11,7 @@
 
 namespace {
 bool inside(const QString& path, const QString& folder) { return path.startsWith(folder + u'/'); }
+bool isPdfName(const QString& path) { return QFileInfo(path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 QString ReadingPenFormFile(const TReading& reading) {
@@ -23,14 +24,14 @@ QString ReadingPenFormFile(const TReading& reading) {
         throw EZelError(QStringLiteral("Mappen för inlämnade blanketter \"%1\" finns inte").arg(setting));
     const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
     const QString refused =
-        QStringLiteral("Blanketten \"%1\" är ingen PDF-fil i mappen för inlämnade blanketter och öppnas inte").arg(name);
-    if (!inside(path, folder) || QFileInfo(path).suffix().compare(u"pdf", Qt::CaseInsensitive) != 0)
-        throw EZelError(refused);
+        QStringLiteral("Blanketten \"%1\" är ingen PDF-fil i mappen för inlämnade blanketter och öppnas inte")
+            .arg(name);
+    if (!inside(path, folder) || !isPdfName(path)) throw EZelError(refused);
     const QFileInfo file(path);
     if (!file.exists()) throw EZelError(QStringLiteral("Blanketten \"%1\" finns inte").arg(path));
-    // A link may lead out of the folder.
+    // A link may lead out of the folder, or to another kind of file.
     const QString target = file.canonicalFilePath();
-    if (!inside(target, folder) || !QFileInfo(target).isFile()) throw EZelError(refused);
+    if (!inside(target, folder) || !QFileInfo(target).isFile() || !isPdfName(target)) throw EZelError(refused);
     return target;
 }
 

@@ -3,7 +3,8 @@
 // pen-form service keeps in the folder of the setting "PDFFilePath" and names
 // in the reading's ExternalFileName (relative to that folder, or in full).
 // The name comes from the devices' side, so only a PDF file inside that
-// folder is opened, with the desktop's program for it, without waiting.
+// folder is opened (the name and, through links, the file it leads to),
+// with the desktop's program for it, without waiting.
 #include <QString>
 
 class TReading;

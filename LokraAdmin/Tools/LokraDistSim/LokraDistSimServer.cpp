@@ -1,6 +1,8 @@
 #include "LokraAdmin/Tools/LokraDistSim/LokraDistSimServer.h"
 
 #include "Zel/Services/WebServiceZelDist.h"
+#include "Zel/Services/ZelAdminRequest.h"
+#include "Zel/Services/ZelSignature.h"
 #include "Zel/Services/ZelSoapEnvelope.h"
 #include "Zel/Services/ZelSoapError.h"
 
@@ -34,15 +36,17 @@ QByteArray header(qint64 contentLength, const QByteArray& type = QByteArrayLiter
 }  // namespace
 
 TLokraDistSimServer::TLokraDistSimServer(const QJsonObject& catalog, const QString& filesFolder,
-                                         const QString& servicePath)
-    : mCatalog(catalog), mFilesFolder(filesFolder), mServicePath(servicePath) {}
+                                         const QString& servicePath, const QByteArray& signingKey)
+    : mCatalog(catalog), mFilesFolder(filesFolder), mServicePath(servicePath), mSigningKey(signingKey) {}
 
 quint16 TLokraDistSimServer::Listen(quint16 port) {
     mPort = listen(QHostAddress::LocalHost, port);
     return mPort;
 }
 
-void TLokraDistSimServer::SetFaults(const QStringList& faults) { mFaults = QSet<QString>(faults.begin(), faults.end()); }
+void TLokraDistSimServer::SetFaults(const QStringList& faults) {
+    mFaults = QSet<QString>(faults.begin(), faults.end());
+}
 
 bool TLokraDistSimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
@@ -60,8 +64,9 @@ bool TLokraDistSimServer::handleRequest(const QHttpServerRequest& request, QTcpS
 }
 
 void TLokraDistSimServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write(QByteArrayLiteral("<html><body>Finns inte</body></html>\n"),
-                                         QByteArrayLiteral("text/html"), TStatus::NotFound);
+    makeResponder(request, socket)
+        .write(QByteArrayLiteral("<html><body>Finns inte</body></html>\n"), QByteArrayLiteral("text/html"),
+               TStatus::NotFound);
 }
 
 void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -90,32 +95,34 @@ void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSock
         if (project == mCatalog.value("project").toString())
             for (const QJsonValue& version : mCatalog.value("versions").toArray()) {
                 const QJsonObject v = version.toObject();
-                result.Add(V::Struct(QStringLiteral("TZelDistProject"),
-                                     {V::String(QStringLiteral("ProjectName"), project),
-                                      V::String(QStringLiteral("ProjectVersionName"), v.value("name").toString()),
-                                      V::String(QStringLiteral("Description"), QString()),
-                                      V::String(QStringLiteral("VersionDescription"), v.value("description").toString()),
-                                      V::String(QStringLiteral("ReleaseDate"), v.value("releaseDate").toString()),
-                                      V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
+                result.Add(
+                    V::Struct(QStringLiteral("TZelDistProject"),
+                              {V::String(QStringLiteral("ProjectName"), project),
+                               V::String(QStringLiteral("ProjectVersionName"), v.value("name").toString()),
+                               V::String(QStringLiteral("Description"), QString()),
+                               V::String(QStringLiteral("VersionDescription"), v.value("description").toString()),
+                               V::String(QStringLiteral("ReleaseDate"), v.value("releaseDate").toString()),
+                               V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
             }
     } else if (operation == u"GetZelDistFiles") {
         const QString program = argument(body, "programName");
         const QString version = argument(body, "versionName");
         if (plainName(program) && plainName(version))
-            for (const QString& file : QDir(mFilesFolder + u'/' + program + u'/' + version).entryList(QDir::Files, QDir::Name))
-                result.Add(V::Struct(QStringLiteral("TZelDistFile"),
-                                     {V::String(QStringLiteral("ProjectName"), project),
-                                      V::String(QStringLiteral("ProgramName"), program),
-                                      V::String(QStringLiteral("FileName"), file),
-                                      V::String(QStringLiteral("FileVersionName"), version),
-                                      V::String(QStringLiteral("Description"), QString()),
-                                      V::Bool(QStringLiteral("Visible"), true), V::Int(QStringLiteral("Status"), 0)}));
+            for (const QString& file :
+                 QDir(mFilesFolder + u'/' + program + u'/' + version).entryList(QDir::Files, QDir::Name))
+                result.Add(V::Struct(
+                    QStringLiteral("TZelDistFile"),
+                    {V::String(QStringLiteral("ProjectName"), project),
+                     V::String(QStringLiteral("ProgramName"), program), V::String(QStringLiteral("FileName"), file),
+                     V::String(QStringLiteral("FileVersionName"), version),
+                     V::String(QStringLiteral("Description"), QString()), V::Bool(QStringLiteral("Visible"), true),
+                     V::Int(QStringLiteral("Status"), 0)}));
     } else if (operation == u"GetZelDistFileVersionURL") {
-        result = V::String(SoapResultName(operation),
-                           QStringLiteral("http://127.0.0.1:%1/files/%2/%3/%4")
-                               .arg(mPort)
-                               .arg(argument(body, "programName"), argument(body, "versionName"),
-                                    argument(body, "fileName")));
+        result = V::String(
+            SoapResultName(operation),
+            QStringLiteral("http://127.0.0.1:%1/files/%2/%3/%4")
+                .arg(mPort)
+                .arg(argument(body, "programName"), argument(body, "versionName"), argument(body, "fileName")));
     } else {
         fault(QStringLiteral("Okänd operation: ") + operation);
         return;
@@ -126,14 +133,25 @@ void TLokraDistSimServer::handleSoap(const QHttpServerRequest& request, QTcpSock
 }
 
 void TLokraDistSimServer::handleFile(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QStringList parts = request.url().path().mid(7).split(u'/');
+    QStringList parts = request.url().path().mid(7).split(u'/');
+    const bool signature = parts.size() == 3 && parts[2].endsWith(QStringLiteral(".sig"));
+    if (signature) parts[2].chop(4);
     QFile file(mFilesFolder + u'/' + parts.join(u'/'));
     const bool valid = parts.size() == 3 && plainName(parts[0]) && plainName(parts[1]) && plainName(parts[2]);
-    if (!valid || !file.open(QIODevice::ReadOnly)) {
+    if (!valid || !file.open(QIODevice::ReadOnly) || (signature && mFaults.contains(QStringLiteral("unsigned")))) {
         missingHandler(request, socket);
         return;
     }
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
+    if (signature) {
+        const QByteArray key = mFaults.contains(QStringLiteral("foreign-signature")) ? ZelNewSigningKey() : mSigningKey;
+        const QByteArray signatureBytes = ZelSign(content, key);
+        socket->write(header(signatureBytes.size()) + signatureBytes);
+        socket->disconnectFromHost();
+        return;
+    }
+    if (mFaults.contains(QStringLiteral("tampered")) && !content.isEmpty())
+        content[content.size() - 1] = char(content.back() ^ 1);
     if (mFaults.contains(QStringLiteral("redirect"))) {
         // The same path on another host of the loopback network.
         socket->write("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.2:" + QByteArray::number(mPort) +
@@ -168,6 +186,12 @@ void TLokraDistSimServer::handleFile(const QHttpServerRequest& request, QTcpSock
 void TLokraDistSimServer::handleAdmin(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
+    const QString refused =
+        ZelAdminRequestRefusal(request.headers(), request.method() != QHttpServerRequest::Method::Get);
+    if (!refused.isEmpty()) {
+        responder.write(refused.toUtf8(), QByteArrayLiteral("text/plain; charset=utf-8"), TStatus::Forbidden);
+        return;
+    }
     if (path == u"/admin/requests") {
         responder.write(QJsonDocument(mRequests).toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json"),
                         TStatus::Ok);

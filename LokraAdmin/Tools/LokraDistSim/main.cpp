@@ -34,17 +34,28 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption files(QStringLiteral("files"),
                                    QStringLiteral("Folder of the files, as <program>/<version>/<file>."),
                                    QStringLiteral("DIR"));
-    const QCommandLineOption fault(QStringLiteral("fault"),
-                                   QStringLiteral("soap-fault, stall, wrong-size, slow, redirect or error-page; may be repeated."),
-                                   QStringLiteral("MODE"));
-    parser.addOptions({port, path, catalog, files, fault});
+    const QCommandLineOption fault(
+        QStringLiteral("fault"),
+        QStringLiteral("soap-fault, stall, wrong-size, slow, redirect, error-page, unsigned, "
+                       "tampered or foreign-signature; may be repeated."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption signingKey(
+        QStringLiteral("signing-key"),
+        QStringLiteral("Private Ed25519 key (PEM) the files are signed with; by default "
+                       "the test key whose public half development builds trust."),
+        QStringLiteral("FILE"), QStringLiteral(":/lokra-dist-sim/test-signing-key.pem"));
+    parser.addOptions({port, path, catalog, files, fault, signingKey});
     parser.process(app);
 
     QFile catalogFile(parser.value(catalog));
-    if (!catalogFile.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read the catalog: ") + catalogFile.errorString());
+    if (!catalogFile.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the catalog: ") + catalogFile.errorString());
     const QJsonDocument document = QJsonDocument::fromJson(catalogFile.readAll());
     if (!document.isObject()) return fail(QStringLiteral("the catalog is no JSON object"));
-    TLokraDistSimServer server(document.object(), parser.value(files), parser.value(path));
+    QFile keyFile(parser.value(signingKey));
+    if (!keyFile.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the signing key: ") + keyFile.errorString());
+    TLokraDistSimServer server(document.object(), parser.value(files), parser.value(path), keyFile.readAll());
     server.SetFaults(parser.values(fault));
     bool portOk = false;
     const uint requested = parser.value(port).toUInt(&portOk);
@@ -53,6 +64,7 @@ int main(int argc, char* argv[]) {
     if (listening == 0) return fail(QStringLiteral("cannot listen on 127.0.0.1:") + parser.value(port));
     std::printf("%u\n", unsigned(listening));
     std::fflush(stdout);
-    std::fprintf(stderr, "lokra-dist-sim: http://127.0.0.1:%u%s\n", unsigned(listening), qPrintable(parser.value(path)));
+    std::fprintf(stderr, "lokra-dist-sim: http://127.0.0.1:%u%s\n", unsigned(listening),
+                 qPrintable(parser.value(path)));
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "LokraAdmin/Tools/LokraMobileSim/LokraMobileSimServer.h"
 
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Services/ZelAdminRequest.h"
 #include "Zel/Services/ZelHttpRequestLimit.h"
 #include "Zel/Services/ZelSoapError.h"
 
@@ -97,8 +98,8 @@ bool TLokraMobileSimServer::handleRequest(const QHttpServerRequest& request, QTc
 }
 
 void TLokraMobileSimServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write(QByteArrayLiteral("Finns inte\n"), QByteArrayLiteral("text/plain"),
-                                         TStatus::NotFound);
+    makeResponder(request, socket)
+        .write(QByteArrayLiteral("Finns inte\n"), QByteArrayLiteral("text/plain"), TStatus::NotFound);
 }
 
 void TLokraMobileSimServer::handleSoap(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -151,25 +152,18 @@ void TLokraMobileSimServer::handleSoap(const QHttpServerRequest& request, QTcpSo
         const QByteArray envelopeStart = "<soap:Envelope xmlns:soap=\"" + SoapEnvelopeNamespace().toUtf8() +
                                          "\"><soap:Body><" + SoapResponseName(operation).toUtf8() + '>';
         switch (*failure) {
-        case TLokraSimFailMode::Drop:
-            socket->abort();
-            break;
+        case TLokraSimFailMode::Drop: socket->abort(); break;
         case TLokraSimFailMode::Garbage:
             responder.write(QByteArrayLiteral("<html><body>Proxy: tjänsten är inte tillgänglig</body></html>"),
                             QByteArrayLiteral("text/html; charset=utf-8"));
             break;
-        case TLokraSimFailMode::Deep:
-            responder.write(deepAnswer(), xml);
-            break;
-        case TLokraSimFailMode::Huge:
-            socket->write(answerHeader(SoapMaxMessageSize + 1) + envelopeStart);
-            break;
+        case TLokraSimFailMode::Deep: responder.write(deepAnswer(), xml); break;
+        case TLokraSimFailMode::Huge: socket->write(answerHeader(SoapMaxMessageSize + 1) + envelopeStart); break;
         case TLokraSimFailMode::HugeStream:
             socket->write(answerHeader(-1) + envelopeStart);
             feedEndlessly(socket);
             break;
-        default:
-            break;  // a stalled call is never answered
+        default: break;  // a stalled call is never answered
         }
         return;
     }
@@ -198,6 +192,11 @@ void TLokraMobileSimServer::handleAdmin(const QHttpServerRequest& request, QTcpS
     QHttpServerResponder responder = makeResponder(request, socket);
     const QString path = request.url().path();
     const bool get = request.method() == QHttpServerRequest::Method::Get;
+    const QString refused = ZelAdminRequestRefusal(request.headers(), !get);
+    if (!refused.isEmpty()) {
+        writeJson(responder, QJsonObject{{"error", refused}}, TStatus::Forbidden);
+        return;
+    }
     if (get && path == u"/admin/requests") {
         writeJson(responder, mLog.Entries());
     } else if (get && path == u"/admin/state") {
@@ -210,10 +209,8 @@ void TLokraMobileSimServer::handleAdmin(const QHttpServerRequest& request, QTcpS
         QString error = parseError.error == QJsonParseError::NoError && document.isObject()
                             ? QString()
                             : QStringLiteral("the body is not a JSON object");
-        if (error.isEmpty() && ApplyConfig(document.object(), error))
-            writeJson(responder, QJsonObject{{"ok", true}});
-        else
-            writeJson(responder, QJsonObject{{"error", error}}, TStatus::BadRequest);
+        if (error.isEmpty() && ApplyConfig(document.object(), error)) writeJson(responder, QJsonObject{{"ok", true}});
+        else writeJson(responder, QJsonObject{{"error", error}}, TStatus::BadRequest);
     } else {
         responder.write(TStatus::NotFound);
     }
@@ -234,7 +231,8 @@ bool TLokraMobileSimServer::ApplyConfig(const QJsonObject& config, QString& erro
             mFaults.SetRules(rules);
         } else if (key == u"refuseCounters") {
             QSet<int> counters;
-            for (const QJsonValue& code : value.toArray()) counters.insert(code.toInt());
+            for (const QJsonValue& code : value.toArray())
+                counters.insert(code.toInt());
             mFaults.SetRefusedCounters(counters);
         } else if (key == u"interfaceVersion") {
             data.InterfaceVersion = value.toInt();
@@ -248,7 +246,8 @@ bool TLokraMobileSimServer::ApplyConfig(const QJsonObject& config, QString& erro
             const QJsonObject routes = value.toObject();
             for (auto route = routes.begin(); route != routes.end(); ++route) {
                 QStringList names;
-                for (const QJsonValue& name : route.value().toArray()) names << name.toString();
+                for (const QJsonValue& name : route.value().toArray())
+                    names << name.toString();
                 mService.Store().SetRoutes(route.key().toInt(), names);
             }
         } else {

@@ -1,10 +1,12 @@
-#include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Core/InstallationParameters.h"
 #include "LokraAdmin/Tools/lokra-db/DemoDataSource.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConnection.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbInstall.h"
+#include "LokraAdmin/Tools/lokra-db/LokraDbPasswords.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Database/ZelDatabaseModule.h"
 
 int RunInstallCommand() {
     const QString productDSN = GetDSN(QStringLiteral("Lokra"));
@@ -17,7 +19,20 @@ int RunInstallCommand() {
             return kExitFailed;
         }
     }
-    const TZelDatabaseLogins logins = TZelDatabaseLogins::FromInstallationParameters(InstallationParameters());
+    TZelDatabaseLogins logins;
+    QString error;
+    const QString passwordFile =
+        GetCommandLineValue(QStringLiteral("password-file"), QStringLiteral("lokra-installation-passwords.ini"));
+    if (!ChooseInstallationPasswords(InstallationParameters(), passwordFile, logins, error)) {
+        PrintError(QStringLiteral("lokra-db: ") + error);
+        return kExitFailed;
+    }
+    if (logins.ProductPassword != InstallationParameters().DatabasePassword ||
+        logins.SystemPassword != InstallationParameters().SystemPassword ||
+        logins.KvarnPassword != InstallationParameters().KvarnPassword)
+        PrintLine(QStringLiteral("the passwords the installation file leaves out are made and written to %1 "
+                                 "(readable by you alone)")
+                      .arg(passwordFile));
     TLokraDbConsoleLog log;
     TLokraDbInstall install(logins, log);
     if (!install.CreateRolesAndDatabases(productDatabase, kvarnDatabase)) return kExitFailed;

@@ -1,8 +1,9 @@
 #include "LokraAdmin/Tools/lokra-db/LokraDbInstall.h"
 
 #include "LokraAdmin/Database/LokraDatabaseInstaller.h"
-#include "Zel/Database/ZelDatabaseModule.h"
 #include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
+#include "Zel/Database/Schema/ZelSchemaRoles.h"
+#include "Zel/Database/ZelDatabaseModule.h"
 
 namespace {
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
@@ -19,11 +20,15 @@ bool TLokraDbInstall::CreateRolesAndDatabases(const QString& productDatabase, co
         mLog.LogText(QStringLiteral("cannot create the login roles: ") + superuser.Error(), clRed);
         return false;
     }
-    mLog.LogText(QStringLiteral("login roles %1, %2 and %3 are there, with the installation's passwords")
-                     .arg(quoted(mLogins.ProductLogin), quoted(mLogins.SystemLogin), quoted(mLogins.KvarnLogin)));
-    for (const QString& database : {productDatabase, kvarnDatabase}) {
+    mLog.LogText(
+        QStringLiteral("login roles %1, %2 and %3 are there, with their passwords and no rights beyond the data")
+            .arg(quoted(mLogins.ProductLogin), quoted(mLogins.SystemLogin), quoted(mLogins.KvarnLogin)));
+    // Each database is reached by the group its login belongs to, and by its owner.
+    for (const auto& [database, group] :
+         {std::pair{productDatabase, ZelProductRole().toLower()}, std::pair{kvarnDatabase, ZelKvarnRole().toLower()}}) {
         bool created = false;
-        if (!superuser.CreateDatabase(database, mLogins.SystemLogin, created)) {
+        if (!superuser.CreateDatabase(database, mLogins.SystemLogin, created) ||
+            !superuser.RunScript(DatabaseAccessScript(database, group))) {
             mLog.LogText(QStringLiteral("cannot create the database %1: ").arg(quoted(database)) + superuser.Error(),
                          clRed);
             return false;

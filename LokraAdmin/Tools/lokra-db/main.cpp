@@ -5,9 +5,13 @@
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -16,11 +20,17 @@ namespace {
 const char* const kHelp = R"help(usage: lokra-db COMMAND [--dsn NAME] [--alternatedsn NAME] [--odbc]
 
 Commands:
-  install   Create the login roles (passwords from the installation parameters),
-            the product and back-office databases when they are missing, the
-            product's base layer in an empty product database and the schema in
-            an empty back-office database. Existing databases are left as they
-            are; the role passwords are set again.
+  install   Create the login roles, the product and back-office databases when
+            they are missing, the product's base layer in an empty product
+            database and the schema in an empty back-office database. Existing
+            databases are left as they are; the role passwords are set again.
+            The roles get no rights beyond the program's data (no superuser,
+            no creating roles or databases, none of the server's files), and
+            only they may connect to the databases. Their passwords come from
+            the installation parameters; a built-in password is refused, and a
+            password the parameters leave out is made and written to a new
+            file that only you may read (--password-file FILE, default
+            lokra-installation-passwords.ini).
   upgrade   Bring the product database's structure to the version this program
             needs, as LokraAdmin does at start, in one transaction: all or
             nothing. Users of the program must be logged out.
@@ -31,6 +41,7 @@ Options:
   --dsn NAME            the product database's ODBC data source (default "Lokra")
   --alternatedsn NAME   the back-office database's data source (default "Kvarn")
   --odbc                the streaming ODBC back end instead of the prefetch one
+  --password-file FILE  install: where the passwords it makes are written
 
 Logins and passwords come from the installation parameters, as for LokraAdmin:
 /etc/xdg/Zel/LokraAdmin-installation.ini, ~/.config/Zel/LokraAdmin-installation.ini
@@ -52,13 +63,15 @@ nothing); 2 wrong command line; 3 (status) the structure needs an upgrade;
 // The program's switches are "/name" or "-name"; "--name" is taken as "-name".
 QStringList programParameters(const QStringList& words) {
     QStringList parameters;
-    for (const QString& word : words) parameters << (word.startsWith(QLatin1String("--")) ? word.mid(1) : word);
+    for (const QString& word : words)
+        parameters << (word.startsWith(QLatin1String("--")) ? word.mid(1) : word);
     return parameters;
 }
 
 // Only the switches the commands read, each value after its switch.
 bool knownParameters(const QStringList& parameters) {
-    static const QSet<QString> withValue = {QStringLiteral("dsn"), QStringLiteral("alternatedsn")};
+    static const QSet<QString> withValue = {QStringLiteral("dsn"), QStringLiteral("alternatedsn"),
+                                            QStringLiteral("password-file")};
     static const QSet<QString> withoutValue = {QStringLiteral("odbc"), QStringLiteral("odbcprefetch")};
     for (int i = 0; i < parameters.size(); ++i) {
         const QString& p = parameters[i];

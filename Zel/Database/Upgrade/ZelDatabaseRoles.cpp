@@ -11,7 +11,8 @@ namespace {
 // A body between dollar quotes whose tag does not occur in it.
 QString dollarQuoted(const QString& body) {
     QString tag = QStringLiteral("$zel$");
-    for (int n = 1; body.contains(tag); ++n) tag = QStringLiteral("$zel%1$").arg(n);
+    for (int n = 1; body.contains(tag); ++n)
+        tag = QStringLiteral("$zel%1$").arg(n);
     return tag + body + tag;
 }
 
@@ -47,6 +48,26 @@ QString ZelPasswordVerifier(const QString& password) {
     return verifier ? QString::fromLatin1(verifier.get()) : QString();
 }
 
+namespace {
+// What a login role never has: it reaches the program's data, nothing of the server.
+const QString kOnlyTheData = QStringLiteral("nosuperuser nocreatedb nocreaterole noreplication nobypassrls");
+
+// Takes the role out of the roles that reach the server's files and programs.
+QString revokeServerRoles(const QString& role, const QString& roleLiteral) {
+    return QStringLiteral("do ") +
+           dollarQuoted(
+               QStringLiteral("\ndeclare\n    server text;\nbegin\n"
+                              "    foreach server in array array['pg_read_server_files', 'pg_write_server_files', "
+                              "'pg_execute_server_program'] loop\n"
+                              "        if exists (select 1 from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+                              "join pg_roles m on m.oid = a.member where g.rolname = server and m.rolname = %1) then\n"
+                              "            execute 'revoke ' || quote_ident(server) || ' from %2';\n"
+                              "        end if;\n    end loop;\nend\n")
+                   .arg(roleLiteral, QString(role).replace(u'\'', QStringLiteral("''")))) +
+           u';';
+}
+}  // namespace
+
 QString CreateRolesScript(const TZelDatabaseLogins& logins) {
     struct TLogin {
         const QString& name;
@@ -65,12 +86,20 @@ QString CreateRolesScript(const TZelDatabaseLogins& logins) {
         const QString verifier = ZelPasswordVerifier(login.password);
         if (verifier.isEmpty()) return QString();
         const QString role = QuoteSQLIdentifier(login.name);
-        statements << createRoleIfMissing(role, QStringLiteral("login"))
-                   << QStringLiteral("alter role %1 with login password %2;").arg(role, QuotedSQLText(verifier));
+        statements << createRoleIfMissing(role, QStringLiteral("login ") + kOnlyTheData)
+                   << QStringLiteral("alter role %1 with login %2 password %3;")
+                          .arg(role, kOnlyTheData, QuotedSQLText(verifier))
+                   << revokeServerRoles(role, QuotedSQLText(login.name));
         if (!login.group.isEmpty() && login.group != login.name)
             statements << QStringLiteral("grant %1 to %2;").arg(QuoteSQLIdentifier(login.group), role);
     }
     return statements.join(QStringLiteral("\nGo\n")) + QStringLiteral("\nGo\n");
+}
+
+QString DatabaseAccessScript(const QString& database, const QString& group) {
+    return QStringLiteral(
+               "revoke all on database %1 from public;\nGo\ngrant connect, temporary on database %1 to %2;\nGo\n")
+        .arg(QuoteSQLIdentifier(database), QuoteSQLIdentifier(group));
 }
 
 QString CreateDatabaseStatement(const QString& database, const QString& owner) {

@@ -29,9 +29,14 @@ QString ZelPasswordVerifier(const QString& password);
 
 // A script (batches separated by "Go") that creates the roles the scripts
 // grant to and the three login roles, or sets the passwords of those that
-// exist. It runs as a superuser (or a role with CREATEROLE), in or outside
-// a transaction, any number of times. Empty when a verifier fails.
+// exist. The login roles get no rights beyond the program's data: no
+// superuser, no creating databases or roles, no replication, none of the
+// server's files (taken away where a role had them). It runs as a
+// superuser, in or outside a transaction, any number of times. Empty when a
+// verifier fails.
 QString CreateRolesScript(const TZelDatabaseLogins& logins);
+// A script that lets only group (and the owner) connect to the database.
+QString DatabaseAccessScript(const QString& database, const QString& group);
 
 // Creates a database owned by `owner`; runs outside a transaction.
 QString CreateDatabaseStatement(const QString& database, const QString& owner);

@@ -43,6 +43,9 @@ public:
     const TZelSoapClient& Client() const { return mClient; }
     // How long the next calls may take (Timeout unless set).
     void SetTimeout(std::chrono::milliseconds timeout) { mClient.SetTimeout(timeout); }
+
+    // Authorities whose certificates the gateway's may be signed by, beside the system's.
+    void AddCaCertificates(const QList<QSslCertificate>& certificates) { mClient.AddCaCertificates(certificates); }
     // The key of the session the next requests name.
     void SetSessionKey(const QByteArray& key);
     // The number of the next statement (0: none).
@@ -64,7 +67,8 @@ public:
                                                                    bool needResultSet);
 
 private:
-    std::optional<TZelDatabaseRemotableResult> result(const QString& operation, const std::vector<TZelSoapValue>& parameters,
+    std::optional<TZelDatabaseRemotableResult> result(const QString& operation,
+                                                      const std::vector<TZelSoapValue>& parameters,
                                                       TZelDatabaseRemotableParamArray* paramArray = nullptr);
 
     TZelSoapClient mClient;

@@ -1,9 +1,14 @@
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 
+#include "Zel/Core/ZelFormat.h"
 #include "Zel/Database/WebService/ZelDatabaseQueryWebServicesClient.h"
 #include "Zel/Database/ZelConnectionLoss.h"
 #include "Zel/Database/ZelDatabaseBackEnds.h"
+#include "Zel/Services/ZelServiceURL.h"
 #include "Zel/Services/ZelWsdl.h"
+
+#include <QSslCertificate>
+#include <QUrl>
 
 #include <QLoggingCategory>
 
@@ -11,7 +16,8 @@ Q_LOGGING_CATEGORY(lcWebServicesClient, "lokra.database.webservices", QtWarningM
 
 QString ZelDatabaseWebServicesEndpoint(const TZelRemoteDatabaseLogin& login) {
     if (!login.Url.isEmpty()) return login.Url;
-    if (login.TestServer) return QStringLiteral("http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices");
+    if (login.TestServer)
+        return QStringLiteral("http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices");
     QString protocol = login.Protocol.isEmpty() ? QStringLiteral("http") : login.Protocol;
     protocol.remove(u':');
     const QString host = login.Host.isEmpty() ? QStringLiteral("localhost") : login.Host;
@@ -21,18 +27,46 @@ QString ZelDatabaseWebServicesEndpoint(const TZelRemoteDatabaseLogin& login) {
 }
 
 namespace {
-// The address to call: a WSDL location stands for the address it gives the service's port.
-QString serviceAddress(const QString& endpoint) {
-    if (!endpoint.contains(QStringLiteral("wsdl"))) return endpoint;
-    return FetchWsdlServiceAddress(endpoint, QStringLiteral("IZelDatabaseWebServicesservice"),
-                                   QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout);
+// Logins and statements go only over https, or to this machine.
+void requireProtected(const QString& address) {
+    const QUrl url(address);
+    if (!ZelHttpsOrLoopbackURL(url))
+        throw EZelSoapError(EZelSoapError::TKind::Address,
+                            Format("Databasgatewayen %s nås bara över https (http bara på den egna datorn)",
+                                   url.toString(QUrl::RemoveUserInfo)));
+}
+
+// The service of the remote login. The address to call: a WSDL location
+// stands for the address it gives the service's port. The gateway's
+// certificate is checked against the system's authorities and those of the
+// login's file.
+std::unique_ptr<TZelDatabaseWebServicesSoap> createService(const TZelRemoteDatabaseLogin& login) {
+    QString address = ZelDatabaseWebServicesEndpoint(login);
+    requireProtected(address);
+    QList<QSslCertificate> authorities;
+    if (!login.CertificateAuthorities.isEmpty()) {
+        authorities = QSslCertificate::fromPath(login.CertificateAuthorities);
+        if (authorities.isEmpty())
+            throw EZelSoapError(
+                EZelSoapError::TKind::Address,
+                Format("Certifikatfilen %s för databasgatewayen kan inte läsas", login.CertificateAuthorities));
+    }
+    if (address.contains(QStringLiteral("wsdl"))) {
+        address = FetchWsdlServiceAddress(address, QStringLiteral("IZelDatabaseWebServicesservice"),
+                                          QStringLiteral("IZelDatabaseWebServicesPort"), TZelSoapClient::DefaultTimeout,
+                                          authorities);
+        requireProtected(address);
+    }
+    auto service = std::make_unique<TZelDatabaseWebServicesSoap>(address);
+    if (!authorities.isEmpty()) service->AddCaCertificates(authorities);
+    return service;
 }
 }  // namespace
 
 bool TZelDatabaseWebServicesClient::Init() {
     if (!TZelDatabase::Init()) return false;
     mRemote = ZelDatabaseSelection().RemoteDatabase;
-    mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
+    mService = createService(mRemote);
     return openSession(mStandard);
 }
 
@@ -56,7 +90,9 @@ bool TZelDatabaseWebServicesClient::openSession(TSession& session) {
 
 bool TZelDatabaseWebServicesClient::connectDatabase(TSession& session) {
     mService->SetSessionKey(session.Key);
-    session.Connected = mService->MakeDatabaseConnection(session.ID, session.DSN, session.Login, session.Password);
+    // The gateway holds the database's logins: it is given the remote user
+    // again, and works as the role it has for that user.
+    session.Connected = mService->MakeDatabaseConnection(session.ID, session.DSN, mRemote.User, mRemote.Password);
     return session.Connected;
 }
 
@@ -139,7 +175,7 @@ bool TZelDatabaseWebServicesClient::ReConnect() {
     endSession(mAlternate);
     endSession(mStandard);
     try {
-        mService = std::make_unique<TZelDatabaseWebServicesSoap>(serviceAddress(ZelDatabaseWebServicesEndpoint(mRemote)));
+        mService = createService(mRemote);
         mService->SetTimeout(std::chrono::seconds(ZelDatabaseConnectTimeout()));
         if (!openSession(mStandard) || !connectDatabase(mStandard)) return false;
         // The alternate connection comes back too, else its statements would

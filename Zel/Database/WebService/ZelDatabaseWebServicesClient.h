@@ -8,8 +8,12 @@
 // Where and as whom: the start-up's choice (ZelDatabaseSelection.h): the
 // address ("url", else protocol, host, port and path), and the remote
 // database user and password, which the service checks as the program's
-// login does. The service has no transactions: a transaction guard on this
-// back end is not active, and only fails when a statement in it failed.
+// login does. The database logins stay with the service: a database
+// connection is asked for with the remote user's login and password, not
+// with the login and password the caller passes, and the service maps that
+// user to a role of its own. The service has no transactions: a transaction
+// guard on this back end is not active, and only fails when a statement in
+// it failed.
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
 #include "Zel/Database/ZelDatabase.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
@@ -24,7 +28,8 @@ public:
     virtual TZelDatabaseWebServicesSoap* GetZelDatabaseWebServices() = 0;
     // The selected session; 0 when it is not open.
     virtual TZelDatabaseSessionID GetZelDatabaseSessionID() = 0;
-    // The selected connection was made and its session is gone (a reconnect failed): the next reconnect may bring it back.
+    // The selected connection was made and its session is gone (a reconnect failed): the next reconnect may bring it
+    // back.
     virtual bool SessionLost() = 0;
     virtual TZelDatabase& GetZelDatabase() = 0;
     virtual TPackVersion GetPackVersion() = 0;

@@ -4,15 +4,16 @@
 // anyone else is refused without being offered the upgrade or the throwing
 // out of the others.
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/FormZelDatabaseStructureUpgrade.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/Core/ZelCommandLine.h"
-#include "Zel/Core/ZelProgram.h"
-#include "Zel/Core/ZelSettings.h"
-#include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 #include "tests/support/UpgradeTestDatabase.h"
 
 #include <QApplication>
@@ -56,19 +57,22 @@ private slots:
     void stepSix_data() {
         QTest::addColumn<QString>("lastScript");
         QTest::addColumn<QString>("adjust");
-        QTest::addColumn<bool>("yes");               // the answer to every question
-        QTest::addColumn<QStringList>("messages");   // every message, in order
+        QTest::addColumn<bool>("yes");              // the answer to every question
+        QTest::addColumn<QStringList>("messages");  // every message, in order
         QTest::addColumn<QString>("upgradeLog");
         QTest::addColumn<bool>("upgraded");
         const QString newer = QStringLiteral("select UpdateVersionInfo(18, 1, 2, 3)");
         const QString ownAdministrator =
-            QStringLiteral("insert into ZelUser (ZelUserID, LoginName, FirstName, Administrator) values (9003, %1, "
-                           "'Jag', 1);\nGo\n")
+            QStringLiteral(
+                "insert into ZelUser (ZelUserID, LoginName, FirstName, Administrator) values (9003, %1, "
+                "'Jag', 1);\nGo\n")
                 .arg(QuotedSQLText(GetAccountName()));
         // Past step 6 the start ends at Kvarn, which this test does not provide;
         // the finishing login (step 7) offers the first administrator's role.
         QTest::newRow("current") << "LOKRA22" << QString() << false
-                                 << QStringList{kOffer, "Kan inte logga in i Kvarn via (NoKvarnHere,Kvarn,********)"}
+                                 << QStringList{kOffer, QStringLiteral(
+                                                            "Kan inte logga in i Kvarn via (NoKvarnHere,%1,********)")
+                                                            .arg(InstallationParameters().KvarnLogin)}
                                  << QString() << false;
         QTest::newRow("newer") << "LOKRA22" << newer << false
                                << QStringList{"Databasstrukturen är nyare än denna programversion. Du måste "
@@ -79,13 +83,13 @@ private slots:
         // the program is started again.
         QTest::newRow("behind, first user becomes administrator")
             << QString() << QString() << true << QStringList{kOffer} << "Uppgraderar" << true;
-        QTest::newRow("behind, first user declines") << QString() << QString() << false
-                                                     << QStringList{kOffer, kRefusal} << QString() << false;
+        QTest::newRow("behind, first user declines")
+            << QString() << QString() << false << QStringList{kOffer, kRefusal} << QString() << false;
         // An ordinary user, new or not, never upgrades nor logs the others out.
-        QTest::newRow("behind, ordinary user") << QString() << kOthers << true << QStringList{kRefusal} << QString()
-                                               << false;
-        QTest::newRow("behind, administrator") << QString() << ownAdministrator << true << QStringList() << "Uppgraderar"
-                                               << true;
+        QTest::newRow("behind, ordinary user")
+            << QString() << kOthers << true << QStringList{kRefusal} << QString() << false;
+        QTest::newRow("behind, administrator")
+            << QString() << ownAdministrator << true << QStringList() << "Uppgraderar" << true;
     }
     void stepSix() {
         QFETCH(QString, lastScript);
@@ -100,7 +104,8 @@ private slots:
         QVERIFY2(db.Error().isEmpty(), qPrintable(db.Error()));
         if (!adjust.isEmpty()) QVERIFY(db.Exec(adjust));
         const QString versions = db.Versions();
-        const QString loggedIn = QStringLiteral("select string_agg(AUserID::text, ',') from ZelLoggedInUser where AUserID>9000");
+        const QString loggedIn =
+            QStringLiteral("select string_agg(AUserID::text, ',') from ZelLoggedInUser where AUserID>9000");
         const QString othersBefore = db.Value(loggedIn);
         mMessages.clear();
         mAnswer = yes ? mrYes : mrNo;
@@ -113,10 +118,8 @@ private slots:
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(mMessages, messages);
         const QString log = upgradeForm.FrameZelLogMain->RichEditLog->toPlainText();
-        if (upgradeLog.isEmpty())
-            QCOMPARE(log, QString());
-        else
-            QVERIFY2(log.contains(upgradeLog), qPrintable(log));
+        if (upgradeLog.isEmpty()) QCOMPARE(log, QString());
+        else QVERIFY2(log.contains(upgradeLog), qPrintable(log));
         QCOMPARE(db.Versions() != versions, upgraded);
         QCOMPARE(db.Value(loggedIn), othersBefore);
     }

@@ -12,15 +12,16 @@
 #include "LokraAdmin/Services/WebServiceLokra.h"
 
 #include "tests/support/FakeSystemd.h"
+#include "tests/support/InstallationScope.h"
 #include "tests/support/LokraMobileSimProcess.h"
-#include "tests/support/TestLog.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestLog.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QEventLoop>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -44,14 +45,17 @@ public:
     explicit TDistSim(const QStringList& faults = {}) {
         QFile catalog(mFolder.filePath(QStringLiteral("catalog.json")));
         catalog.open(QIODevice::WriteOnly);
-        catalog.write(QJsonDocument(QJsonObject{
-                                        {"project", "Lokra"},
-                                        {"versions", QJsonArray{QJsonObject{{"name", "1.9.0"}, {"description", "Första raden\r\nAndra raden"}},
-                                                                QJsonObject{{"name", "1.10.1"}, {"description", kDescriptionLong}}}}})
-                          .toJson());
+        catalog.write(
+            QJsonDocument(
+                QJsonObject{{"project", "Lokra"},
+                            {"versions",
+                             QJsonArray{QJsonObject{{"name", "1.9.0"}, {"description", "Första raden\r\nAndra raden"}},
+                                        QJsonObject{{"name", "1.10.1"}, {"description", kDescriptionLong}}}}})
+                .toJson());
         catalog.close();
         QStringList arguments{"--port", "0", "--catalog", catalog.fileName(), "--files", FilesFolder()};
-        for (const QString& fault : faults) arguments << "--fault" << fault;
+        for (const QString& fault : faults)
+            arguments << "--fault" << fault;
         mProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-dist-sim"), arguments);
         if (!mProcess.waitForStarted(10000)) throw std::runtime_error("lokra-dist-sim did not start");
         while (!mProcess.canReadLine() && mProcess.waitForReadyRead(10000)) {
@@ -80,11 +84,22 @@ public:
     // A program file of the folder, carrying version.
     void AddFile(const QString& program, const QString& version, const QString& name, const QString& carried,
                  int size = 4096) {
+        const QByteArray marker = FileVersionMarker(carried);
+        AddContent(program, version, name,
+                   "\x7f"
+                   "ELF" +
+                       marker + QByteArray(size - marker.size() - 4, 'x'));
+    }
+    // A service's program that, run with "-install", leaves a file "<itself>.installed" beside it.
+    void AddInstaller(const QString& program, const QString& version, const QString& name, const QString& carried) {
+        AddContent(program, version, name,
+                   "#!/bin/sh\n[ \"$1\" = -install ] && : > \"$0.installed\"\nexit 0\n" + FileVersionMarker(carried));
+    }
+    void AddContent(const QString& program, const QString& version, const QString& name, const QByteArray& content) {
         QDir().mkpath(FilesFolder() + u'/' + program + u'/' + version);
         QFile file(FilesFolder() + u'/' + program + u'/' + version + u'/' + name);
         file.open(QIODevice::WriteOnly);
-        const QByteArray marker = FileVersionMarker(carried);
-        file.write("\x7f" "ELF" + marker + QByteArray(size - marker.size() - 4, 'x'));
+        file.write(content);
     }
 
 private:
@@ -97,6 +112,14 @@ private:
 class TTestBrowse : public TFormZelDistBrowseLokraAdmin {
 public:
     QString ProgramPath;
+    // Makes the program file in folder, carrying version 1.0.0.
+    bool WriteProgram(const QTemporaryDir& folder) {
+        ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        QFile program(ProgramPath);
+        return program.open(QIODevice::WriteOnly) &&
+               program.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0"))) > 0;
+    }
+    using TFormZelDistBrowseLokraAdmin::UpgradeProgram;
     using TFormZelDistBrowseLokraAdmin::UpgradeThisProgram;
 
 protected:
@@ -115,10 +138,11 @@ class TestFormZelDistBrowseLokraAdmin : public QObject {
     Q_OBJECT
     std::shared_ptr<TZelMemorySettings> mSettings;
     std::unique_ptr<TZelSettingsAccessOverride> mOverride;
+    TInstallationScope mInstallation;
 
     void pointAt(const QString& distHost, const QString& mobileHost) {
+        mInstallation->ZelDistWebServiceHostName = distHost;
         mSettings = std::make_shared<TZelMemorySettings>();
-        mSettings->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), distHost);
         mSettings->WriteSetting(QStringLiteral("LokraWebServiceHostName"), mobileHost);
         mSettings->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
         mOverride.reset();
@@ -174,7 +198,8 @@ private slots:
         QTest::mouseClick(debug.ButtonVersions, Qt::LeftButton);
         const QTableWidget* grid = debug.StringGridVersions;
         QCOMPARE(grid->rowCount(), 4);
-        QCOMPARE(rowTexts(grid, 0), QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
+        QCOMPARE(rowTexts(grid, 0),
+                 QStringList({"Version", "Beskrivning", "Lokra", "LokraWebService", "LokraWebServiceAdmin"}));
         QCOMPARE(rowTexts(grid, 1), QStringList({"1.9.0", "Första raden", "", "", ""}));
         QCOMPARE(rowTexts(grid, 2), QStringList({"", "Andra raden", "Gammal", "Används", "Hämta"}));
         QCOMPARE(rowTexts(grid, 3), QStringList({"1.10.1", kDescriptionLong, "Används", "Hämta", "Hämta"}));
@@ -199,27 +224,37 @@ private slots:
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<QString>("carried");  // empty: the file is missing
         QTest::addColumn<QString>("error");    // empty: upgraded
-        QTest::newRow("upgraded") << QStringList() << "1.10.0" << "";
-        QTest::newRow("missing file") << QStringList() << "" << "returnerade ett felmeddelande";
-        QTest::newRow("error page") << QStringList{"error-page"} << "1.10.0" << "returnerade ett felmeddelande";
-        QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0" << "misslyckades från URL";
-        QTest::newRow("wrong version") << QStringList() << "1.9.0" << "har version \"1.9.0\", inte 1.10.0";
-        QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0" << "misslyckades från URL";
+        QTest::newRow("upgraded") << QStringList() << "1.10.0"
+                                  << "";
+        QTest::newRow("missing file") << QStringList() << ""
+                                      << "returnerade ett felmeddelande";
+        QTest::newRow("error page") << QStringList{"error-page"} << "1.10.0"
+                                    << "returnerade ett felmeddelande";
+        QTest::newRow("wrong size") << QStringList{"wrong-size"} << "1.10.0"
+                                    << "misslyckades från URL";
+        QTest::newRow("wrong version") << QStringList() << "1.9.0"
+                                       << "har version \"1.9.0\", inte 1.10.0";
+        QTest::newRow("redirect elsewhere") << QStringList{"redirect"} << "1.10.0"
+                                            << "misslyckades från URL";
+        // Nothing the maker did not sign replaces the program.
+        QTest::newRow("unsigned") << QStringList{"unsigned"} << "1.10.0"
+                                  << "Signaturen till filen från";
+        QTest::newRow("tampered") << QStringList{"tampered"} << "1.10.0"
+                                  << "är inte signerad av distributionen";
+        QTest::newRow("signed by another") << QStringList{"foreign-signature"} << "1.10.0"
+                                           << "är inte signerad av distributionen";
     }
     void upgradeThisProgramReplacesItOnlyWithACheckedFile() {
         QFETCH(QStringList, faults);
         QFETCH(QString, carried);
         QFETCH(QString, error);
         TDistSim dist(faults);
-        if (!carried.isEmpty()) dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"), carried);
+        if (!carried.isEmpty())
+            dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"), carried);
         pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
         QTemporaryDir folder;
         TTestBrowse browse;
-        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
-        QFile program(browse.ProgramPath);
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("den gamla versionen " + FileVersionMarker(QStringLiteral("1.0.0")));
-        program.close();
+        QVERIFY(browse.WriteProgram(folder));
         TTestLog log;
         TScriptedMessageBoxScope box;
         TProgramInfo info{"Lokra", "LokraAdmin", "1.0.0", true, "1.10.0", true};
@@ -257,8 +292,8 @@ private slots:
         QFETCH(bool, upgraded);
         const QString unit = QStringLiteral("ServiceLokraPenForm.service");
         TDistSim dist;
-        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"), QStringLiteral("ServiceLokraPenForm"),
-                     carried);
+        dist.AddFile(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"),
+                     QStringLiteral("ServiceLokraPenForm"), carried);
         pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("ServiceLokraPenForm"));
@@ -293,6 +328,125 @@ private slots:
         QCOMPARE(systemd.ActiveState(unit), QStringLiteral("active"));
     }
 
+    // The pen-form service's column: the version its unit's program carries,
+    // or "0.0.0" (to be installed) without the unit.
+    void thePenFormServiceRowShowsTheServiceOfThisComputer_data() {
+        QTest::addColumn<QString>("inUse");         // empty: no unit
+        QTest::addColumn<QStringList>("statuses");  // of 1.9.0 and 1.10.1
+        QTest::newRow("installed") << "1.9.0" << QStringList({"Används", "Hämta"});
+        QTest::newRow("not installed") << "" << QStringList({"Installera", "Installera"});
+    }
+    void thePenFormServiceRowShowsTheServiceOfThisComputer() {
+        QFETCH(QString, inUse);
+        QFETCH(QStringList, statuses);
+        TDistSim dist;
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        mSettings->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), true);
+        QTemporaryDir folder;
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        if (!inUse.isEmpty()) {
+            QFile program(folder.filePath(QStringLiteral("ServiceLokraPenForm")));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write("tjänsten " + FileVersionMarker(inUse));
+            systemd.SetUnit(QStringLiteral("ServiceLokraPenForm.service"), QStringLiteral("active"),
+                            program.fileName());
+        }
+        TTestBrowse browse;
+        browse.ReloadVersions();
+        const QTableWidget* grid = browse.StringGridVersions;
+        QCOMPARE(rowTexts(grid, 0).last(), QStringLiteral("LokraPenFormService"));
+        QCOMPARE(QStringList({rowTexts(grid, 1).last(), rowTexts(grid, 3).last()}), statuses);
+    }
+
+    // A first installation of the pen-form service: the checked, signed
+    // download is run with "-install" after the administrator's yes, then
+    // its unit is started; an unsigned one is never run.
+    void theServiceIsInstalledOnlyFromASignedFile_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("signed") << QStringList() << true;
+        QTest::newRow("unsigned") << QStringList{"unsigned"} << false;
+        QTest::newRow("tampered") << QStringList{"tampered"} << false;
+    }
+    void theServiceIsInstalledOnlyFromASignedFile() {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, installed);
+        const QString unit = QStringLiteral("ServiceLokraPenForm.service");
+        TDistSim dist(faults);
+        dist.AddInstaller(QStringLiteral("LokraPenFormService"), QStringLiteral("1.1.0"),
+                          QStringLiteral("ServiceLokraPenForm"), QStringLiteral("1.1.0"));
+        pointAt(dist.HostName(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+        QTemporaryDir folder;
+        TFakeSystemd systemd;
+        SetZelServiceManagerBus(systemd.BusAddress());
+        const auto systemBus = qScopeGuard([] { SetZelServiceManagerBus(QString()); });
+        systemd.SetUnit(unit, QStringLiteral("inactive"));  // what "-install" registers
+        TTestBrowse browse;
+        browse.ProgramPath = folder.filePath(QStringLiteral("lokraadmin"));
+        TTestLog log;
+        browse.AttachLog(&log);
+        TScriptedMessageBoxScope box;
+        box->Answers = {mrYes};
+        const TProgramInfo info{"Lokra", "LokraPenFormService", "0.0.0", true, "1.1.0", true};
+        QCOMPARE(browse.UpgradeService(info, true), installed);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (installed) {
+            QCOMPARE(files, QStringList({"ServiceLokraPenForm", "ServiceLokraPenForm.installed"}));
+            QCOMPARE(GetFileVersionText(folder.filePath(QStringLiteral("ServiceLokraPenForm"))),
+                     QStringLiteral("1.1.0"));
+            QCOMPARE(systemd.Controls(), QStringList{"StartUnit " + unit});
+            QVERIFY2(log.Contains(QStringLiteral("Tjänsten är startad")), qPrintable(log.Lines.join(u'\n')));
+        } else {
+            QCOMPARE(files, QStringList());  // nothing kept, nothing run
+            QCOMPARE(box->Shown, QStringList());
+            QCOMPARE(systemd.Controls(), QStringList());
+            QVERIFY2(log.Contains(QStringLiteral("Signaturen")) || log.Contains(QStringLiteral("inte signerad")),
+                     qPrintable(log.Lines.join(u'\n')));
+        }
+    }
+
+    // Each program's upgrade goes its own way, only after "Är du säker?".
+    void theUpgradeOfEachProgramGoesItsOwnWay_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("call");     // the mobile web service's operation called; empty: none
+        QTest::addColumn<bool>("replaced");    // this program's file replaced
+        QTest::addColumn<QString>("message");  // shown after the question; empty: none
+        QTest::newRow("the handheld software") << "Lokra" << int(mrYes) << "LokraDownloadNewVersion" << false << "";
+        QTest::newRow("the mobile web service")
+            << "LokraWebService" << int(mrYes) << "LokraWebServiceUpgrade" << false << "";
+        QTest::newRow("this program") << "LokraAdmin" << int(mrYes) << "" << true
+                                      << "LokraAdmin är uppgraderat. Du måste nu starta om programmet!";
+        QTest::newRow("not sure") << "LokraAdmin" << int(mrNo) << "" << false << "";
+        QTest::newRow("another program") << "Okänt" << int(mrYes) << "" << false
+                                         << "Internt fel: otillåtet program: Okänt";
+    }
+    void theUpgradeOfEachProgramGoesItsOwnWay() {
+        QFETCH(QString, program);
+        QFETCH(int, answer);
+        QFETCH(QString, call);
+        QFETCH(bool, replaced);
+        QFETCH(QString, message);
+        TDistSim dist;
+        dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"),
+                     QStringLiteral("1.10.0"));
+        TLokraMobileSimProcess mobile;
+        pointAt(dist.HostName(), mobile.HostName());
+        QTemporaryDir folder;
+        TTestBrowse browse;
+        QVERIFY(browse.WriteProgram(folder));
+        TScriptedMessageBoxScope box;
+        box->Answers = {TZelModalResult(answer)};
+        browse.UpgradeProgram({"Lokra", program, "1.0.0", true, "1.10.0", true});
+        QCOMPARE(box->Shown.value(0), QStringLiteral("Är du säker?"));
+        QCOMPARE(box->Shown.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
+        for (const char* operation : {"LokraDownloadNewVersion", "LokraWebServiceUpgrade"})
+            QCOMPARE(mobile.Received(QLatin1String(operation)), call == QLatin1String(operation));
+        QCOMPARE(GetFileVersionText(browse.ProgramPath), replaced ? QStringLiteral("1.10.0") : QStringLiteral("1.0.0"));
+    }
+
     void aSlowDownloadShowsProgressAndCanBeCancelled() {
         TDistSim dist({QStringLiteral("slow")});
         dist.AddFile(QStringLiteral("LokraAdmin"), QStringLiteral("1.10.0"), QStringLiteral("lokraadmin"),
@@ -317,9 +471,12 @@ private slots:
     void aStalledServiceCanBeCancelled_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("cancelled");  // the call the message names
-        QTest::newRow("Versioner") << "versions" << "LokraVersionName";
-        QTest::newRow("fellogg") << "error log" << "LokraGetErrorLog";
-        QTest::newRow("Uppgradera") << "upgrade" << "GetZelDistProjectVersions";
+        QTest::newRow("Versioner") << "versions"
+                                   << "LokraVersionName";
+        QTest::newRow("fellogg") << "error log"
+                                 << "LokraGetErrorLog";
+        QTest::newRow("Uppgradera") << "upgrade"
+                                    << "GetZelDistProjectVersions";
     }
     void aStalledServiceCanBeCancelled() {
         QFETCH(QString, command);
@@ -393,8 +550,10 @@ private slots:
             QTimer::singleShot(100, &window, [&] {
                 QTimer::singleShot(300, &window, [&] {
                     for (QWidget* dialog : QApplication::topLevelWidgets())
-                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) && dialog->isVisible())
-                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")), Qt::LeftButton);
+                        if (dialog->objectName() == QLatin1String(TZelSoapCallProgress::WindowName) &&
+                            dialog->isVisible())
+                            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                                              Qt::LeftButton);
                 });
                 inner = call();
             });
@@ -407,9 +566,10 @@ private slots:
 
     void onlyHttpsOrTheLoopbackIsDownloadedFrom() {
         const std::pair<const char*, bool> cases[] = {
-            {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true}, {"http://localhost/f", true},
-            {"http://[::1]/f", true},           {"http://dist.zel.example/f", false}, {"ftp://127.0.0.1/f", false},
-            {"http://10.0.0.1/f", false},       {"file:///etc/passwd", false},
+            {"https://dist.zel.example/f", true}, {"http://127.0.0.1:8080/f", true},
+            {"http://localhost/f", true},         {"http://[::1]/f", true},
+            {"http://dist.zel.example/f", false}, {"ftp://127.0.0.1/f", false},
+            {"http://10.0.0.1/f", false},         {"file:///etc/passwd", false},
         };
         for (const auto& [url, allowed] : cases)
             QVERIFY2(TZelDownload::AllowedURL(QUrl(QString::fromLatin1(url))) == allowed, url);

@@ -19,6 +19,7 @@
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Forms/ZelZoom.h"
 
+#include "tests/support/InstallationScope.h"
 #include "tests/support/LokraMobileSimProcess.h"
 
 #include <QAction>
@@ -311,7 +312,8 @@ private slots:
         // The services of the upgrade window where nothing answers, at once.
         auto unreachable = std::make_shared<TZelMemorySettings>();
         const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort());
-        unreachable->WriteSetting(QStringLiteral("ZelDistWebServiceHostName"), closed);
+        const TInstallationScope installation;
+        installation->ZelDistWebServiceHostName = closed;
         unreachable->WriteSetting(QStringLiteral("LokraWebServiceHostName"), closed);
         unreachable->WriteSetting(QStringLiteral("LokraPenFormServiceOnLocalMachine"), false);
         const TZelSettingsAccessOverride settings(unreachable);
@@ -506,7 +508,9 @@ private slots:
         QTest::addColumn<QString>("message");
         // "adonet" names a back end that does not exist, so the connection always fails.
         QTest::newRow("no product database") << false << "Kan inte logga in i databasen";
-        QTest::newRow("no Kvarn") << true << "Kan inte logga in i Kvarn via (Kvarn,Kvarn,********)";
+        QTest::newRow("no Kvarn") << true
+                                  << QStringLiteral("Kan inte logga in i Kvarn via (Kvarn,%1,********)")
+                                         .arg(InstallationParameters().KvarnLogin);
     }
     void failedStartWritesNothing() {
         QFETCH(bool, realInitProgram);
@@ -543,8 +547,8 @@ private slots:
         TInstallationParameters& parameters = InstallationParameters();
         const TInstallationParameters saved = parameters;
         const auto restore = qScopeGuard([&] { parameters = saved; });
-        const TZelRemoteDatabaseLogin login{"http",           "127.0.0.1", "9",  "zel/db", "fjärr användare",
-                                            "/hemligt lösen", "",          false};
+        const TZelRemoteDatabaseLogin login{"http",           "127.0.0.1", "9",   "zel/db", "fjärr användare",
+                                            "/hemligt lösen", "",          false, ""};
         if (installation) {
             parameters.RemoteDatabaseUser = login.User;
             parameters.RemoteDatabasePassword = login.Password;

@@ -24,7 +24,8 @@ QDateTime date(int year, int month, int day) { return QDateTime(QDate(year, mont
 
 QStringList parameterNames(const QJsonObject& request) {
     QStringList names;
-    for (const QJsonValue& p : request.value("parameters").toArray()) names << p.toObject().value("name").toString();
+    for (const QJsonValue& p : request.value("parameters").toArray())
+        names << p.toObject().value("name").toString();
     return names;
 }
 
@@ -36,7 +37,8 @@ QString parameter(const QJsonObject& request, const QString& name) {
 
 QStringList operations(const QJsonArray& requests) {
     QStringList names;
-    for (const QJsonValue& r : requests) names << r.toObject().value("operation").toString();
+    for (const QJsonValue& r : requests)
+        names << r.toObject().value("operation").toString();
     return names;
 }
 
@@ -152,7 +154,8 @@ TEST_F(WebServiceLokra, AnUnusableAddressFailsTheBuildAndLeavesNoClient) {
         SetHost(QString::fromUtf8(host));
         const EZelSoapError error = soapErrorOf([] { GetLokraWebService(false); });
         EXPECT_EQ(error.Kind(), TKind::Address) << host;
-        EXPECT_EQ(error.Message(), QStringLiteral("Ogiltig adress till webbtjänsten: \"%1\"").arg(QString::fromUtf8(shown)));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Ogiltig adress till webbtjänsten: \"%1\"").arg(QString::fromUtf8(shown)));
         EXPECT_EQ(GetLokraWebService(true), nullptr) << host;
         EXPECT_EQ(GetLokraInterfaceVersion(), -1) << host;
     }
@@ -255,8 +258,8 @@ TEST_F(WebServiceLokraSim, RefusedCounterAnswersFalseAndStoresNothing) {
 TEST_F(WebServiceLokraSim, SavingIntoAClosedSyncLogIsAFault) {
     const int logCode = Client().LokraBeginSaveCounterReadings(0, 0);
     Client().LokraEndSaveCounterReadings(logCode);
-    const EZelSoapError error = soapErrorOf(
-        [&] { Client().LokraSaveCounterReadingNormal(0, logCode, 4711, 1, date(2024, 1, 14), false); });
+    const EZelSoapError error =
+        soapErrorOf([&] { Client().LokraSaveCounterReadingNormal(0, logCode, 4711, 1, date(2024, 1, 14), false); });
     EXPECT_EQ(error.Kind(), TKind::Fault);
     EXPECT_EQ(error.FaultCode(), "soap:Client");
     EXPECT_EQ(error.FaultString(), QStringLiteral("Synkroniseringsloggen %1 är inte öppen").arg(logCode));
@@ -325,7 +328,8 @@ TEST_F(WebServiceLokraSim, ConnectionDroppedOnTheSecondCallFailsOnlyThatCall) {
     EXPECT_EQ(soapErrorOf([&] { Client().LokraWebServiceVersionName(); }).Kind(), TKind::Transport);
     EXPECT_EQ(Client().LokraVersionName(), "2.3.0");
     QStringList outcomes;
-    for (const QJsonValue& r : mSim.Requests()) outcomes << r.toObject().value("outcome").toString();
+    for (const QJsonValue& r : mSim.Requests())
+        outcomes << r.toObject().value("outcome").toString();
     EXPECT_EQ(outcomes, QStringList({"ok", "drop", "ok"}));
 }
 
@@ -342,8 +346,8 @@ TEST_F(WebServiceLokraSim, ACallWhoseAnswerIsLostIsNotSentAgain) {
 }
 
 TEST_F(WebServiceLokra, SimulatorTakesFailuresFromItsCommandLine) {
-    TLokraMobileSimProcess sim({"--fail", "fault:LokraGetErrorLog:2", "--refuse-counter", "7", "--interface-version",
-                                "3"});
+    TLokraMobileSimProcess sim(
+        {"--fail", "fault:LokraGetErrorLog:2", "--refuse-counter", "7", "--interface-version", "3"});
     SetHost(sim.HostName());
     TWebServiceLokraSoap& client = *GetLokraWebService(false);
     EXPECT_EQ(GetLokraInterfaceVersion(), 3);
@@ -384,10 +388,15 @@ TEST_F(WebServiceLokraSim, SimulatorRefusesTooDeepOrTooLargeRequestsAndStaysUp) 
         const char* status;
         const char* reason;
     } cases[] = {
-        {"nested 200,000 deep", header("Content-Length: " + QByteArray::number(deepBody.size())) + deepBody, {},
-         "HTTP/1.1 500", "meddelandet är nästlat i mer än 32 nivåer"},
+        {"nested 200,000 deep",
+         header("Content-Length: " + QByteArray::number(deepBody.size())) + deepBody,
+         {},
+         "HTTP/1.1 500",
+         "meddelandet är nästlat i mer än 32 nivåer"},
         {"a Content-Length beyond the limit, without the body",
-         header("Content-Length: " + QByteArray::number(SoapMaxMessageSize + 1)), {}, "HTTP/1.1 413",
+         header("Content-Length: " + QByteArray::number(SoapMaxMessageSize + 1)),
+         {},
+         "HTTP/1.1 413",
          "meddelandet är större än 16 MiB"},
         {"a chunked body that does not end", header("Transfer-Encoding: chunked"),
          QByteArray::number(megabyte.size(), 16) + "\r\n" + megabyte + "\r\n", "HTTP/1.1 413",
@@ -400,8 +409,35 @@ TEST_F(WebServiceLokraSim, SimulatorRefusesTooDeepOrTooLargeRequestsAndStaysUp) 
     }
     EXPECT_EQ(Client().LokraVersionName(), "2.3.0");
     QStringList outcomes;
-    for (const QJsonValue& r : mSim.Requests()) outcomes << r.toObject().value("outcome").toString();
+    for (const QJsonValue& r : mSim.Requests())
+        outcomes << r.toObject().value("outcome").toString();
     EXPECT_EQ(outcomes, QStringList({"fault", "ok"})) << "what is too large never reaches the service";
+}
+
+// A web page in a browser of this machine cannot change the simulator: its
+// admin addresses take only requests to this machine by name, with JSON.
+TEST_F(WebServiceLokraSim, SimulatorAdminTakesOnlyLoopbackHostsAndJson) {
+    const auto request = [](const QByteArray& host, const QByteArray& type, const QByteArray& body) {
+        return "POST /admin/config HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    const QByteArray versionName = "{\"versionName\": \"9.9.9\"}";
+    const struct {
+        const char* what;
+        QByteArray host;
+        QByteArray type;
+        const char* status;
+    } cases[] = {
+        {"a name that leads here", "lokra.attacker.example:8080", "application/json", "HTTP/1.1 403"},
+        {"a form", "127.0.0.1", "text/plain", "HTTP/1.1 403"},
+        {"a form by another name", "localhost", "application/x-www-form-urlencoded", "HTTP/1.1 403"},
+        {"JSON to this machine", "localhost:1234", "application/json; charset=utf-8", "HTTP/1.1 200"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = SendUntilAnswered(mSim.Port(), request(c.host, c.type, versionName), {});
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.what << ": " << answer.left(200).toStdString();
+        EXPECT_EQ(Client().LokraVersionName() == "9.9.9", QByteArray(c.status).endsWith("200")) << c.what;
+    }
 }
 
 TEST(ZelSettingsAccess, ReadsTheProgramsQSettingsUnlessReplaced) {

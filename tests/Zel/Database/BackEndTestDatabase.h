@@ -4,10 +4,10 @@
 // with the errors going into a test log.
 #include "GatewayProcess.h"
 
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/DatabaseFormatSettings.h"
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
-#include "Zel/Core/ZelErrors.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestLog.h"
@@ -47,7 +47,7 @@ create function ListThings(pFromID int) returns table(ThingID int, Name text)
 create table Note(NoteID serial primary key, Text text);
 
 create table ZelUser(ZelUserID int primary key, LoginName varchar(100), DisableLogin int, PasswordType int,
-                     Password varchar(100));
+                     Password varchar(100), Administrator int);
 )SQL";
 
 // The back ends, each reached its own way: the web service through a gateway
@@ -102,7 +102,8 @@ public:
             break;
         }
         SetZelLogErrors(&log);
-        mConnected = MakeDatabaseConnection(DataSource(database, kind), TTestDatabase::Login(), TTestDatabase::Password());
+        mConnected =
+            MakeDatabaseConnection(DataSource(database, kind), TTestDatabase::Login(), TTestDatabase::Password());
     }
     ~TKindBackEnd() {
         mBackEnd.reset();
@@ -171,13 +172,13 @@ inline void ExpectNumberedRows(int rows) {
 // The ODBC back ends' own behaviour (their texts, data sources, buffers).
 using ODBCTest = BackEndTest;
 
-#define INSTANTIATE_ODBC_TEST(fixture)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                          \
-                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming), BackEndName)
+#define INSTANTIATE_ODBC_TEST(fixture)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture, ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming), \
+                             BackEndName)
 
 // What every back end does alike.
-#define INSTANTIATE_BACK_END_TEST(fixture)                                                               \
-    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                          \
-                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming,         \
-                                               TBackEndKind::Libpq, TBackEndKind::WebService),          \
+#define INSTANTIATE_BACK_END_TEST(fixture)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(BackEnds, fixture,                                                                      \
+                             ::testing::Values(TBackEndKind::Prefetch, TBackEndKind::Streaming, TBackEndKind::Libpq, \
+                                               TBackEndKind::WebService),                                            \
                              BackEndName)

@@ -2,6 +2,7 @@
 // open a session, that a session is only its owner's, what it refuses, and
 // the back end's reconnecting when the gateway goes away.
 #include "BackEndTestDatabase.h"
+#include "GatewaySession.h"
 
 #include "Zel/Database/WebService/ZelDatabaseWebServices.h"
 #include "Zel/Database/ZelConnectionLoss.h"
@@ -34,33 +35,15 @@ protected:
     void SetUp() override { db->Execute("delete from Note"); }
 
     // A session of a user, connected to the test database.
-    struct TSession {
-        TZelDatabaseSessionID ID = 0;
-        QByteArray Key;
-    };
+    using TSession = TGatewaySession;
     static TSession open(TZelDatabaseWebServicesSoap& service, const QString& user, const QString& password) {
-        TSession session;
-        EXPECT_EQ(service.Connect(3, user + u'|' + password, session.ID, session.Key), "OK");
-        service.SetSessionKey(session.Key);
-        EXPECT_TRUE(service.MakeDatabaseConnection(session.ID, db->DSN(), TTestDatabase::Login(), TTestDatabase::Password()));
-        return session;
+        return OpenGatewaySession(service, db->DSN(), user, password);
     }
     static int notes() { return db->Value("select count(*) from Note").toInt(); }
 
     static inline std::unique_ptr<TTestDatabase> db;
     static inline std::unique_ptr<TGatewayProcess> gateway;
 };
-
-// The fault code of a call, empty when it was answered.
-template <class Call>
-QString faultOf(Call call) {
-    try {
-        call();
-    } catch (const EZelSoapError& e) {
-        return e.Kind() == EZelSoapError::TKind::Fault ? e.FaultCode() : QStringLiteral("HTTP %1").arg(e.HttpStatus());
-    }
-    return QString();
-}
 }  // namespace
 
 TEST_F(DatabaseGateway, OnlyUsersWithTheirPasswordOpenSessions) {
@@ -82,7 +65,7 @@ TEST_F(DatabaseGateway, OnlyUsersWithTheirPasswordOpenSessions) {
         TZelDatabaseWebServicesSoap service(gateway->Url());
         TZelDatabaseSessionID id = 0;
         QByteArray key;
-        const QString fault = faultOf([&] { service.Connect(c.version, c.userName, id, key); });
+        const QString fault = GatewayFaultOf([&] { service.Connect(c.version, c.userName, id, key); });
         EXPECT_EQ(fault, c.opens ? QString() : ZelLoginFaultCode) << c.userName.toStdString();
         EXPECT_EQ(id != 0 && key.size() >= 32, c.opens) << c.userName.toStdString();
         service.SetSessionKey(key);
@@ -107,13 +90,15 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
     };
     for (const Case& c : cases) {
         anna.SetSessionKey(c.key);
-        EXPECT_EQ(faultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(c.session) + insert, false); }), ZelSessionFaultCode)
-            << c.what;
-        TZelDatabaseRemotableParamArray none;
-        EXPECT_EQ(faultOf([&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
+        EXPECT_EQ(GatewayFaultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(c.session) + insert, false); }),
                   ZelSessionFaultCode)
             << c.what;
-        EXPECT_EQ(faultOf([&] { anna.Finish(c.session); }), ZelSessionFaultCode) << c.what;
+        TZelDatabaseRemotableParamArray none;
+        EXPECT_EQ(GatewayFaultOf(
+                      [&] { anna.CallStoredProcedure(false, ZelSessionPrefix(c.session) + "ListThings", none, true); }),
+                  ZelSessionFaultCode)
+            << c.what;
+        EXPECT_EQ(GatewayFaultOf([&] { anna.Finish(c.session); }), ZelSessionFaultCode) << c.what;
     }
     EXPECT_EQ(notes(), 0) << "nothing was done";
     anna.SetSessionKey(annas.Key);
@@ -122,27 +107,43 @@ TEST_F(DatabaseGateway, ASessionIsOnlyItsOwners) {
     EXPECT_TRUE(berit.ExecuteSQL(ZelSessionPrefix(berits.ID) + insert, false)->ResultOK) << "both sessions live on";
     EXPECT_EQ(notes(), 2);
     anna.Finish(annas.ID);
-    EXPECT_EQ(faultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(annas.ID) + insert, false); }), ZelSessionFaultCode)
+    EXPECT_EQ(GatewayFaultOf([&] { anna.ExecuteSQL(ZelSessionPrefix(annas.ID) + insert, false); }), ZelSessionFaultCode)
         << "a finished session is gone";
 }
 
 TEST_F(DatabaseGateway, RefusesWhatItDoesNotServe) {
     TZelDatabaseWebServicesSoap service(gateway->Url());
     const TSession session = open(service, RemoteUser, RemotePassword);
-    EXPECT_FALSE(service.MakeDatabaseConnection(session.ID, QStringLiteral("Driver={PostgreSQL Unicode};Servername=db.example.org"),
-                                                TTestDatabase::Login(), TTestDatabase::Password()))
+    EXPECT_FALSE(service.MakeDatabaseConnection(session.ID,
+                                                QStringLiteral("Driver={PostgreSQL Unicode};Servername=db.example.org"),
+                                                RemoteUser, RemotePassword))
         << "only the data sources the gateway serves";
 
     // An operation the interface does not have, and a request beyond the SOAP layer's limit.
     TZelSoapClient raw(gateway->Url(), ZelDatabaseWebServicesNamespace());
     raw.SetRequestHeader(ZelSessionKeyHeader, session.Key);
-    EXPECT_EQ(faultOf([&] { raw.Call(QStringLiteral("DropEverything"), {}); }), QStringLiteral("soap:Client"));
+    EXPECT_EQ(GatewayFaultOf([&] { raw.Call(QStringLiteral("DropEverything"), {}); }), QStringLiteral("soap:Client"));
     const QString huge = ZelSessionPrefix(session.ID) + QStringLiteral("insert into Note(Text) values ('") +
                          QString(int(SoapMaxMessageSize), u'x') + QStringLiteral("')");
-    EXPECT_EQ(faultOf([&] { raw.Call(QStringLiteral("ExecuteSQL"), {TZelSoapValue::String("sqlClause", huge),
-                                                                     TZelSoapValue::Bool("needResultSet", false)}); }),
+    EXPECT_EQ(GatewayFaultOf([&] {
+                  raw.Call(QStringLiteral("ExecuteSQL"),
+                           {TZelSoapValue::String("sqlClause", huge), TZelSoapValue::Bool("needResultSet", false)});
+              }),
               QStringLiteral("HTTP 413"));
     EXPECT_EQ(notes(), 0);
+}
+
+// Rows are fetched in blocks on the server's side: a failure in a later
+// block fails the whole result, as it does where rows are read at once.
+TEST_F(DatabaseGateway, AResultThatFailsPartWayIsNoSuccess) {
+    TZelDatabaseWebServicesSoap service(gateway->Url());
+    const TSession session = open(service, RemoteUser, RemotePassword);
+    const auto result = service.ExecuteSQL(
+        ZelSessionPrefix(session.ID) + "select 10 / (2000 - g) from generate_series(1, 3000) g", true);
+    EXPECT_FALSE(result->ResultOK);
+    EXPECT_FALSE(result->ResultSet);
+    EXPECT_TRUE(result->ErrorText.contains("22012")) << result->ErrorText.toStdString();
+    EXPECT_TRUE(service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true)->ResultOK);
 }
 
 TEST_F(DatabaseGateway, IdleSessionsEnd) {
@@ -150,7 +151,8 @@ TEST_F(DatabaseGateway, IdleSessionsEnd) {
     TZelDatabaseWebServicesSoap service(impatient.Url());
     const TSession session = open(service, RemoteUser, RemotePassword);
     QThread::msleep(1500);
-    EXPECT_EQ(faultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }), ZelSessionFaultCode);
+    EXPECT_EQ(GatewayFaultOf([&] { service.ExecuteSQL(ZelSessionPrefix(session.ID) + "select 1", true); }),
+              ZelSessionFaultCode);
 }
 
 namespace {
@@ -197,7 +199,8 @@ TEST_F(WebServiceClient, AStatementCutOffIsReportedAsFailed) {
     // Once the statement runs on the server, the gateway dies under it.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (db->Value("select count(*) from pg_stat_activity where query like 'insert into Note%avbruten%'").toInt() > 0) {
+        if (db->Value("select count(*) from pg_stat_activity where query like 'insert into Note%avbruten%'").toInt() >
+            0) {
             watch.stop();
             gateway->Kill();
         }
@@ -232,15 +235,16 @@ TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
     AddRemoteUser(db, RemoteUser, RemotePassword);
     QTemporaryDir folder;
     const QString certificate = folder.filePath("gateway.pem"), key = folder.filePath("gateway.key");
-    ASSERT_EQ(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
-                                            "-out", certificate}),
+    ASSERT_EQ(QProcess::execute(
+                  "openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate}),
               0);
     QProcess plain;
     plain.start(QCoreApplication::applicationDirPath() + "/lokra-db-gateway",
-                {"--port", "0", "--dsn", db.DSN(), "--listen", "0.0.0.0"});
+                {"--port", "0", "--config", WriteGatewayConfig(folder.path(), db), "--listen", "0.0.0.0"});
     ASSERT_TRUE(plain.waitForFinished(20000));
     EXPECT_NE(plain.exitCode(), 0) << "no plain HTTP beyond this machine";
+    EXPECT_TRUE(plain.readAllStandardError().contains("loopback"));
 
     TGatewayProcess tls(db, {"--certificate", certificate, "--key", key});
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
@@ -257,4 +261,39 @@ TEST(DatabaseGatewayTls, HttpsWithACertificatePlainOnlyOnLoopback) {
     TZelDatabaseWebServicesSoap overPlain(tls.Url());
     EXPECT_THROW(overPlain.Connect(3, RemoteUser + u'|' + RemotePassword, id, sessionKey), EZelSoapError)
         << "a TLS gateway speaks no plain HTTP";
+
+    // The back end checks the gateway's certificate: against the system's
+    // authorities, which do not know it, and those of the installation's
+    // WebServiceCAFile, also on the way through a service description.
+    const QString https = QString(tls.Url()).replace("http://", "https://");
+    const QString wsdl = QStringLiteral("https://127.0.0.1:%1/wsdl/IZelDatabaseWebServices").arg(tls.Port());
+    RegisterZelDatabaseWebServices();
+    const struct {
+        const char* what;
+        QString url;
+        QString authorities;
+        bool connects;
+    } cases[] = {
+        {"the system's authorities alone", https, QString(), false},
+        {"the installation's authority", https, certificate, true},
+        {"a description with the system's authorities", wsdl, QString(), false},
+        {"a description with the installation's authority", wsdl, certificate, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZelDatabaseSelection selection = WebServiceSelection(c.url);
+        selection.RemoteDatabase.CertificateAuthorities = c.authorities;
+        SetZelDatabaseSelection(selection);
+        try {
+            TTestBackEnd backEnd(ctWebServices);
+            EXPECT_TRUE(c.connects) << "a gateway with an unknown certificate was trusted";
+            EXPECT_TRUE(MakeDatabaseConnection(db.DSN(), QString(), QString()));
+            EXPECT_EQ(GetSQLInteger("select 7"), 7);
+        } catch (const EZelSoapError& e) {
+            EXPECT_FALSE(c.connects) << e.Message().toStdString();
+            EXPECT_EQ(e.Kind(), EZelSoapError::TKind::Transport) << e.Message().toStdString();
+        }
+        FreeZelDatabase();
+    }
+    SetZelDatabaseSelection(TZelDatabaseSelection());
 }

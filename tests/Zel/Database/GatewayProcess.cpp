@@ -4,22 +4,34 @@
 #include "Zel/Login/ZelPassword.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QThread>
 
 #include <stdexcept>
 
-TGatewayProcess::TGatewayProcess(const TTestDatabase& database, const QStringList& arguments)
-    : mDatabase(database), mArguments(arguments) {
-    const QString ini = mFolder.filePath(QStringLiteral("installation.ini"));
+QString WriteGatewayConfig(const QString& folder, const TTestDatabase& database,
+                           const QMap<QString, QString>& settings) {
+    const QString file = folder + QStringLiteral("/gateway.conf");
     {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Installation/DatabaseLogin"), TTestDatabase::Login());
-        settings.setValue(QStringLiteral("Installation/DatabasePassword"), TTestDatabase::Password());
+        QSettings ini(file, QSettings::IniFormat);
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            ini.setValue(QStringLiteral("Gateway/") + it.key(), it.value());
+        ini.beginGroup(database.DSN());
+        ini.setValue(QStringLiteral("Role"), TTestDatabase::Login());
+        ini.setValue(QStringLiteral("Password"), TTestDatabase::Password());
+        ini.endGroup();
     }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+
+TGatewayProcess::TGatewayProcess(const TTestDatabase& database, const QStringList& arguments,
+                                 const QMap<QString, QString>& settings)
+    : mArguments(arguments) {
+    mConfig = WriteGatewayConfig(mFolder.path(), database, settings);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LOKRA_INSTALLATION_INI"), ini);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lokra.gateway.info=false"));
     mProcess.setProcessEnvironment(environment);
     mProcess.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-db-gateway"));
@@ -44,9 +56,9 @@ void TGatewayProcess::Kill() {
 }
 
 void TGatewayProcess::Start() {
-    mProcess.setArguments(QStringList{QStringLiteral("--port"), QString::number(mPort), QStringLiteral("--dsn"),
-                                      mDatabase.DSN()} +
-                          mArguments);
+    mProcess.setArguments(
+        QStringList{QStringLiteral("--port"), QString::number(mPort), QStringLiteral("--config"), mConfig} +
+        mArguments);
     mProcess.start();
     if (!mProcess.waitForStarted(10000)) throw std::runtime_error("lokra-db-gateway did not start");
     while (!mProcess.canReadLine() && mProcess.waitForReadyRead(20000)) {

@@ -1,17 +1,24 @@
 #pragma once
 // Runs build/bin/lokra-db-gateway for a test: on a free port (or the port
-// it had, when started again), checking its users in a test database with
-// the tests' login, and serving that database's data source.
+// it had, when started again), serving a test database's data source (its
+// DSN()) as the tests' login, and checking its users there.
 #include "tests/support/TestDatabase.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+// Writes the gateway's configuration for database into folder (readable by
+// its owner alone), with the [Gateway] settings given; the file's path.
+QString WriteGatewayConfig(const QString& folder, const TTestDatabase& database,
+                           const QMap<QString, QString>& settings = {});
+
 class TGatewayProcess {
 public:
     // Raises std::runtime_error when it does not come up.
-    explicit TGatewayProcess(const TTestDatabase& database, const QStringList& arguments = {});
+    explicit TGatewayProcess(const TTestDatabase& database, const QStringList& arguments = {},
+                             const QMap<QString, QString>& settings = {});
     ~TGatewayProcess();
 
     quint16 Port() const { return mPort; }
@@ -25,9 +32,9 @@ public:
     bool Running() const { return mProcess.state() == QProcess::Running; }
 
 private:
-    const TTestDatabase& mDatabase;
     QStringList mArguments;
     QTemporaryDir mFolder;
+    QString mConfig;
     QProcess mProcess;
     quint16 mPort = 0;
 };

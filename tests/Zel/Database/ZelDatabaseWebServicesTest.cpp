@@ -1,9 +1,9 @@
 // The web-service database's forms, without a server: the address, the
 // encoded call and its answer, and the parameter records.
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Database/WebService/ZelDatabaseParamArrayEncoded.h"
 #include "Zel/Database/WebService/ZelDatabaseRemotable.h"
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
-#include "Zel/Core/ZelErrors.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,14 @@ TEST(WebServicesAddress, UrlOrItsParts) {
         TZelRemoteDatabaseLogin login;
         QString address;
     } cases[] = {
-        {{"", "db.example.org", "", "", "", "", "", false}, "http://db.example.org" + path},
-        {{"https:", "db.example.org", "8443", "zel/db", "", "", "", false}, "https://db.example.org:8443/zel/db"},
-        {{"https", "db.example.org", "", "", "", "", "http://annan:9/wsdl", false}, "http://annan:9/wsdl"},
-        {{"", "", "", "", "", "", "", true},
+        {{"", "db.example.org", "", "", "", "", "", false, ""}, "http://db.example.org" + path},
+        {{"https:", "db.example.org", "8443", "zel/db", "", "", "", false, ""}, "https://db.example.org:8443/zel/db"},
+        {{"https", "db.example.org", "", "", "", "", "http://annan:9/wsdl", false, ""}, "http://annan:9/wsdl"},
+        {{"", "", "", "", "", "", "", true, ""},
          "http://localhost:8080/TestServer.TZelDatabaseServerTest/wsdl/IZelDatabaseWebServices"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ZelDatabaseWebServicesEndpoint(c.login), c.address);
+    for (const Case& c : cases)
+        EXPECT_EQ(ZelDatabaseWebServicesEndpoint(c.login), c.address);
 }
 
 TEST(WebServicesEncoding, ACallWithoutResultSet) {
@@ -54,8 +55,9 @@ TEST(WebServicesEncoding, ACallWithoutResultSet) {
                                callers);
     EXPECT_TRUE(answer.ResultOK());
     EXPECT_EQ(received, 7);
-    answer.UnPackTransferValue(TZelDatabaseParamArrayEncodedOutput::Encode(false, params, PackVersion3, "State=\"42883\""),
-                               PackVersion3, callers);
+    answer.UnPackTransferValue(
+        TZelDatabaseParamArrayEncodedOutput::Encode(false, params, PackVersion3, "State=\"42883\""), PackVersion3,
+        callers);
     EXPECT_FALSE(answer.ResultOK());
     EXPECT_EQ(answer.ErrorText(), "State=\"42883\"");
 
@@ -78,7 +80,8 @@ TEST(WebServicesEncoding, ValuesComeBackAsSent) {
     } cases[] = {{&currency, &currencyBack, dtCurrency}, {&number, &numberBack, dtDouble},
                  {&date, &dateBack, dtDateTime},         {&longText, &shortBack, dtShortString},
                  {&longText, &longBack, dtString},       {&yes, &yesBack, dtBoolean}};
-    for (const auto& c : cases) ReadEncodedParameter(EncodedParameterText(c.sent, c.type), c.back, c.type);
+    for (const auto& c : cases)
+        ReadEncodedParameter(EncodedParameterText(c.sent, c.type), c.back, c.type);
     EXPECT_EQ(currencyBack, currency);
     EXPECT_EQ(numberBack, number);
     EXPECT_EQ(dateBack, date);

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -19,8 +20,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUrl>
+
+// Takes the desktop's "open this file" in place of the desktop.
+class TOpenedDocuments : public QObject {
+    Q_OBJECT
+public:
+    QStringList Files;
+public slots:
+    void open(const QUrl& url) { Files << QFileInfo(url.toLocalFile()).fileName(); }
+};
 
 namespace {
 class FrameZelEditZelItemJournalTest : public TTreeRecordTest {
@@ -228,3 +240,53 @@ TEST_F(FrameZelEditZelItemJournalTest, ARecursiveJournalListsTheNotesOfTheRecord
     EXPECT_FALSE(mFrame->ActionNewMessage->isEnabled());
     mFrame->SetZelTreeRecord(mRoute.get());
 }
+
+// "Öppna" hands a document that could start a program to the desktop only
+// after asking; others it opens at once.
+TEST_F(FrameZelEditZelItemJournalTest, ADocumentThatCanRunCodeIsOpenedOnlyAfterAsking) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool asked;
+    } cases[] = {
+        {"protokoll.pdf", "%PDF-1.4 [tom]\n", false},
+        {"starta.desktop", "[Desktop Entry]\nExec=rm -rf ~\n", true},
+        {"rensa.sh", "#!/bin/sh\nrm -rf ~\n", true},
+        {"verktyg.py", "import shutil\nshutil.rmtree('/home')\n", true},
+    };
+    TOpenedDocuments opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QString::fromUtf8(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        Databases().Execute(
+            QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
+        mFrame->TransferFromRecord();
+        answerDialog([&](TFormZelJournalMessage& dialog) {
+            dialog.DropFiles({file.fileName()});
+            dialog.ButtonOK->click();
+        });
+        mFrame->ActionNewMessage->trigger();
+        for (const TZelModalResult answer : {mrNo, mrYes}) {
+            select(0);
+            TScriptedMessageBoxScope box;
+            box->Answers = {answer};
+            opened.Files.clear();
+            answerDialog([&](TFormZelJournalMessage& dialog) {
+                dialog.ButtonOpen->click();
+                dialog.ButtonCancel->click();
+            });
+            mFrame->ActionEditMessage->trigger();
+            EXPECT_EQ(box->Shown.size(), c.asked ? 1 : 0);
+            const bool opens = !c.asked || answer == mrYes;
+            EXPECT_EQ(opened.Files, opens ? QStringList{QString::fromUtf8(c.name)} : QStringList());
+        }
+    }
+}
+
+#include "FrameZelEditZelItemJournalTest.moc"

@@ -43,6 +43,14 @@ QByteArray envelopeAround(const QByteArray& content) {
            "</A></s:Body></s:Envelope>";
 }
 
+// count attributes a0="0" a1="1" ..., each preceded by a blank.
+QByteArray manyAttributes(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+    return text;
+}
+
 QString messageOf(const std::function<void()>& action) {
     try {
         action();
@@ -56,21 +64,33 @@ QString messageOf(const std::function<void()>& action) {
 TEST(ZelSoapEnvelope, IntegersRoundTrip) {
     const qint32 values[] = {0, -1, 4711, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()};
     std::vector<V> sent;
-    for (qint32 v : values) sent.push_back(V::Int(QStringLiteral("i"), v));
+    for (qint32 v : values)
+        sent.push_back(V::Int(QStringLiteral("i"), v));
     const std::vector<V> read = roundTrip(sent);
     ASSERT_EQ(read.size(), std::size(values));
-    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].ToInt(), values[i]);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].ToInt(), values[i]);
 }
 
 TEST(ZelSoapEnvelope, DoublesRoundTripExactly) {
-    const double values[] = {0.0, -1.0, 0.1, 98765.4, 1234.5678, 1e300, -2.5e-308, 5e-324,
-                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double values[] = {0.0,
+                             -1.0,
+                             0.1,
+                             98765.4,
+                             1234.5678,
+                             1e300,
+                             -2.5e-308,
+                             5e-324,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
     std::vector<V> sent;
-    for (double v : values) sent.push_back(V::Double(QStringLiteral("d"), v));
+    for (double v : values)
+        sent.push_back(V::Double(QStringLiteral("d"), v));
     sent.push_back(V::Double(QStringLiteral("d"), std::numeric_limits<double>::quiet_NaN()));
     const std::vector<V> read = roundTrip(sent);
     ASSERT_EQ(read.size(), std::size(values) + 1);
-    for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(read[i].ToDouble(), values[i]) << read[i].Text().toStdString();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(read[i].ToDouble(), values[i]) << read[i].Text().toStdString();
     EXPECT_TRUE(std::isnan(read.back().ToDouble()));
     EXPECT_EQ(read[2].Text(), "0.1");  // "." and the shortest form, whatever the locale
 }
@@ -85,22 +105,24 @@ TEST(ZelSoapEnvelope, TextsRoundTripWithSwedishAndXmlSpecialCharacters) {
         QStringLiteral("tecken utanför BMP: \U0001F600"),
     };
     std::vector<V> sent;
-    for (const QString& v : values) sent.push_back(V::String(QStringLiteral("s"), v));
+    for (const QString& v : values)
+        sent.push_back(V::String(QStringLiteral("s"), v));
     const std::vector<V> read = roundTrip(sent);
     ASSERT_EQ(read.size(), std::size(values));
-    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].ToString(), values[i]);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].ToString(), values[i]);
 }
 
 TEST(ZelSoapEnvelope, BooleansDateTimesAndBinaryRoundTrip) {
     QByteArray binary;
-    for (int i = 0; i < 256; ++i) binary.append(char(i));
+    for (int i = 0; i < 256; ++i)
+        binary.append(char(i));
     const QDateTime midnight(QDate(2024, 1, 14), QTime(0, 0), Qt::UTC);
     const QDateTime withMilliseconds(QDate(2023, 12, 31), QTime(23, 59, 59, 123), Qt::UTC);
-    const std::vector<V> read = roundTrip({V::Bool(QStringLiteral("b"), true), V::Bool(QStringLiteral("b"), false),
-                                           V::DateTime(QStringLiteral("t"), midnight),
-                                           V::DateTime(QStringLiteral("t"), withMilliseconds),
-                                           V::Base64(QStringLiteral("x"), binary),
-                                           V::Base64(QStringLiteral("x"), QByteArray())});
+    const std::vector<V> read =
+        roundTrip({V::Bool(QStringLiteral("b"), true), V::Bool(QStringLiteral("b"), false),
+                   V::DateTime(QStringLiteral("t"), midnight), V::DateTime(QStringLiteral("t"), withMilliseconds),
+                   V::Base64(QStringLiteral("x"), binary), V::Base64(QStringLiteral("x"), QByteArray())});
     ASSERT_EQ(read.size(), 6u);
     EXPECT_TRUE(read[0].ToBool());
     EXPECT_FALSE(read[1].ToBool());
@@ -149,9 +171,9 @@ TEST(ZelSoapEnvelope, RequestWireShape) {
 
 TEST(ZelSoapEnvelope, BodyWithoutNamespaceAndResponseWithOutParameter) {
     const QByteArray xml = WriteSoapEnvelope(
-        QString(), V::Struct(QStringLiteral("ConnectResponse"),
-                             {V::String(QStringLiteral("ConnectResult"), QStringLiteral("OK")),
-                              V::Int(QStringLiteral("ZelDatabaseSessionID"), 42)}));
+        QString(),
+        V::Struct(QStringLiteral("ConnectResponse"), {V::String(QStringLiteral("ConnectResult"), QStringLiteral("OK")),
+                                                      V::Int(QStringLiteral("ZelDatabaseSessionID"), 42)}));
     EXPECT_FALSE(xml.contains("xmlns=\"")) << xml.toStdString();
     const TZelSoapMessage message = ReadSoapEnvelope(xml);
     EXPECT_TRUE(message.Body.NamespaceUri().isEmpty());
@@ -213,8 +235,9 @@ TEST(ZelSoapEnvelope, TextXmlCannotCarryIsRefusedWhenWriting) {
 }
 
 TEST(ZelSoapEnvelope, FaultsRoundTrip) {
-    const TZelSoapMessage message = ReadSoapEnvelope(WriteSoapFault(
-        {QStringLiteral("soap:Server"), QStringLiteral("Räkneverket <4711> finns inte & är okänt"), QStringLiteral("x")}));
+    const TZelSoapMessage message = ReadSoapEnvelope(
+        WriteSoapFault({QStringLiteral("soap:Server"), QStringLiteral("Räkneverket <4711> finns inte & är okänt"),
+                        QStringLiteral("x")}));
     ASSERT_TRUE(message.IsFault);
     EXPECT_EQ(message.Fault.Code, "soap:Server");
     EXPECT_EQ(message.Fault.String, "Räkneverket <4711> finns inte & är okänt");
@@ -258,12 +281,29 @@ TEST(ZelSoapEnvelope, WhatIsNotASoap11EnvelopeRaisesProtocolErrors) {
         // Deep enough to exhaust the stack of a reader that follows it.
         {envelopeAround(nested(200000)), "meddelandet är nästlat i mer än 32 nivåer"},
         {envelopeAround("<A>" + QByteArray(SoapMaxMessageSize, ' ') + "</A>"), "meddelandet är större än 16 MiB"},
+        // What the reader would take seconds or gigabytes over is counted first.
+        {envelopeAround("<A" + manyAttributes(40000) + "/>"), "ett element i meddelandet har fler än 64 attribut"},
+        {envelopeAround(QByteArray(SoapMaxElements, 'x').replace("x", "<B/>")),
+         "meddelandet har fler än 50000 element"},
     };
     for (const auto& c : cases) {
         const QString message = messageOf([&] { ReadSoapEnvelope(c.xml); });
-        EXPECT_EQ(kindOf([&] { ReadSoapEnvelope(c.xml); }), EZelSoapError::TKind::Protocol) << c.xml.left(200).toStdString();
+        EXPECT_EQ(kindOf([&] { ReadSoapEnvelope(c.xml); }), EZelSoapError::TKind::Protocol)
+            << c.xml.left(200).toStdString();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
     }
+}
+
+TEST(ZelSoapEnvelope, MarkupUpToTheLimitsIsRead) {
+    // Equals signs in values, markup in CDATA and comments are no attributes or elements.
+    const QByteArray values = "<A" + manyAttributes(SoapMaxAttributes - 1) + " t=\"a=b='c'\">" + "<![CDATA[" +
+                              QByteArray(SoapMaxElements, '<') + "]]><!-- <B/><B/> --></A>";
+    const TZelSoapMessage message = ReadSoapEnvelope(envelopeAround(values));
+    ASSERT_EQ(message.Body.Members().size(), 1u);
+    EXPECT_EQ(message.Body.Members().front().Text().size(), SoapMaxElements);
+    // Envelope, Body and A are three of the elements.
+    const QByteArray elements = QByteArray(SoapMaxElements - 3, 'x').replace("x", "<B/>");
+    EXPECT_EQ(ReadSoapEnvelope(envelopeAround(elements)).Body.Members().size(), size_t(SoapMaxElements - 3));
 }
 
 TEST(ZelSoapEnvelope, NestingUpToTheLimitIsRead) {

@@ -6,19 +6,28 @@
 
 #include <QFile>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTcpSocket>
 
 namespace {
-using TStatus = QHttpServerResponder::StatusCode;
 const QByteArray kXml = QByteArrayLiteral("text/xml; charset=utf-8");
 
 QByteArray header(const QHttpServerRequest& request, const QByteArray& name) {
     for (const auto& [key, value] : request.headers())
         if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return QByteArray();
+}
+
+// The value of a header in a request's raw header (its lines without the blank one).
+QByteArray rawHeader(const QByteArray& head, const QByteArray& name) {
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
     return QByteArray();
 }
 
@@ -30,13 +39,32 @@ QByteArray readFile(const QString& name, QString& error) {
     }
     return file.readAll();
 }
+
+// Writes an answer to a request read from socket, whenever it is ready; the
+// connection then waits for the next request, unless the client asked to close it.
+void writeAnswer(QTcpSocket* socket, const QByteArray& status, const QByteArray& type, const QByteArray& body,
+                 bool close) {
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + (close ? "\r\nConnection: close" : "") + "\r\n\r\n");
+    socket->write(body);
+    TZelHttpRequestLimit::ResponseWritten(socket);
+    if (close) socket->disconnectFromHost();
+}
 }  // namespace
 
-TZelDatabaseGateway::TZelDatabaseGateway(TZelDatabaseWebServicesServer& service, const QString& servicePath,
-                                         std::chrono::milliseconds idleCheck)
-    : mService(service), mServicePath(servicePath.startsWith(u'/') ? servicePath : u'/' + servicePath) {
-    QObject::connect(&mIdleCheck, &QTimer::timeout, this, [this] { mService.EndIdleSessions(); });
-    mIdleCheck.start(idleCheck);
+TZelDatabaseGateway::TZelDatabaseGateway(TZelGatewayServer& server, const QString& servicePath)
+    : mServer(server), mServicePath(servicePath.startsWith(u'/') ? servicePath : u'/' + servicePath) {
+    const TZelGatewayLimits& limits = server.Config().Limits;
+    auto http = std::make_shared<TZelHttpLimits>();
+    http->MaxBody = [&server, withoutSession = limits.MaxRequestWithoutSession](const QByteArray& head) {
+        return server.IsSessionKey(rawHeader(head, ZelSessionKeyHeader)) ? SoapMaxMessageSize : withoutSession;
+    };
+    http->HeaderTimeout = limits.HeaderTimeout;
+    http->BodyTimeout = limits.BodyTimeout;
+    http->IdleTimeout = limits.IdleConnectionTimeout;
+    http->MaxConnections = limits.MaxConnections;
+    http->MaxConnectionsPerAddress = limits.MaxConnectionsPerAddress;
+    mLimits = std::move(http);
 }
 
 quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, const QString& certificateFile,
@@ -60,6 +88,7 @@ quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, c
         }
         auto* https = new TZelHttpsListener(this);
         https->setSslConfiguration(configuration);
+        https->SetLimits(mLimits);
         listener = https;
         mTls = true;
     } else if (!address.isLoopback()) {
@@ -67,7 +96,9 @@ quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, c
         error = QStringLiteral("Utan TLS (certifikat och nyckel) lyssnar gatewayen bara på loopback-adresser");
         return 0;
     } else {
-        listener = new TZelHttpListener(this);
+        auto* http = new TZelHttpListener(this);
+        http->SetLimits(mLimits);
+        listener = http;
     }
     if (!listener->listen(address, port)) {
         error = listener->errorString();
@@ -81,44 +112,48 @@ quint16 TZelDatabaseGateway::Listen(const QHostAddress& address, quint16 port, c
 bool TZelDatabaseGateway::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     TZelHttpRequestLimit::RequestRead(socket);
     const QUrl url = request.url();
+    const bool close = header(request, QByteArrayLiteral("Connection")).compare("close", Qt::CaseInsensitive) == 0;
     if (request.method() == QHttpServerRequest::Method::Get &&
         (url.path().contains(QStringLiteral("wsdl"), Qt::CaseInsensitive) ||
          url.query().contains(QStringLiteral("wsdl"), Qt::CaseInsensitive))) {
         const QByteArray host = header(request, QByteArrayLiteral("Host"));
         const QString address = (mTls ? QStringLiteral("https://") : QStringLiteral("http://")) +
                                 QString::fromLatin1(host.isEmpty() ? url.authority().toLatin1() : host) + mServicePath;
-        makeResponder(request, socket)
-            .write(WriteWsdl(ZelDatabaseWebServicesNamespace(), QStringLiteral("IZelDatabaseWebServicesservice"),
-                             QStringLiteral("IZelDatabaseWebServicesPort"), address),
-                   kXml);
+        writeAnswer(socket, "200 OK", kXml,
+                    WriteWsdl(ZelDatabaseWebServicesNamespace(), QStringLiteral("IZelDatabaseWebServicesservice"),
+                              QStringLiteral("IZelDatabaseWebServicesPort"), address),
+                    close);
         return true;
     }
     if (url.path() != mServicePath) return false;
-    QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Post) {
-        responder.write(TStatus::MethodNotAllowed);
+        writeAnswer(socket, "405 Method Not Allowed", "text/plain", QByteArray(), close);
         return true;
     }
+    QPointer<QTcpSocket> connection(socket);
+    const auto reply = [connection, close](const QByteArray& envelope, bool fault) {
+        // The client may have gone while the answer was made.
+        if (connection) writeAnswer(connection, fault ? "500 Internal Server Error" : "200 OK", kXml, envelope, close);
+    };
+    TZelSoapMessage message;
     try {
-        const TZelSoapMessage message = ReadSoapEnvelope(request.body());
-        if (message.IsFault) throw EZelSoapError(EZelSoapError::TKind::Fault, QStringLiteral("En fråga är inget fel"),
-                                                 QStringLiteral("soap:Client"), QStringLiteral("En fråga är inget fel"));
-        const TZelSoapValue answer = mService.Handle(message.Body, header(request, ZelSessionKeyHeader),
-                                                     header(request, ZelRequestNumberHeader).toULongLong());
-        responder.write(WriteSoapEnvelope(ZelDatabaseWebServicesNamespace(), answer), kXml);
+        message = ReadSoapEnvelope(request.body());
+        if (message.IsFault)
+            throw EZelSoapError(EZelSoapError::TKind::Fault, QStringLiteral("En fråga är inget fel"),
+                                QStringLiteral("soap:Client"), QStringLiteral("En fråga är inget fel"));
     } catch (const EZelSoapError& e) {
         const bool fault = e.Kind() == EZelSoapError::TKind::Fault;
-        responder.write(WriteSoapFault({fault ? e.FaultCode() : QStringLiteral("soap:Client"),
-                                        fault ? e.FaultString() : e.Message(), QString()}),
-                        kXml, TStatus::InternalServerError);
-    } catch (const std::exception& e) {
-        responder.write(WriteSoapFault({QStringLiteral("soap:Server"), QString::fromUtf8(e.what()), QString()}), kXml,
-                        TStatus::InternalServerError);
+        reply(WriteSoapFault({fault ? e.FaultCode() : QStringLiteral("soap:Client"),
+                              fault ? e.FaultString() : e.Message(), QString()}),
+              true);
+        return true;
     }
+    mServer.Handle(message.Body, header(request, ZelSessionKeyHeader),
+                   header(request, ZelRequestNumberHeader).toULongLong(), socket->peerAddress(), reply);
     return true;
 }
 
 void TZelDatabaseGateway::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write(QByteArrayLiteral("Finns inte\n"), QByteArrayLiteral("text/plain"),
-                                         TStatus::NotFound);
+    writeAnswer(socket, "404 Not Found", "text/plain", QByteArrayLiteral("Finns inte\n"),
+                header(request, QByteArrayLiteral("Connection")).compare("close", Qt::CaseInsensitive) == 0);
 }

@@ -354,6 +354,7 @@ TEST_F(FormEditReadingTest, ShowPenFormOpensOnlyAPdfInTheFormsFolder) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("annan/hemlig.pdf")), forms + QStringLiteral("/länk.pdf")));
+    ASSERT_TRUE(QFile::link(forms + QStringLiteral("/notes.txt"), forms + QStringLiteral("/anteckning.pdf")));
     const auto settings = std::make_shared<TZelMemorySettings>();
     settings->WriteSetting(QStringLiteral("PDFFilePath"), forms);
     const TZelSettingsAccessOverride settingsOverride(settings);
@@ -373,6 +374,7 @@ TEST_F(FormEditReadingTest, ShowPenFormOpensOnlyAPdfInTheFormsFolder) {
         {QStringLiteral("../annan/hemlig.pdf"), notOpened},
         {root.filePath(QStringLiteral("annan/hemlig.pdf")), notOpened},
         {QStringLiteral("länk.pdf"), notOpened},
+        {QStringLiteral("anteckning.pdf"), notOpened},  // a PDF name that leads to another kind of file
         {QStringLiteral("notes.txt"), notOpened},
     };
     for (const auto& c : cases) {

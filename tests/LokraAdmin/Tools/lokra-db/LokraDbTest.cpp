@@ -1,13 +1,17 @@
-// lokra-db as an installation uses it: data sources of its own, the
-// installation's default logins, the superuser from the environment.
-#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
-#include "Zel/Core/InstallationParameters.h"
-#include "tests/support/QtPrinters.h"
+// lokra-db as an installation uses it: data sources of its own, an
+// installation file of its own (the tests' logins, or roles it makes), the
+// superuser from the environment.
 #include "LokraAdmin/Tools/lokra-db/PgSuperuser.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Database/Upgrade/ZelDatabaseRoles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestRoles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,15 +48,35 @@ protected:
         admin.DropDatabase(mKvarnDatabase);
     }
 
+    // The installation file lokra-db reads: the keys given, nothing of this machine's files.
+    void writeInstallation(const QMap<QString, QString>& keys) {
+        QFile ini(mFolder.filePath(QStringLiteral("installation.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Installation]\n");
+        for (auto it = keys.begin(); it != keys.end(); ++it)
+            ini.write((it.key() + u'=' + it.value() + u'\n').toUtf8());
+    }
+    // The tests' own logins (never the demo's).
+    void writeTestInstallation() {
+        const TZelDatabaseLogins& l = TestLogins();
+        writeInstallation({{"DatabaseLogin", l.ProductLogin},
+                           {"DatabasePassword", l.ProductPassword},
+                           {"SystemLogin", l.SystemLogin},
+                           {"SystemPassword", l.SystemPassword},
+                           {"KvarnLogin", l.KvarnLogin},
+                           {"KvarnPassword", l.KvarnPassword}});
+    }
+
     TRun lokraDb(const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ODBCINI"), mFolder.filePath(QStringLiteral("odbc.ini")));
-        // The installation's defaults, whatever this machine's files say.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mFolder.path());
         environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), mFolder.path());
-        environment.remove(QStringLiteral("LOKRA_INSTALLATION_INI"));
+        environment.insert(QStringLiteral("LOKRA_INSTALLATION_INI"),
+                           mFolder.filePath(QStringLiteral("installation.ini")));
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(mFolder.path());
         process.start(QStringLiteral(LOKRA_DB_PROGRAM),
                       arguments + QStringList{"--dsn", kProductDSN, "--alternatedsn", kKvarnDSN});
         TRun run;
@@ -76,7 +100,9 @@ protected:
 // One installation through its life: nothing, installed, installed again,
 // a failed upgrade, upgraded, current, and newer than the program.
 TEST_F(LokraDbTest, InstallUpgradeAndStatus) {
-    const TInstallationParameters defaults;
+    ASSERT_EQ(EnsureTestRoles(), QString());
+    writeTestInstallation();
+    const TZelDatabaseLogins& logins = TestLogins();
     const struct {
         const char* what;
         QStringList arguments;
@@ -117,11 +143,100 @@ TEST_F(LokraDbTest, InstallUpgradeAndStatus) {
         EXPECT_EQ(run.exitCode, step.exitCode) << run.out.toStdString() << run.err.toStdString();
         EXPECT_TRUE((run.out + run.err).contains(step.output)) << run.out.toStdString() << run.err.toStdString();
         // No password is ever written.
-        for (const QString& password : {defaults.DatabasePassword, defaults.SystemPassword, defaults.KvarnPassword})
+        for (const QString& password : {logins.ProductPassword, logins.SystemPassword, logins.KvarnPassword})
             EXPECT_FALSE((run.out + run.err).contains(password));
     }
+    EXPECT_FALSE(QFile::exists(mFolder.filePath(QStringLiteral("lokra-installation-passwords.ini"))))
+        << "every password was given";
     // Both databases belong to the system login; the back-office login reads its tables.
     EXPECT_EQ(productValue("select pg_get_userbyid(datdba) from pg_database where datname = current_database()"),
-              defaults.SystemLogin);
+              logins.SystemLogin);
     EXPECT_EQ(TPgSuperuser(mKvarnDatabase).Value("select has_table_privilege('kvarn', 'zelregion', 'select')"), "t");
+}
+
+// A new installation with roles of its own: the passwords the installation
+// file leaves out are made and written once to a file only the caller reads;
+// a built-in password is refused before anything is made; the roles reach
+// the program's data and nothing of the server, and only they connect.
+TEST_F(LokraDbTest, InstallMakesPasswordsAndRolesWithoutServerRights) {
+    const QString suffix = QString::number(QCoreApplication::applicationPid());
+    const QString product = QStringLiteral("lokra_gen_product_") + suffix,
+                  system = QStringLiteral("lokra_gen_system_") + suffix,
+                  kvarn = QStringLiteral("lokra_gen_kvarn_") + suffix;
+    TPgSuperuser admin;
+    const auto cleanUp = qScopeGuard([&] {
+        admin.DropDatabase(mProductDatabase);
+        admin.DropDatabase(mKvarnDatabase);
+        for (const QString& role : {product, system, kvarn})
+            admin.Exec(QStringLiteral("drop role if exists ") + role);
+    });
+    const auto roleExists = [&](const QString& role) {
+        return admin.Value(QStringLiteral("select count(*) from pg_roles where rolname = ") + PgLiteral(role)) == "1";
+    };
+
+    // A built-in password given on purpose: refused, nothing made.
+    writeInstallation({{"DatabaseLogin", product},
+                       {"SystemLogin", system},
+                       {"KvarnLogin", kvarn},
+                       {"SystemPassword", TInstallationParameters().SystemPassword}});
+    TRun run = lokraDb({"install"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("built-in")) << run.err.toStdString();
+    EXPECT_FALSE(roleExists(system));
+    EXPECT_FALSE(admin.DatabaseExists(mProductDatabase));
+
+    // None given: made, written once, for the caller alone.
+    writeInstallation({{"DatabaseLogin", product}, {"SystemLogin", system}, {"KvarnLogin", kvarn}});
+    run = lokraDb({"install", "--password-file", "made.ini"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QString made = mFolder.filePath(QStringLiteral("made.ini"));
+    EXPECT_EQ(QFile(made).permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    const QSettings passwords(made, QSettings::IniFormat);
+    const QString productPassword = passwords.value("Installation/DatabasePassword").toString();
+    const QString systemPassword = passwords.value("Installation/SystemPassword").toString();
+    EXPECT_GE(productPassword.size(), 20);
+    EXPECT_NE(productPassword, systemPassword);
+    EXPECT_EQ(passwords.value("Installation/SystemLogin").toString(), system);
+    for (const char* key : {"DatabasePassword", "SystemPassword", "KvarnPassword"})
+        EXPECT_FALSE((run.out + run.err).contains(passwords.value(QStringLiteral("Installation/") + key).toString()));
+    EXPECT_TRUE(TPgConnection({.Database = mProductDatabase,
+                               .Host = QStringLiteral("127.0.0.1"),
+                               .Port = qEnvironmentVariable("PGPORT"),
+                               .User = product,
+                               .Password = productPassword})
+                    .Connected());
+    EXPECT_FALSE(TPgConnection({.Database = mProductDatabase,
+                                .Host = QStringLiteral("127.0.0.1"),
+                                .Port = qEnvironmentVariable("PGPORT"),
+                                .User = kvarn,
+                                .Password = passwords.value("Installation/KvarnPassword").toString()})
+                     .Connected())
+        << "the back-office login does not reach the product database";
+    const QString rights =
+        QStringLiteral(
+            "select bool_or(rolsuper or rolcreaterole or rolcreatedb or rolreplication or rolbypassrls"
+            " or pg_has_role(oid, 'pg_read_server_files', 'member') or pg_has_role(oid, 'pg_execute_server_program', "
+            "'member'))"
+            " from pg_roles where rolname in (%1, %2, %3)")
+            .arg(PgLiteral(product), PgLiteral(system), PgLiteral(kvarn));
+    EXPECT_EQ(admin.Value(rights), "f");
+
+    // Run again: the file of the first run is not overwritten, and nothing changes.
+    run = lokraDb({"install", "--password-file", "made.ini"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("exists already")) << run.err.toStdString();
+    EXPECT_EQ(QSettings(made, QSettings::IniFormat).value("Installation/DatabasePassword").toString(), productPassword);
+
+    // Rights a role was given meanwhile are taken away by the next installation.
+    ASSERT_TRUE(
+        admin.Exec(QStringLiteral("alter role %1 superuser createdb; grant pg_read_server_files to %1").arg(system)));
+    writeInstallation({{"DatabaseLogin", product},
+                       {"SystemLogin", system},
+                       {"KvarnLogin", kvarn},
+                       {"DatabasePassword", productPassword},
+                       {"SystemPassword", systemPassword},
+                       {"KvarnPassword", passwords.value("Installation/KvarnPassword").toString()}});
+    run = lokraDb({"install"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(admin.Value(rights), "f");
 }
