@@ -2,8 +2,8 @@
 // The database interfaces every layer above uses, and the inert base classes
 // the back ends derive from. A back end reports failures and returns false;
 // it never throws for a database error.
-#include "Zel/Database/ZelDatabaseTypes.h"
 #include "Zel/Core/ZelLog.h"
+#include "Zel/Database/ZelDatabaseTypes.h"
 
 #include <QElapsedTimer>
 
@@ -20,7 +20,7 @@ public:
     virtual QString AsBlobString() = 0;
     virtual QByteArray AsBlobAnsiString() = 0;  // the value's raw bytes
     virtual bool AsBoolean() = 0;
-    virtual QString AsBooleanString() = 0;      // "Ja" / "Nej"
+    virtual QString AsBooleanString() = 0;  // "Ja" / "Nej"
     virtual double AsFloat() = 0;
     virtual QDateTime AsDate() = 0;
     virtual QUuid AsGUID() = 0;
@@ -53,7 +53,7 @@ public:
     virtual void Next() = 0;
     virtual int Count() = 0;
     virtual int NumberOfFields() = 0;
-    virtual IZelDatabaseFieldPtr DatabaseField(int fieldNumber) = 0;          // from 1
+    virtual IZelDatabaseFieldPtr DatabaseField(int fieldNumber) = 0;  // from 1
     // The same field, not shared: valid while the query lives and until it
     // executes again. For code that reads many values row by row.
     virtual IZelDatabaseField& DatabaseFieldRef(int fieldNumber) = 0;
@@ -199,6 +199,12 @@ struct TZelTransactionState {
 // and the transaction state of each connection.
 class TZelDatabase : public IZelDatabase {
 public:
+    // Session statements of the caller's own, run after the back end's own on
+    // every connection it opens, so that a connection opened again after a
+    // loss has them too (ODBC back ends).
+    void SetExtraSessionOptions(const QString& statements) { mExtraSessionOptions = statements; }
+    const QString& ExtraSessionOptions() const { return mExtraSessionOptions; }
+
     // Both also put the thread's error reporting (ZelDatabaseErrorLog.h) in its start state.
     bool Init() override;
     void Finish() override;
@@ -275,12 +281,14 @@ protected:
     static constexpr int IdleBeforeCheckMilliseconds = 1000;
 
 private:
+    QString mExtraSessionOptions;
+
     struct TConnectionHealth {
         bool Open = false;
         bool Lost = false;
-        quint64 LostInCommand = 0;                // 0: may come back in the command that found it lost
+        quint64 LostInCommand = 0;               // 0: may come back in the command that found it lost
         std::optional<quint64> FailedInCommand;  // a reconnect failed in that command
-        QElapsedTimer SinceLastStatement;  // since the last statement was prepared
+        QElapsedTimer SinceLastStatement;        // since the last statement was prepared
     };
     const TZelSwitchState& switchOf(TZelSwitchKind kind) const { return mSwitches[std::size_t(kind)]; }
     void switchChanged(TZelSwitchKind kind);
@@ -292,5 +300,5 @@ private:
     // In the order of TZelSwitchKind.
     TZelSwitchState mSwitches[4] = {{true, true}, {false, false}, {true, true}, {true, true}};
     TZelTransactionState mTransactions[2];  // standard, alternate
-    TConnectionHealth mHealth[2];            // standard, alternate
+    TConnectionHealth mHealth[2];           // standard, alternate
 };

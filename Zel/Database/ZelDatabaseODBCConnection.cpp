@@ -27,7 +27,9 @@ bool TZelDatabaseODBCConnection::connectWithOptions(TZelODBCHandle& handle, cons
     handle.Free();
     if (!ConnectODBC(!mEnv, mEnv, handle, login.DSN, login.Login, login.Password)) return false;
     // Values are read as text: every connection needs the same formats.
-    if (ExecuteOnConnection(handle.Get(), ConnectionOptions())) return true;
+    QString options = ConnectionOptions();
+    if (!ExtraSessionOptions().isEmpty()) options += u';' + ExtraSessionOptions();
+    if (ExecuteOnConnection(handle.Get(), options)) return true;
     handle.Free();
     return false;
 }

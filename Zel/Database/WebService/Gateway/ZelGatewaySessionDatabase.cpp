@@ -112,10 +112,11 @@ bool TZelGatewaySessionDatabase::Connect(const QString& dataSource, const TZelGa
     if (!database) return false;
     const TSessionWork work(database);
     // The service's results read as the prefetch back end's (an "= null"
-    // compares as "is null" there too), though they are fetched in blocks.
-    if (!database->Init() || !database->MakeDatabaseConnection(dataSource, role.Name, role.Password) ||
-        !ExecuteSQLFormat(QStringLiteral("set statement_timeout = %d"), int(mStatementTimeout.count() * 1000)) ||
-        !ExecuteSQL(QStringLiteral("set transform_null_equals to on"))) {
+    // compares as "is null" there too), though they are fetched in blocks;
+    // a connection the back end opens again after a loss keeps both.
+    database->SetExtraSessionOptions(QStringLiteral("set statement_timeout = %1;set transform_null_equals to on")
+                                         .arg(mStatementTimeout.count() * 1000));
+    if (!database->Init() || !database->MakeDatabaseConnection(dataSource, role.Name, role.Password)) {
         database->CloseDatabaseConnection();
         database->Finish();
         return false;
