@@ -22,6 +22,7 @@ LOKRA_PACKAGES=(
   xvfb xauth
   dbus-daemon
   openssl
+  scdoc dpkg-dev lintian desktop-file-utils appstream
 )
 
 as_root() {

@@ -30,6 +30,7 @@
 #include "Zel/Forms/FormNewUser.h"
 #include "Zel/Forms/FormZelLogin.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelHelp.h"
 #include "Zel/Forms/ZelProcessWindow.h"
 #include "Zel/Forms/ZelSoapCallProgress.h"
 #include "Zel/Forms/ZelZoom.h"
@@ -138,6 +139,9 @@ void TFrameZelMainLokraAdmin::SetStandardActions() {
     mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
     mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
     mStandardActionToolsUpgrade = [](QObject*) { programWindow<TFormZelDistBrowseLokraAdmin>().exec(); };
+    mStandardActionHelpContents = [](QObject*) { ShowZelHelpContents(); };
+    mStandardActionHelpSearch = [](QObject*) { ShowZelHelpSearch(); };
+    mStandardActionHelpOnHelp = [](QObject*) { ShowZelHelpOnHelp(); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {

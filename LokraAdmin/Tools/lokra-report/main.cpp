@@ -9,6 +9,7 @@
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 #include "Zel/Records/DatabaseZelRoute.h"
 #include "Zel/Records/Energy/ConsumptionPointTypes.h"
@@ -23,6 +24,7 @@
 namespace {
 const char* const kHelp = R"help(usage: lokra-report reading-list [--statuses LIST] --output FILE [--format FORMAT] [OPTIONS]
        lokra-report route CODE --output FILE [--format FORMAT] [OPTIONS]
+       lokra-report --help | --version
 
 Writes a report of LokraAdmin to a file, as the program's print dialog would
 print it, without a window.
@@ -207,6 +209,10 @@ int main(int argc, char* argv[]) {
     if (!words.isEmpty() && (words.front() == QLatin1String("-h") || words.front() == QLatin1String("--help") ||
                              words.front() == QLatin1String("help"))) {
         std::fputs(kHelp, stdout);
+        return kExitOK;
+    }
+    if (words.size() == 1 && words.front() == QLatin1String("--version")) {
+        std::printf("lokra-report %s\n", qPrintable(GetProgramVersion()));
         return kExitOK;
     }
     TOptions options;

@@ -7,6 +7,7 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Records/CurrentUserID.h"
@@ -46,7 +47,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LokraAdmin"));
     QCommandLineParser parser;
+    QApplication::setApplicationVersion(GetProgramVersion());
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("dsn"), QStringLiteral("product and back-office data sources"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("the user id the locks carry"), QStringLiteral("ID"), QStringLiteral("1"));
     const QCommandLineOption edit(QStringLiteral("edit"), QStringLiteral("open the edit dialog of a reading"), QStringLiteral("CODE"));

@@ -13,6 +13,7 @@
 #include "Zel/Database/WebService/Gateway/ZelDatabaseGateway.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Login/ZelLogin.h"
 
 #include <QCommandLineParser>
@@ -29,9 +30,11 @@ int fail(const QString& text) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(GetProgramVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("LokraAdmins databasgateway (IZelDatabaseWebServices)"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Porten (0: en ledig)."), QStringLiteral("N"),
                                   QStringLiteral("0"));
     const QCommandLineOption dsn(QStringLiteral("dsn"), QStringLiteral("Produktdatabasens datakälla; användarna kontrolleras där."),
