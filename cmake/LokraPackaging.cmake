@@ -30,7 +30,7 @@ function(lokra_install_package_documents component)
     VERBATIM)
   add_custom_target(lokra_changelog_${component} ALL DEPENDS ${changelog})
   install(FILES ${LOKRA_PACKAGING_DIR}/copyright ${changelog}
-    DESTINATION ${CMAKE_INSTALL_DOCDIR}/../${component} COMPONENT ${component})
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component})
 endfunction()
 
 # lokraadmin
@@ -46,21 +46,21 @@ if(NOT EXISTS ${PROJECT_SOURCE_DIR}/LokraAdmin/App/lokraadmin.svg)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT lokraadmin)
 endif()
 install(FILES ${LOKRA_PACKAGING_DIR}/lokraadmin/penform.conf
-  DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lokra COMPONENT lokraadmin)
+  DESTINATION /etc/lokra COMPONENT lokraadmin)
 lokra_install_package_documents(lokraadmin)
 
 # lokra-tools
 lokra_install_programs(lokra-tools ${CMAKE_INSTALL_BINDIR} lokra-db lokra-report lokra-review lokra-soak)
 install(FILES ${LOKRA_PACKAGING_DIR}/lokra-tools/lokra-report.service ${LOKRA_PACKAGING_DIR}/lokra-tools/lokra-report.timer
-  DESTINATION ${CMAKE_INSTALL_DOCDIR}/../lokra-tools/examples COMPONENT lokra-tools)
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lokra-tools/examples COMPONENT lokra-tools)
 lokra_install_package_documents(lokra-tools)
 
 # lokra-db-gateway
 lokra_install_programs(lokra-db-gateway ${CMAKE_INSTALL_SBINDIR} lokra-db-gateway)
 install(FILES ${LOKRA_PACKAGING_DIR}/lokra-db-gateway/lokra-db-gateway.service
-  DESTINATION lib/systemd/system COMPONENT lokra-db-gateway)
+  DESTINATION /lib/systemd/system COMPONENT lokra-db-gateway)
 install(FILES ${LOKRA_PACKAGING_DIR}/lokra-db-gateway/lokra-db-gateway.conf
-  DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lokra COMPONENT lokra-db-gateway)
+  DESTINATION /etc/lokra COMPONENT lokra-db-gateway)
 lokra_install_package_documents(lokra-db-gateway)
 
 # What the packages hold, so that scripts/package builds only that; CPack
@@ -90,7 +90,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_LOKRAADMIN_PACKAGE_NAME lokraadmin)
 set(CPACK_DEBIAN_LOKRAADMIN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_LOKRAADMIN_PACKAGE_DEPENDS "adduser, odbc-postgresql")
-set(CPACK_DEBIAN_LOKRAADMIN_PACKAGE_CONTROL_EXTRA
+set(CPACK_DEBIAN_LOKRAADMIN_PACKAGE_CONTROL_EXTRA ${LOKRA_PACKAGING_DIR}/lokraadmin/conffiles
   ${LOKRA_PACKAGING_DIR}/lokraadmin/postinst ${LOKRA_PACKAGING_DIR}/lokraadmin/postrm)
 set(CPACK_COMPONENT_LOKRAADMIN_DESCRIPTION "administration of the Lokra meter-reading system
 LokraAdmin reviews and approves counter readings from handheld devices and
@@ -108,7 +108,7 @@ lokra-review shows the reading review alone.")
 set(CPACK_DEBIAN_LOKRA-DB-GATEWAY_PACKAGE_NAME lokra-db-gateway)
 set(CPACK_DEBIAN_LOKRA-DB-GATEWAY_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_LOKRA-DB-GATEWAY_PACKAGE_DEPENDS "adduser, odbc-postgresql")
-set(CPACK_DEBIAN_LOKRA-DB-GATEWAY_PACKAGE_CONTROL_EXTRA
+set(CPACK_DEBIAN_LOKRA-DB-GATEWAY_PACKAGE_CONTROL_EXTRA ${LOKRA_PACKAGING_DIR}/lokra-db-gateway/conffiles
   ${LOKRA_PACKAGING_DIR}/lokra-db-gateway/postinst ${LOKRA_PACKAGING_DIR}/lokra-db-gateway/postrm)
 set(CPACK_COMPONENT_LOKRA-DB-GATEWAY_DESCRIPTION "database gateway of LokraAdmin
 lokra-db-gateway serves LokraAdmin's database web service, so that the
