@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
         TFrameZelEditWelcomeLokraAdmin frame;
         frame.resize(1250, 800);
         listEveryStatus(frame);
-        QList<int> codes = DashboardReadingCodes(frame.CheckedStatuses(), false, -1);
+        QList<int> codes = ReadingListCodes(frame.CheckedStatuses(), -1);
         std::printf("scale %d: %lld readings listed\n", scale, static_cast<long long>(codes.size()));
 
         // A long list is measured once: each run takes a minute.

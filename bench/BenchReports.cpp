@@ -6,6 +6,7 @@
 // The rows are made in memory: the statements that read them are measured
 // by bench-review. Times are the thread's processor time (system time
 // included), the best of several runs taken in turn.
+#include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "Zel/Report/ZelReportExecutor.h"
 #include "Zel/Report/ZelReportTable.h"
@@ -30,40 +31,50 @@ constexpr int kRows = 10000;
 class TBenchReadingList : public TZelReportKindReadingInfo {
     ZEL_REPORT_KIND_CLASS(TBenchReadingList)
 public:
-    std::vector<TReadingReportRow> Rows;
+    std::vector<TReadingListRow> Rows;
     void PrintReport() override { PrintRows(std::move(Rows)); }
 };
 
-std::vector<TReadingReportRow> makeRows() {
+std::vector<TReadingListRow> makeRows() {
     const char* estates[] = {"Räven 16:34", "Klostret 4:26", "Rönnen 29:24 (Biblioteket)", "Svanen 6:22"};
     const char* streets[] = {"Torggatan", "Prästgårdsvägen", "Trädgårdsgatan", "Lärkvägen"};
-    const char* statuses[] = {"Behöver information", "Behöver allmän information", "Behöver godkännande", "Godkänd"};
-    std::vector<TReadingReportRow> rows(kRows);
+    const int statuses[] = {2, 4, 6, 7};
+    std::vector<TReadingListRow> rows(kRows);
     for (int i = 0; i < kRows; ++i) {
-        TReadingReportRow& r = rows[std::size_t(i)];
+        TReadingListRow& r = rows[std::size_t(i)];
         r.ReadingCode = i + 1;
-        r.Texts[TReadingReportRow::ColumnEstate] = QString::fromUtf8(estates[i % 4]);
-        r.Texts[TReadingReportRow::ColumnAddress] = QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 4])).arg(i % 97 + 1);
-        r.Texts[TReadingReportRow::ColumnConsumptionPoint] = QStringLiteral("El (kWh) Hushållsel/7359998%1").arg(i, 11, 10, QChar(u'0'));
-        r.Texts[TReadingReportRow::ColumnCounter] = QStringLiteral("E%1 Huvudmätare ").arg(92800000 + i);
-        r.Texts[TReadingReportRow::ColumnReadingDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
-        r.Texts[TReadingReportRow::ColumnSyncDate] = QStringLiteral("2024-04-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
-        r.Consumption = i % 11 == 0 ? -1 : 12.46 * (i % 300);
-        r.Previous = i % 7 == 0 ? -1 : 11.9 * (i % 290);
-        r.Texts[TReadingReportRow::ColumnDeviation] = QStringLiteral("%1%").arg(i % 41 - 20).rightJustified(5);
-        r.Texts[TReadingReportRow::ColumnStatus] = QString::fromUtf8(statuses[i % 4]);
+        r.EstateName = QString::fromUtf8(estates[i % 4]);
+        r.EstateAddressName = QStringLiteral("%1 %2").arg(QString::fromUtf8(streets[i % 4])).arg(i % 97 + 1);
+        r.ConsumptionPointName = QStringLiteral("El (kWh) Hushållsel/7359998%1").arg(i, 11, 10, QChar(u'0'));
+        r.CounterName = QStringLiteral("E%1 Huvudmätare ").arg(92800000 + i);
+        r.ReadingDate = QDate(2024, 4, i % 28 + 1);
+        r.SyncDate = QDate(2024, 4, i % 28 + 1);
+        r.CurrentConsumption = i % 11 == 0 ? -1 : 12.46 * (i % 300);
+        r.LastConsumption = i % 7 == 0 ? -1 : 11.9 * (i % 290);
+        r.Diff = 1 + (i % 41 - 20) / 100.0;
+        r.StatusCode = statuses[i % 4];
     }
     return rows;
 }
 
-// The cell of a row as the report prints it: a number with one decimal, else the text.
-QString cellText(const TReadingReportRow& row, int column, bool cut) {
-    if (column == TReadingReportRow::ColumnConsumption) return ZelReportNumberText(row.Consumption, 1);
-    if (column == TReadingReportRow::ColumnPrevious) return ZelReportNumberText(row.Previous, 1);
-    return cut ? row.Texts[column].left(20) : row.Texts[column];
+// The cell of a row as the report prints it.
+QString cellText(const TReadingListRow& row, int column, bool cut) {
+    const auto text = [cut](const QString& t) { return cut ? t.left(20) : t; };
+    switch (column) {
+    case rlcEstate: return text(row.EstateName);
+    case rlcAddress: return text(row.EstateAddressName);
+    case rlcConsumptionPoint: return text(row.ConsumptionPointName);
+    case rlcCounter: return text(row.CounterName);
+    case rlcReadingDate: return TZelReportValue::OfDate(row.ReadingDate).Text();
+    case rlcSyncDate: return TZelReportValue::OfDate(row.SyncDate).Text();
+    case rlcConsumption: return ZelReportNumberText(row.CurrentConsumption, 1);
+    case rlcLastConsumption: return ZelReportNumberText(row.LastConsumption, 1);
+    case rlcDeviation: return TZelReportValue::OfPercent(row.Diff - 1).Text();
+    default: return text(ReadingStatusName(row.StatusCode));
+    }
 }
 
-void directPDF(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
+void directPDF(const std::vector<TReadingListRow>& rows, const QString& fileName) {
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
@@ -75,13 +86,13 @@ void directPDF(const std::vector<TReadingReportRow>& rows, const QString& fileNa
     const double lineHeight = painter.fontMetrics().lineSpacing();
     const double widths[] = {1.2, 1.2, 1.3, 1.2, 0.7, 0.7, 0.8, 0.8, 0.6, 1.3};
     double y = 0.5 * dpi + lineHeight;
-    for (const TReadingReportRow& row : rows) {
+    for (const TReadingListRow& row : rows) {
         if (y > (8.27 - 0.5) * dpi) {
             writer.newPage();
             y = 0.5 * dpi + lineHeight;
         }
         double x = 0.5 * dpi;
-        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
+        for (int c = 0; c < rlcColumnCount; ++c) {
             painter.drawText(QPointF(x, y), cellText(row, c, true));
             x += widths[c] * dpi;
         }
@@ -89,30 +100,39 @@ void directPDF(const std::vector<TReadingReportRow>& rows, const QString& fileNa
     }
 }
 
-void directXlsx(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
+// The same cells as the report's: texts, date cells, numbers and a per cent with their formats.
+void directXlsx(const std::vector<TReadingListRow>& rows, const QString& fileName) {
     lxw_workbook* workbook = workbook_new(fileName.toLocal8Bit().constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Blad1");
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* number = workbook_add_format(workbook);
+    format_set_num_format(number, "#,##0.0");
+    lxw_format* percent = workbook_add_format(workbook);
+    format_set_num_format(percent, "+0%;-0%;0%");
     lxw_row_t r = 0;
-    for (const TReadingReportRow& row : rows) {
-        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
-            const double value = c == TReadingReportRow::ColumnConsumption ? row.Consumption
-                                 : c == TReadingReportRow::ColumnPrevious  ? row.Previous
-                                                                         : 0;
-            if (c == TReadingReportRow::ColumnConsumption || c == TReadingReportRow::ColumnPrevious) {
-                if (value != -1) worksheet_write_number(sheet, r, lxw_col_t(c), value, nullptr);
-            } else {
-                worksheet_write_string(sheet, r, lxw_col_t(c), row.Texts[c].toUtf8().constData(), nullptr);
-            }
-        }
+    const auto writeDate = [&](lxw_col_t c, const QDate& d) {
+        lxw_datetime value{d.year(), d.month(), d.day(), 0, 0, 0.0};
+        worksheet_write_datetime(sheet, r, c, &value, date);
+    };
+    for (const TReadingListRow& row : rows) {
+        for (int c : {rlcEstate, rlcAddress, rlcConsumptionPoint, rlcCounter, rlcStatus})
+            worksheet_write_string(sheet, r, lxw_col_t(c), cellText(row, c, false).trimmed().toUtf8().constData(),
+                                   nullptr);
+        writeDate(rlcReadingDate, row.ReadingDate);
+        writeDate(rlcSyncDate, row.SyncDate);
+        if (row.CurrentConsumption != -1) worksheet_write_number(sheet, r, rlcConsumption, row.CurrentConsumption, number);
+        if (row.LastConsumption != -1) worksheet_write_number(sheet, r, rlcLastConsumption, row.LastConsumption, number);
+        worksheet_write_number(sheet, r, rlcDeviation, row.Diff - 1, percent);
         ++r;
     }
     workbook_close(workbook);
 }
 
-void directCSV(const std::vector<TReadingReportRow>& rows, const QString& fileName) {
+void directCSV(const std::vector<TReadingListRow>& rows, const QString& fileName) {
     QByteArray out;
-    for (const TReadingReportRow& row : rows) {
-        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
+    for (const TReadingListRow& row : rows) {
+        for (int c = 0; c < rlcColumnCount; ++c) {
             if (c > 0) out += ';';
             out += cellText(row, c, false).toUtf8();
         }
@@ -155,7 +175,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     QTemporaryDir folder;
-    const std::vector<TReadingReportRow> rows = makeRows();
+    const std::vector<TReadingListRow> rows = makeRows();
     std::unique_ptr<TZelReportKind> kind = TBenchReadingList::Class().Create();
     const auto prepare = [&] { static_cast<TBenchReadingList&>(*kind).Rows = rows; };
     TZelReportExecutor executor(*kind);

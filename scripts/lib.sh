@@ -19,6 +19,7 @@ LOKRA_PACKAGES=(
   postgresql postgresql-contrib
   libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev unzip poppler-utils
+  python3 python3-openpyxl
   xvfb xauth
   dbus-daemon
   openssl

@@ -10,7 +10,6 @@
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
 #include <QApplication>
-#include <QLocale>
 
 #include <cstdio>
 #include <cstring>
@@ -75,9 +74,7 @@ int main(int argc, char* argv[]) {
     InitCommandLine(arguments);
 
     QApplication app(argc, argv);
-    // The program speaks Swedish: month names and dates in the tree follow it
-    // whatever the desktop's language (a C or English locale gave "October").
-    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    SetZelProgramLocale();
     QCoreApplication::setOrganizationName(GetCompanyName());
     QCoreApplication::setApplicationName(GetProgramName());
     InstallZelUserInterface();

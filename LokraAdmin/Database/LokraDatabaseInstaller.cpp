@@ -15,7 +15,7 @@ const QList<TZelStructureStep>& TLokraDatabaseInstaller::ProductStructureSteps()
         {QStringLiteral("ZELCOMMON18"), zelCommon, 1, 8}, {QStringLiteral("LOKRA19"), lokra, 1, 9},
         {QStringLiteral("ZELCOMMON19"), zelCommon, 1, 9}, {QStringLiteral("LOKRA20"), lokra, 2, 0},
         {QStringLiteral("ZELCOMMON20"), zelCommon, 2, 0}, {QStringLiteral("ZELACL14"), zelACL, 1, 4},
-        {QStringLiteral("LOKRA21"), lokra, 2, 1},
+        {QStringLiteral("LOKRA21"), lokra, 2, 1},         {QStringLiteral("LOKRA22"), lokra, 2, 2},
     };
     return steps;
 }

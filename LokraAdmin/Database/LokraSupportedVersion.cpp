@@ -26,7 +26,7 @@ QList<TRequirement> requirementsOf(const TVersion& version) {
     const QMap<int, QList<TRequirement>> later = {
         {14, {common(1, 3), acl13}}, {15, {common(1, 4), acl13}}, {16, {common(1, 5), acl13}},
         {17, {common(1, 6), acl13}}, {18, {common(1, 7), acl13}}, {19, {common(1, 8), acl13}},
-        {20, {common(1, 9), acl13}}, {21, {common(2, 0), acl14}},
+        {20, {common(1, 9), acl13}}, {21, {common(2, 0), acl14}}, {22, {common(2, 0), acl14}},
     };
     const int id = version.VersionID();
     if (early.contains(id)) return early.value(id);

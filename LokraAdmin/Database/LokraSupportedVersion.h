@@ -6,6 +6,6 @@
 class TSupportedVersionLokra : public TSupportedVersionOf<TSupportedVersionLokra> {
 public:
     static constexpr int kStructureCode = dsLokra;
-    static TSupportedVersionRange GetSupportedVersions() { return {{1, 0}, {2, 1}}; }
+    static TSupportedVersionRange GetSupportedVersions() { return {{1, 0}, {2, 2}}; }
     TSupportedVersionLokra(int major, int minor);
 };

@@ -1,6 +1,7 @@
 #include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 
 #include "LokraAdmin/Devices/DeviceSubNode.h"
+#include "LokraAdmin/Reports/ZelReportKindPenForm.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 
 #include <set>
@@ -128,4 +129,7 @@ void TZelTreeRecordSecurityUserLokraAdminMachine::Configure() {
 void TZelTreeRecordSecurityUserLokraAdminPen::Configure() {
     TZelTreeRecordSecurityUser::Configure();
     ConfigureDevice(QStringLiteral("TFrameZelEditSecurityUserLokraAdminPen"), 92);
+    // The pen's forms, also offered by the buttons of its view.
+    for (const TZelReportKindClass* kind : {&TZelReportKindPenForm::Class(), &TZelReportKindPenFormNewCounter::Class()})
+        if (!mZelReportKindMapper.Has(*kind)) mZelReportKindMapper.RegisterClass(*kind);
 }

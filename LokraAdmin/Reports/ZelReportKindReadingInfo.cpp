@@ -1,18 +1,9 @@
 #include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 
+#include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Report/ZelReportDevice.h"
 #include "Zel/Report/ZelReportTable.h"
-
-namespace {
-constexpr int kPaperTextLength = 20;
-
-// The first characters of a text, never half a surrogate pair.
-QString cut(const QString& text) {
-    if (text.size() <= kPaperTextLength) return text;
-    const int length = text.at(kPaperTextLength - 1).isHighSurrogate() ? kPaperTextLength - 1 : kPaperTextLength;
-    return text.left(length);
-}
-}  // namespace
 
 void TZelReportKindReadingInfo::ConfigureReportKind() {
     mReportName = QStringLiteral("Avläsningar");
@@ -27,7 +18,7 @@ TReadingListSelection TZelReportKindReadingInfo::Selection() const {
 
 void TZelReportKindReadingInfo::PrintReport() { PrintRows(LoadReadingList(Selection())); }
 
-void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingReportRow> rows) {
+void TZelReportKindReadingInfo::PrintRows(const std::vector<TReadingListRow>& rows) {
     TZelReportDevice* device = ZelReportDevice();
     if (!device) return;
     device->NewLine();
@@ -37,27 +28,26 @@ void TZelReportKindReadingInfo::PrintRows(std::vector<TReadingReportRow> rows) {
 
     TZelReportTable table;
     table.ReserveLines(0, int(rows.size()));
-    const QString titles[TReadingReportRow::ColumnCount] = {
-        QStringLiteral("Fastighet"), QStringLiteral("Adress"),      QStringLiteral("Förbrukningspunkt"),
-        QStringLiteral("Räkneverk"), QStringLiteral("Avläst"),      QStringLiteral("Synkat"),
-        QStringLiteral("Förbrukning"), QStringLiteral("Föregående"), QStringLiteral("Avvikelse"),
-        QStringLiteral("Status")};
-    for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) table.SetIndexStringValues(0, c, 3, titles[c]);
-    const bool whole = CurrentIsXLS();
+    for (int c = 0; c < rlcColumnCount; ++c)
+        table.SetIndexStringValues(0, c, 3, ReadingListColumnTitle(c));
+    const auto text = [&](int line, int column, const QString& value) {
+        table.SetIndexStringValues(line, column, 0, PaperText(value)).Alignment = TZelAlignment::Left;
+    };
     int line = 0;
-    for (TReadingReportRow& row : rows) {
-        for (int c = 0; c < TReadingReportRow::ColumnCount; ++c) {
-            if (c == TReadingReportRow::ColumnConsumption || c == TReadingReportRow::ColumnPrevious) {
-                const double value = c == TReadingReportRow::ColumnConsumption ? row.Consumption : row.Previous;
-                table.SetIndexDoubleValues(line, c, 0, value).SetNumberOfDecimals(1);
-                continue;
-            }
-            TZelReportTableItem& cell = whole ? table.SetIndexStringValues(line, c, 0, std::move(row.Texts[c]))
-                                              : table.SetIndexStringValues(line, c, 0, cut(row.Texts[c]));
-            if (c != TReadingReportRow::ColumnDeviation) cell.Alignment = TZelAlignment::Left;
-        }
+    for (const TReadingListRow& row : rows) {
+        text(line, rlcEstate, row.EstateName);
+        text(line, rlcAddress, row.EstateAddressName);
+        text(line, rlcConsumptionPoint, row.ConsumptionPointName);
+        text(line, rlcCounter, row.CounterName);
+        table.SetIndexDateValues(line, rlcReadingDate, 0, row.ReadingDate).Alignment = TZelAlignment::Left;
+        table.SetIndexDateValues(line, rlcSyncDate, 0, row.SyncDate).Alignment = TZelAlignment::Left;
+        table.SetIndexDoubleValues(line, rlcConsumption, 0, row.CurrentConsumption).SetNumberOfDecimals(1);
+        table.SetIndexDoubleValues(line, rlcLastConsumption, 0, row.LastConsumption).SetNumberOfDecimals(1);
+        table.SetIndexPercentValues(line, rlcDeviation, 0, DeviationFraction(row.Diff));
+        text(line, rlcStatus, ReadingStatusName(row.StatusCode));
         ++line;
     }
+    table.AlignTitlesWithBody();
     table.SetCompactTable(true);
     WriteTable(table);
     device->NewLine();

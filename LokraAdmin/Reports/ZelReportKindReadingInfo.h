@@ -5,7 +5,8 @@
 // default without one). Offered on the root node. Landscape.
 //
 // On paper, texts are cut to their first 20 characters; in a spreadsheet or
-// CSV file they are whole.
+// CSV file they are whole. The dates are date cells, the consumption figures
+// numbers with one decimal and the deviation a per cent.
 #include "LokraAdmin/Reports/ReadingList.h"
 #include "Zel/Report/ZelReportKind.h"
 
@@ -14,7 +15,7 @@ class TZelReportKindReadingInfo : public TZelReportKind {
 public:
     void PrintReport() override;
     // Prints rows already read, taking their texts (PrintReport reads them first).
-    void PrintRows(std::vector<TReadingReportRow> rows);
+    void PrintRows(const std::vector<TReadingListRow>& rows);
 
     TReadingListSelection Selection() const;
 

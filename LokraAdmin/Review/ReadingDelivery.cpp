@@ -2,7 +2,13 @@
 
 #include "LokraAdmin/Review/ReadingInfo.h"
 #include "LokraAdmin/Review/ReadingReview.h"
+#include "LokraAdmin/Review/ReadingInfoLoader.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelFormat.h"
+#include "Zel/Database/ZelQuery.h"
+#include "Zel/Database/ZelTransaction.h"
+#include "Zel/Records/CurrentUserID.h"
 #include "Zel/Services/ZelSoapError.h"
 
 #include <QStringList>
@@ -77,6 +83,22 @@ int compareAndSet(int readingCode, int expected, int newStatusCode) {
     const std::optional<QList<int>> changed = CompareAndSetReadingStatuses({{readingCode, expected}}, newStatusCode);
     if (!changed) return -1;
     return changed->isEmpty() ? 0 : 1;
+}
+
+// The move to rsDeliveryUnconfirmed with the record of where the delivery
+// came from, both or neither: 1 moved, 0 not at the expected status, -1 failed.
+int startDelivery(int readingCode, int expected, int newStatusCode) {
+    TZelTransaction transaction;
+    const int moved = compareAndSet(readingCode, expected, rsDeliveryUnconfirmed);
+    if (moved != 1) return moved;
+    TZelQuery query;
+    const bool recorded = query.ExecuteSQL(
+        Format(QStringLiteral("insert into ReadingDelivery (ReadingCode,FromStatusCode,ToStatusCode,UserID,StartTime) "
+                              "values (%d,%d,%d,%d,localtimestamp) on conflict (ReadingCode) do update set "
+                              "FromStatusCode=excluded.FromStatusCode,ToStatusCode=excluded.ToStatusCode,"
+                              "UserID=excluded.UserID,StartTime=excluded.StartTime"),
+               readingCode, expected, newStatusCode, CurrentUserID()));
+    return recorded && transaction.Commit() ? 1 : -1;
 }
 
 TReadingOperation operationOf(int newStatusCode) {
@@ -162,7 +184,7 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
     if (!lock.Held())
         return result(TDeliveryOutcome::Skipped,
                       QStringLiteral("Avläsning %1 är låst av en annan användare och skickades inte.").arg(code));
-    switch (compareAndSet(code, expected, rsDeliveryUnconfirmed)) {
+    switch (startDelivery(code, expected, newStatusCode)) {
     case 0:
         return result(TDeliveryOutcome::Skipped,
                       QStringLiteral("Avläsning %1 har ändrats av någon annan och skickades inte.").arg(code));
@@ -218,8 +240,30 @@ TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode) {
     return failed;
 }
 
-bool SettleUnconfirmedDelivery(TReadingInfo& info, int newStatusCode) {
+QHash<int, TReadingDeliveryOrigin> LoadReadingDeliveryOrigins(const QList<int>& readingCodes) {
+    QHash<int, TReadingDeliveryOrigin> origins;
+    if (readingCodes.isEmpty()) return origins;
+    TZelQuery query;
+    if (!query.ExecuteSQL(QStringLiteral("select ReadingCode,FromStatusCode,ToStatusCode from ReadingDelivery "
+                                         "where ReadingCode=any(%1)")
+                              .arg(IntegerArraySQL(readingCodes))))
+        throw EZelError::Failed(QStringLiteral("LoadReadingDeliveryOrigins"));
+    for (; !query.EoF(); query.Next())
+        origins.insert(query.DatabaseField(1)->AsInteger(),
+                       {query.DatabaseField(2)->AsInteger(), query.DatabaseField(3)->AsInteger()});
+    return origins;
+}
+
+int SettledStatus(const TReadingDeliveryOrigin* origin, TKvarnAnswer answer) {
+    if (answer == TKvarnAnswer::Received) return origin ? origin->ToStatusCode : rsApprovedAndSaved;
+    return origin ? origin->FromStatusCode : rsApproved;
+}
+
+bool SettleUnconfirmedDelivery(TReadingInfo& info, TKvarnAnswer answer) {
     TReading& reading = info.Reading();
+    const QHash<int, TReadingDeliveryOrigin> origins = LoadReadingDeliveryOrigins({reading.ReadingCode});
+    const auto found = origins.constFind(reading.ReadingCode);
+    const int newStatusCode = SettledStatus(found == origins.constEnd() ? nullptr : &*found, answer);
     if (compareAndSet(reading.ReadingCode, rsDeliveryUnconfirmed, newStatusCode) != 1) return false;
     reading.StatusCode = newStatusCode;
     return true;

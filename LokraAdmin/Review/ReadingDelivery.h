@@ -6,7 +6,8 @@
 //   1. the reading's lock is taken;
 //   2. its status moves from the status its administrator saw to
 //      rsDeliveryUnconfirmed (compare-and-set): whoever loses that race sends
-//      nothing;
+//      nothing. In the same transaction the delivery records where it came
+//      from: the status it left and the status it gives on success;
 //   3. a delivery is opened, the reading saved (normal or counter change) and
 //      the delivery closed, even when the save failed;
 //   4. accepted: the status moves on to the new one. Refused (the service
@@ -17,7 +18,10 @@
 //      rsDeliveryUnconfirmed: Kvarn may have stored it, and a second send
 //      would deliver it twice. The same when the service accepted it but the
 //      new status cannot be written. No later send delivers such a reading;
-//      an administrator settles it (SettleUnconfirmedDelivery).
+//      an administrator settles it (SettleUnconfirmedDelivery) to the status
+//      its path sets when Kvarn has it, else back to the status it left.
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -48,10 +52,29 @@ struct TReadingDelivery {
 // info's reading gets the status the database has afterwards.
 TReadingDelivery TransferReadingToKvarn(TReadingInfo& info, int newStatusCode);
 
+// Where a delivery came from: the status the reading left and the status the
+// delivery gives it when Kvarn takes it (8 "Skicka till Kvarn", 3 "Spara till Kvarn").
+struct TReadingDeliveryOrigin {
+    int FromStatusCode = -1;
+    int ToStatusCode = -1;
+};
+
+// The origins of the readings' last deliveries, by reading code, in one
+// statement; a reading never delivered since they were recorded is missing.
+QHash<int, TReadingDeliveryOrigin> LoadReadingDeliveryOrigins(const QList<int>& readingCodes);
+
+// What an administrator found in Kvarn about an unconfirmed delivery.
+enum class TKvarnAnswer { Received, NotReceived };
+
+// The status settling gives: received, the status the delivery's path sets on
+// success; not received, the status the reading left. Without a recorded
+// origin (a delivery from before they were recorded): 8 and 7, the path of
+// "Skicka till Kvarn".
+int SettledStatus(const TReadingDeliveryOrigin* origin, TKvarnAnswer answer);
+
 // Settles a reading left at rsDeliveryUnconfirmed once an administrator knows
-// what Kvarn has: it gets newStatusCode (8 or 3 when Kvarn has it, the status
-// it had before otherwise). False when it is no longer unconfirmed.
-bool SettleUnconfirmedDelivery(TReadingInfo& info, int newStatusCode);
+// what Kvarn has (SettledStatus). False when it is no longer unconfirmed.
+bool SettleUnconfirmedDelivery(TReadingInfo& info, TKvarnAnswer answer);
 
 struct TDeliveryReport {
     std::vector<TReadingDelivery> Readings;

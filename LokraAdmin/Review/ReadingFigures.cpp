@@ -75,6 +75,8 @@ bool IsDeviating(double diff, double warningLevelPercent) {
     return std::fabs((diff - 1) * 100) > warningLevelPercent + tolerance;
 }
 
+double DeviationFraction(double ratio) { return std::clamp(ratio - 1, -9.99, 9.99); }
+
 QString FormatDeviation(double ratio) {
     const double p = std::clamp((ratio - 1) * 100, -999.0, 999.0);
     const long long rounded = std::llround(p);
@@ -85,7 +87,11 @@ QString FormatDeviation(double ratio) {
 
 QString FormatDate(const QDateTime& value) {
     if (IsNullDate(value)) return QString();
-    return QLocale().toString(value.date(), QLocale::ShortFormat);
+    return FormatDate(value.date());
+}
+
+QString FormatDate(const QDate& value) {
+    return value.isNull() ? QString() : QLocale().toString(value, QLocale::ShortFormat);
 }
 
 QString FormatNumber(double value, int decimals) {

@@ -51,9 +51,13 @@ double RelativeValue(double current, double last);
 // exactly the level is not flagged, whatever the binary rounding of the ratio.
 bool IsDeviating(double diff, double warningLevelPercent);
 
+// The deviation of a ratio as a fraction (0.25 for +25 %), limited to -9.99 … 9.99.
+double DeviationFraction(double ratio);
 // "+25%" padded to five characters; limited to -999 … 999.
 QString FormatDeviation(double ratio);
 // The date alone in the user's short format; empty for NullDate.
 QString FormatDate(const QDateTime& value);
+// The same for a date; empty for a null date.
+QString FormatDate(const QDate& value);
 // Grouped thousands and exactly `decimals` decimals in the user's format; empty for -1.
 QString FormatNumber(double value, int decimals);

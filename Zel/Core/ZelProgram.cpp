@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <clocale>
+
+#include <langinfo.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,4 +26,18 @@ QString GetProgramBuildDate() { return QStringLiteral(LOKRA_BUILD_DATE); }
 QString GetAccountName() {
     const passwd* entry = getpwuid(geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+void SetZelProgramLocale() {
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    // Texts travel as UTF-8, and the ODBC driver converts them by the C
+    // library's character set: under a C locale (cron, systemd) every "å"
+    // was refused ("invalid string conversion"). The driver sets LC_CTYPE
+    // from the environment again at every connect, so the environment names
+    // the character set too (LC_ALL, when set, overrides LC_CTYPE).
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    static const char* const kUtf8 = "C.UTF-8";
+    if (!qEnvironmentVariableIsEmpty("LC_ALL")) qputenv("LC_ALL", kUtf8);
+    qputenv("LC_CTYPE", kUtf8);
+    setlocale(LC_CTYPE, kUtf8);
 }

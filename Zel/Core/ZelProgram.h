@@ -9,3 +9,10 @@ QString GetCompanyName();     // "Zel"
 QString GetProgramVersion();  // from the build
 QString GetProgramBuildDate();
 QString GetAccountName();     // the account the process runs as
+
+// The program speaks Swedish: dates, month names and numbers in its windows,
+// reports and files follow it whatever the desktop's or the shell's language
+// (a C or English locale gave "October", "20 Oct 2026" and "3478.0"), and its
+// texts are UTF-8 also where the environment names no character set. The
+// program and its command-line tools call this at start, after the application object.
+void SetZelProgramLocale();

@@ -6,13 +6,18 @@
 //
 // The font is set only where it differs from "Times New Roman", 10 points,
 // plain, black: a cell in that font gets none (the workbook's default).
+// Numbers and dates carry a number format ("#,##0.0", "yyyy-mm-dd"), which
+// the spreadsheet shows in its user's language. Each column is made as wide
+// as its widest value (within bounds), so that no number shows as "###".
 #include "Zel/Report/ZelFont.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <map>
 #include <tuple>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -39,13 +44,21 @@ public:
 
     void SetCurrentValueAsString(const QString& text);
     void SetCurrentValueAsDouble(double value);
+    void SetCurrentValueAsDate(const QDate& date);
+    // No value, only the cell's look (a filled empty cell).
+    void SetCurrentValueAsBlank();
     // What the next value written in the current cell looks like.
     void SetCurrentFont(const TZelFont& font);
     void SetCurrentBackground(const QColor& color);
+    // Empty for the general format.
+    void SetCurrentNumberFormat(const QString& format);
 
 private:
-    using TFormatKey = std::tuple<QString, int, bool, bool, QRgb, QRgb>;
+    using TFormatKey = std::tuple<QString, int, bool, bool, QRgb, QRgb, QString>;
     lxw_format* currentFormat();
+    // The current column is at least this many characters wide.
+    void widen(qsizetype characters);
+    void setColumnWidths();
 
     lxw_workbook* mWorkbook = nullptr;
     lxw_worksheet* mSheet = nullptr;
@@ -53,5 +66,7 @@ private:
     int mCurrentColumn = 1;
     TZelFont mFont;
     QColor mBackground;
+    QString mNumberFormat;
     std::map<TFormatKey, lxw_format*> mFormats;  // owned by the workbook
+    std::vector<int> mColumnWidths;              // characters, by column from 0
 };

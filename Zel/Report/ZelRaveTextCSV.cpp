@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 bool looksLikeFormula(QStringView text) {
@@ -60,31 +61,54 @@ void appendByte(QByteArray& out, char c) {
 }
 }  // namespace
 
-TZelRaveTextCSV::TZelRaveTextCSV() : mData("\xEF\xBB\xBF"), mDecimalPoint(mNumbers.DecimalPoint()) {
-    mData.reserve(1 << 16);
+TZelRaveTextCSV::TZelRaveTextCSV() : mData("\xEF\xBB\xBF") { mData.reserve(1 << 16); }
+
+void TZelRaveTextCSV::appendNumber(const char* digits, int length, bool separator) {
+    char* p = room(mData, length + 1);
+    if (separator) *p++ = ';';
+    for (int i = 0; i < length; ++i) *p++ = digits[i] == '.' ? ',' : digits[i];
+    mData.resize(p - mData.constData());
 }
 
 void TZelRaveTextCSV::appendField(QStringView text, bool separator) {
     TZelCellNumber number;
-    if (!mNumbers.Read(text, number)) {
-        appendTextField(mData, mUtf8, separator, text, looksLikeFormula(text));
-        return;
-    }
-    // The number's digits as they are, the user's decimal separator for its ".".
-    char* p = room(mData, number.Length + 8);
-    if (separator) *p++ = ';';
-    for (int i = 0; i < number.Length; ++i) {
-        if (number.Text[i] != '.') {
-            *p++ = number.Text[i];
-            continue;
-        }
-        p = mUtf8.appendToBuffer(p, QStringView(&mDecimalPoint, 1));
-    }
-    mData.resize(p - mData.constData());
+    if (mNumbers.Read(text, number)) appendNumber(number.Text, number.Length, separator);
+    else appendTextField(mData, mUtf8, separator, text, looksLikeFormula(text));
 }
 
-void TZelRaveTextCSV::WriteCell(const QString& text, const TZelFont&, const QColor&) {
-    appendField(text, !mFirstField);
+void TZelRaveTextCSV::appendValue(const TZelReportValue& value, bool separator) {
+    if (value.IsEmpty()) {
+        if (separator) appendByte(mData, ';');
+        return;
+    }
+    switch (value.Kind) {
+    case TZelReportValue::TKind::Number: {
+        // The digits of the text on paper, so that the file rounds as the page does.
+        TZelCellNumber number;
+        if (mNumbers.Read(value.Text(), number)) {
+            appendNumber(number.Text, number.Length, separator);
+        } else {
+            char digits[352];  // the longest a double in fixed notation takes
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.Number, std::chars_format::fixed,
+                                           std::clamp(value.Decimals, 0, 15));
+            appendNumber(digits, int(end.ptr - digits), separator);
+        }
+        return;
+    }
+    case TZelReportValue::TKind::Date:
+        appendTextField(mData, mUtf8, separator, value.Date.toString(Qt::ISODate), false);
+        return;
+    case TZelReportValue::TKind::Percent:
+        // Written by the program, not typed by anyone: a sign in front is no formula.
+        appendTextField(mData, mUtf8, separator, value.Text(), false);
+        return;
+    case TZelReportValue::TKind::Text: break;
+    }
+}
+
+void TZelRaveTextCSV::WriteCell(const QString& text, const TZelReportValue& value, const TZelFont&, const QColor&) {
+    if (value.Kind == TZelReportValue::TKind::Text) appendField(text, !mFirstField);
+    else appendValue(value, !mFirstField);
     mFirstField = false;
 }
 

@@ -16,9 +16,12 @@ void TZelReportDevice::SetTableDefaultMinWidthAllButFirstColumn(double) {}
 void TZelReportDevice::SetTableAllButFirstColumnSameWidth(bool) {}
 void TZelReportDevice::SetTableFont(const QString&, int) {}
 void TZelReportDevice::SetTableFitInPageWidth(bool) {}
+void TZelReportDevice::SetTableRowLines(int) {}
 void TZelReportDevice::AddTableColumn(const QString&) {}
+void TZelReportDevice::AddTableColumnValue(const QString& text, const TZelReportValue&) { AddTableColumn(text); }
 void TZelReportDevice::AddTablePrintNewPageHeader(TPrintNewPageHeader) {}
 void TZelReportDevice::AddText(const QString&) {}
+void TZelReportDevice::AddTextValue(const QString& text, const TZelReportValue&) { AddText(text); }
 void TZelReportDevice::FlushStringBuffer(const QString&, int, bool, bool) {}
 
 void TZelReportDevice::AddTableColumnWithIndication(const QString& value, bool indication) {

@@ -12,6 +12,8 @@
 //   document (texts, headers, page breaks and tables) and prints it in one go.
 // - TZelReportDeviceCells (ZelReportDeviceCells.h): rows of cells for the
 //   spreadsheet and CSV files.
+#include "Zel/Report/ZelReportValue.h"
+
 #include <QColor>
 #include <QString>
 
@@ -46,8 +48,7 @@ public:
 
     virtual bool StartDocument() { return true; }
     virtual void EndDocument() {}
-    virtual void AddHeader(const QString& header, const QString& fontName, int size, bool italic, bool bold,
-                           int level);
+    virtual void AddHeader(const QString& header, const QString& fontName, int size, bool italic, bool bold, int level);
 
     virtual void StartTable(const QString& tableName, bool forceLeftAlignment);
     // Widths in inches.
@@ -56,9 +57,14 @@ public:
     virtual void SetTableAllButFirstColumnSameWidth(bool sameWidth);
     virtual void SetTableFont(const QString& fontName, int fontSize);
     virtual void SetTableFitInPageWidth(bool fit);
+    // Body rows as tall as this many lines (paper only).
+    virtual void SetTableRowLines(int lines);
     virtual void EndTable() {}
     virtual void AddTableColumn(const QString& value);
     void AddTableColumnWithIndication(const QString& value, bool indication);
+    // A column of a number, per cent or date printed as text: the outputs to
+    // cells keep the value; the others add the text as AddTableColumn does.
+    virtual void AddTableColumnValue(const QString& text, const TZelReportValue& value);
     virtual void AddTableRow() {}
     virtual void AddTablePrintNewPageHeader(TPrintNewPageHeader callback);
 
@@ -70,6 +76,9 @@ public:
     virtual void NewLine() {}
     virtual void NewPage() {}
     virtual void AddText(const QString& text);
+    // A text that stands for a number, per cent or date: the outputs to cells
+    // keep the value; the others add the text as AddText does.
+    virtual void AddTextValue(const QString& text, const TZelReportValue& value);
     virtual void FlushStringBuffer(const QString& fontName, int size, bool italic, bool bold);
     virtual int PointsLeftOnPage() { return -1; }
 

@@ -12,8 +12,10 @@ void TZelReportDeviceCells::AddHeader(const QString& header, const QString&, int
     AddText(header);
 }
 
-void TZelReportDeviceCells::AddText(const QString& text) {
-    WriteCell(text, mTextFont, QColor());
+void TZelReportDeviceCells::AddText(const QString& text) { AddTextValue(text, TZelReportValue()); }
+
+void TZelReportDeviceCells::AddTextValue(const QString& text, const TZelReportValue& value) {
+    WriteCell(text.trimmed(), value, mTextFont, QColor());
     mRowHasCells = true;
 }
 
@@ -28,12 +30,14 @@ void TZelReportDeviceCells::SetTableFont(const QString& fontName, int fontSize) 
     mTableFont.Size = fontSize;
 }
 
-void TZelReportDeviceCells::AddTableColumn(const QString& value) {
+void TZelReportDeviceCells::AddTableColumn(const QString& value) { AddTableColumnValue(value, TZelReportValue()); }
+
+void TZelReportDeviceCells::AddTableColumnValue(const QString& text, const TZelReportValue& value) {
     static const QColor title = ZelReportTitleColor();
     mTableFont.Bold = mNextTableColumnBold;
     mTableFont.Italic = mNextTableColumnItalic;
     mTableFont.Indication = mNextTableColumnIndication;
-    WriteCell(value, mTableFont, mTableRow == 0 ? title : QColor());
+    WriteCell(text.trimmed(), value, mTableFont, mTableRow == 0 ? title : QColor());
     mRowHasCells = true;
 }
 

@@ -4,7 +4,9 @@
 // is a cell of the current row and a new line ends the row (a row without
 // cells is never written); each table row is a row, its cells in the table's
 // font, the title row filled with the title colour. There are no pages: the
-// report runs as one long page.
+// report runs as one long page. Numbers, per cents and dates reach the output
+// as values (AddTableColumnValue), texts without the blanks around them that
+// only align them on paper.
 #include "Zel/Report/ZelFont.h"
 #include "Zel/Report/ZelReportDevice.h"
 
@@ -20,16 +22,20 @@ public:
     void StartTable(const QString& tableName, bool forceLeftAlignment) override;
     void SetTableFont(const QString& fontName, int fontSize) override;
     void AddTableColumn(const QString& value) override;
+    void AddTableColumnValue(const QString& text, const TZelReportValue& value) override;
     void AddTableRow() override;
     void EndTable() override;
     void NewLine() override { endRow(); }
     void NewPage() override { endRow(); }
     void AddText(const QString& text) override;
+    void AddTextValue(const QString& text, const TZelReportValue& value) override;
 
 protected:
     TZelReportDeviceCells() : TZelReportDevice(false) {}
-    // One cell of the current row; fill is invalid for none.
-    virtual void WriteCell(const QString& text, const TZelFont& font, const QColor& fill) = 0;
+    // One cell of the current row: its text as printed and, for a number, per
+    // cent or date, its value; fill is invalid for none.
+    virtual void WriteCell(const QString& text, const TZelReportValue& value, const TZelFont& font,
+                           const QColor& fill) = 0;
     virtual void EndRow() = 0;
 
 private:

@@ -48,6 +48,7 @@ void TZelReportDeviceGeneric::SetTableFont(const QString& fontName, int fontSize
 }
 
 void TZelReportDeviceGeneric::SetTableFitInPageWidth(bool fit) { openTable().SetFitInPageWidth(fit); }
+void TZelReportDeviceGeneric::SetTableRowLines(int lines) { openTable().SetRowLines(lines); }
 
 void TZelReportDeviceGeneric::AddTableColumn(const QString& value) {
     TZelReportElementTable& table = openTable();

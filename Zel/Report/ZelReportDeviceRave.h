@@ -23,6 +23,7 @@ public:
     void SetTableAllButFirstColumnSameWidth(bool sameWidth) override;
     void SetTableFont(const QString& fontName, int fontSize) override;
     void SetTableFitInPageWidth(bool fit) override;
+    void SetTableRowLines(int lines) override;
     void AddTableColumn(const QString& value) override;
     void AddTableRow() override;
     void AddTablePrintNewPageHeader(TPrintNewPageHeader callback) override;

@@ -55,7 +55,8 @@ void TZelReportElementTable::setFonts(TZelReportPrinter& report) const { report.
 
 std::vector<double> TZelReportElementTable::ColumnWidths(TZelReportPrinter& report) const {
     std::size_t n = 0;
-    for (const auto& row : mRows) n = std::max(n, row.size());
+    for (const auto& row : mRows)
+        n = std::max(n, row.size());
     std::vector<double> widths(n, mDefaultMinWidthAllButFirstColumn);
     if (n == 0) return widths;
     widths[0] = mDefaultMinWidthFirstColumn;
@@ -75,7 +76,8 @@ std::vector<double> TZelReportElementTable::ColumnWidths(TZelReportPrinter& repo
     // them, so that the table ends at the right margin.
     if (mFitInPageWidth && n > 1 && total > available) {
         const double cut = (total - available) / double(n - 1);
-        for (std::size_t c = 1; c < n; ++c) widths[c] -= cut;
+        for (std::size_t c = 1; c < n; ++c)
+            widths[c] -= cut;
     }
     return widths;
 }
@@ -83,11 +85,16 @@ std::vector<double> TZelReportElementTable::ColumnWidths(TZelReportPrinter& repo
 void TZelReportElementTable::printRow(TZelReportPrinter& report, const std::vector<double>& widths,
                                       std::size_t rowIndex) const {
     const TZelReportElementTableRow& row = mRows[rowIndex];
+    const int lines = rowIndex == 0 ? 1 : mRowLines;
     // A table that begins below the body starts on the next page, box and text together.
-    if (report.LinesLeft() < 1) report.NewPage();
+    if (report.LinesLeft() < lines) report.NewPage();
     double x = report.LineStart();
-    const double height = report.LineHeight();
-    const double top = report.YPos() - height + 0.025;
+    const double line = report.LineHeight();
+    const double height = line * lines;
+    const double top = report.YPos() - line + 0.025;
+    // The texts' baseline in the middle of a taller row; the row's last line afterwards.
+    const double last = report.YPos() + line * (lines - 1);
+    report.SetYPos(report.YPos() + line * (lines - 1) / 2);
     for (std::size_t c = 0; c < row.size(); ++c) {
         const TZelReportElementTableCell& cell = row[c];
         const QString text = printedText(cell);
@@ -106,6 +113,7 @@ void TZelReportElementTable::printRow(TZelReportPrinter& report, const std::vect
         }
         x += widths[c];
     }
+    report.SetYPos(last);
     report.NewLine();
 }
 
@@ -116,7 +124,7 @@ void TZelReportElementTable::RavePrint(TZelReportPrinter& report) const {
     for (std::size_t i = 0; i < mRows.size(); ++i) {
         printRow(report, widths, i);
         // No page after the last row: it would hold nothing but the title row.
-        if (i + 1 == mRows.size() || report.LinesLeft() > 1) continue;
+        if (i + 1 == mRows.size() || report.LinesLeft() > mRowLines) continue;
         report.NewPage();
         if (mPrintNewPageHeader) {
             TZelReportDeviceRavePrinting device(report);

@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 struct TZelReportElementTableCell {
     QString Text;
     TZelAlignment Alignment = TZelAlignment::Left;
@@ -24,6 +26,8 @@ public:
     void SetAllButFirstColumnSameWidth(bool same) { mAllButFirstColumnSameWidth = same; }
     void SetFont(const QString& fontName, int fontSize);
     void SetFitInPageWidth(bool fit) { mFitInPageWidth = fit; }
+    // Rows after the title row as tall as this many lines, their texts in the middle.
+    void SetRowLines(int lines) { mRowLines = std::max(lines, 1); }
     void SetPrintNewPageHeader(TPrintNewPageHeader callback) { mPrintNewPageHeader = std::move(callback); }
 
     void SetNextColumnAlignment(TZelAlignment alignment) { mNextColumn.Alignment = alignment; }
@@ -57,5 +61,6 @@ private:
     int mFontSize = 10;
     bool mForceLeftAlignment = false;
     bool mFitInPageWidth = false;
+    int mRowLines = 1;
     TPrintNewPageHeader mPrintNewPageHeader;
 };

@@ -187,7 +187,8 @@ void TZelReportExecutor::printCells(TZelReportDeviceCells& device) {
     if (mKind.AutomaticHeader()) {
         device.AddText(HeaderTitle(mKind));
         device.AddText(InstallationParameters().CustomerName);
-        device.AddText(QLocale().toString(mReportDate, QLocale::ShortFormat));
+        const TZelReportValue date = TZelReportValue::OfDate(mReportDate);
+        device.AddTextValue(date.Text(), date);
         device.NewLine();
         if (!mKind.ReportNameSub().isEmpty()) {
             device.SetTextFont(slotFont(6));

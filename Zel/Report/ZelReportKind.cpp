@@ -20,6 +20,11 @@ QString TZelReportKind::ReportTypeName() const {
     return mReportTypeName;
 }
 
+QString TZelReportKind::PaperText(const QString& text, int length) const {
+    if (CurrentIsXLS() || text.size() <= length) return text;
+    return text.left(text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
 void TZelReportKind::WriteTable(TZelReportTable& table) {
     TZelReportDevice* device = ZelReportDevice();
     if (!device) return;

@@ -90,6 +90,9 @@ protected:
     TZelReportKind() = default;
     // Where a subclass sets its names and flags.
     virtual void ConfigureReportKind() {}
+    // On paper the first `length` characters of a text (never half a
+    // surrogate pair); in a spreadsheet or CSV file the whole text.
+    QString PaperText(const QString& text, int length = 20) const;
     // Writes a filled table: on paper through an element document printed
     // onto the direct-print device's report (bordered, shaded title row
     // repeated on every page), otherwise straight to the kind's device.

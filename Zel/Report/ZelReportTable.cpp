@@ -2,8 +2,6 @@
 
 #include "Zel/Core/ZelErrors.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace {
@@ -11,11 +9,6 @@ const QString kWrongKind = QStringLiteral("Internt fel: fel celltyp i TZelReport
 }  // namespace
 
 TZelReportItem::~TZelReportItem() = default;
-
-QString ZelReportNumberText(double value, int decimals) {
-    if (value == -1) return QString();
-    return QLocale().toString(value, 'f', decimals);
-}
 
 TZelReportTableItem TZelReportTableItem::String(QString value) {
     TZelReportTableItem item;
@@ -33,16 +26,38 @@ TZelReportTableItem TZelReportTableItem::Double(double value, int numberOfDecima
     return item;
 }
 
-QString TZelReportTableItem::AsString() const {
-    return mKind == TKind::String ? mString : ZelReportNumberText(mDouble, mNumberOfDecimals);
+TZelReportTableItem TZelReportTableItem::Percent(double fraction) {
+    TZelReportTableItem item;
+    item.mKind = TKind::Percent;
+    item.mDouble = fraction;
+    return item;
 }
+
+TZelReportTableItem TZelReportTableItem::Date(const QDate& date) {
+    TZelReportTableItem item;
+    item.mKind = TKind::Date;
+    item.mDouble = date.isNull() ? -1 : double(date.toJulianDay());
+    return item;
+}
+
+TZelReportValue TZelReportTableItem::Value() const {
+    switch (mKind) {
+    case TKind::DoubleWithIndication: return TZelReportValue::OfNumber(mDouble, mNumberOfDecimals);
+    case TKind::Percent: return TZelReportValue::OfPercent(mDouble);
+    case TKind::Date: return TZelReportValue::OfDate(mDouble == -1 ? QDate() : QDate::fromJulianDay(qint64(mDouble)));
+    default: return TZelReportValue();
+    }
+}
+
+QString TZelReportTableItem::AsString() const { return mKind == TKind::String ? mString : Value().Text(); }
 
 TZelReportTable::TZelReportTable() { Clear(); }
 
 TZelReportTable::~TZelReportTable() = default;
 
 void TZelReportTable::Clear() {
-    for (auto& region : mValues) region = TRegion();
+    for (auto& region : mValues)
+        region = TRegion();
     mMaxColumns.fill(-1);
     mMinColumns.fill(INT_MAX);
     mSkipEmptyValueColumns = true;
@@ -150,6 +165,23 @@ bool TZelReportTable::GetIndexIndicationValues(int line, int column, int region)
     return cell->Indication();
 }
 
+TZelReportTableItem& TZelReportTable::SetIndexPercentValues(int line, int column, int region, double fraction) {
+    return place(line, column, region) = TZelReportTableItem::Percent(fraction);
+}
+
+TZelReportTableItem& TZelReportTable::SetIndexDateValues(int line, int column, int region, const QDate& date) {
+    return place(line, column, region) = TZelReportTableItem::Date(date);
+}
+
+void TZelReportTable::AlignTitlesWithBody() {
+    constexpr int titles = 3;
+    for (int c = 0; c <= mMaxColumns[titles]; ++c) {
+        TZelReportTableItem* title = cellAt(0, c, titles);
+        const TZelReportTableItem* body = cellAt(0, c, 0);
+        if (title && body) title->Alignment = body->Alignment;
+    }
+}
+
 void TZelReportTable::SetTableName(const QString& name) {
     mTableName = name;
     SetIndexStringValues(0, 0, 5, name);
@@ -157,7 +189,8 @@ void TZelReportTable::SetTableName(const QString& name) {
 
 int TZelReportTable::lineCount(std::initializer_list<int> regions) const {
     int count = 0;
-    for (int r : regions) count = std::max(count, mValues[std::size_t(r)].Lines);
+    for (int r : regions)
+        count = std::max(count, mValues[std::size_t(r)].Lines);
     return count;
 }
 
@@ -187,12 +220,15 @@ void TZelReportTable::writeCell(const TZelReportTableItem* cell, bool bold) {
     device.SetNextTableAlignment(cell ? cell->Alignment : TZelAlignment::Right);
     device.SetNextTableColumnBold(cell && bold);
     device.SetNextTableColumnItalic(false);
-    if (!cell)
+    if (!cell) {
         device.AddTableColumnWithIndication(QString(), false);
-    else if (cell->Kind() == TZelReportTableItem::TKind::String)
+    } else if (cell->Kind() == TZelReportTableItem::TKind::String) {
         device.AddTableColumnWithIndication(cell->StringValue(), false);
-    else
-        device.AddTableColumnWithIndication(cell->AsString(), cell->Indication());
+    } else {
+        device.SetNextTableColumnIndication(cell->Indication());
+        const TZelReportValue value = cell->Value();
+        device.AddTableColumnValue(value.Text(), value);
+    }
 }
 
 void TZelReportTable::writeLine(int line, std::initializer_list<TSpan> spans, bool bold) {
@@ -217,7 +253,9 @@ void TZelReportTable::RefreshOutput() {
         device->SetTableAllButFirstColumnSameWidth(false);
         device->SetTableFont(QStringLiteral("Arial"), 8);
     }
+    if (!mFontName.isEmpty()) device->SetTableFont(mFontName, mFontSize);
     if (mFitToPageWidth) device->SetTableFitInPageWidth(true);
+    if (mRowLines != 1) device->SetTableRowLines(mRowLines);
     const auto low = [this](int r) { return mMinColumns[std::size_t(r)]; };
     const auto high = [this](int r) { return mMaxColumns[std::size_t(r)]; };
     for (int line = 0, n = lineCount({5, 3, 6}); line < n; ++line)

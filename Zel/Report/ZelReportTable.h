@@ -9,6 +9,7 @@
 // 3 column titles (above), 4 column totals (below), 5 top-left, 6 top-right,
 // 7 bottom-left, 8 bottom-right corner. Lines and columns count from 0.
 #include "Zel/Report/ZelReportDevice.h"
+#include "Zel/Report/ZelReportValue.h"
 
 #include <array>
 #include <climits>
@@ -27,16 +28,20 @@ private:
     TZelReportDevice* mReportDevice = nullptr;
 };
 
-// One cell: a text, or a number (-1 for none, printed empty) with its
-// decimals and an indication flag that prints the cell in italics. A place
-// without a cell holds one of the kind None. (A table keeps a place for every
-// column of every line: cells are kept small.)
+// One cell: a text, a number (-1 for none, printed empty) with its
+// decimals and an indication flag that prints the cell in italics, a per cent
+// or a date (null for none). A place without a cell holds one of the kind
+// None. (A table keeps a place for every column of every line: cells are
+// kept small; a date is kept as its day number in the number's place.)
 class TZelReportTableItem {
 public:
-    enum class TKind : std::uint8_t { None, String, DoubleWithIndication };
+    enum class TKind : std::uint8_t { None, String, DoubleWithIndication, Percent, Date };
 
     static TZelReportTableItem String(QString value);
     static TZelReportTableItem Double(double value, int numberOfDecimals, bool indication = false);
+    // A fraction, printed in whole per cents with its sign ("+25%").
+    static TZelReportTableItem Percent(double fraction);
+    static TZelReportTableItem Date(const QDate& date);
 
     // Boldness comes from the region (titles and totals), italics from the indication.
     TZelAlignment Alignment = TZelAlignment::Right;
@@ -51,7 +56,9 @@ public:
     void SetNumberOfDecimals(int decimals) { mNumberOfDecimals = decimals; }
     void SetIndication(bool indication) { mIndication = indication; }
 
-    // The text; a number with its decimals in the user's format, empty for -1.
+    // The value of a number, per cent or date cell (a text cell's is of the kind Text).
+    TZelReportValue Value() const;
+    // The text; a number with its decimals in the program's format, empty for -1.
     QString AsString() const;
 
 private:
@@ -61,10 +68,6 @@ private:
     TKind mKind = TKind::None;
     bool mIndication = false;
 };
-
-// The shared number-to-text conversion of reports: grouped thousands and
-// exactly `decimals` decimals in the user's format; empty for -1.
-QString ZelReportNumberText(double value, int decimals);
 
 class TZelReportTable : public TZelReportItem {
 public:
@@ -81,6 +84,9 @@ public:
     TZelReportTableItem& SetIndexStringValues(int line, int column, int region, QString text);
     TZelReportTableItem& SetIndexDoubleValues(int line, int column, int region, double value);
     TZelReportTableItem& SetIndexIndicationValues(int line, int column, int region, bool indication);
+    // A per cent or date cell at the place, replacing what was there.
+    TZelReportTableItem& SetIndexPercentValues(int line, int column, int region, double fraction);
+    TZelReportTableItem& SetIndexDateValues(int line, int column, int region, const QDate& date);
     QString GetIndexStringValues(int line, int column, int region) const;  // empty without a cell
     double GetIndexDoubleValues(int line, int column, int region) const;   // -1 without a cell
     bool GetIndexIndicationValues(int line, int column, int region) const;
@@ -111,7 +117,18 @@ public:
     void SetForceLeftAlignment(bool force) { mForceLeftAlignment = force; }
     // Arial 8, narrow minimum widths, columns as wide as their texts.
     void SetCompactTable(bool compact) { mCompactTable = compact; }
+    // The table's font instead of the device's (or the compact table's) own.
+    void SetFont(const QString& name, int size) {
+        mFontName = name;
+        mFontSize = size;
+    }
     void SetFitToPageWidth(bool fit) { mFitToPageWidth = fit; }
+    // On paper each body line as tall as this many lines of the table's font
+    // (room to write in by hand), its text in the middle; 1 by default.
+    void SetRowLines(int lines) { mRowLines = lines; }
+    // Each column title (region 3, line 0) aligned as the first body line's
+    // cell of its column, so that a text column's title stands over its texts.
+    void AlignTitlesWithBody();
 
 private:
     // The places of one region line after line, Stride places a line, in one
@@ -154,4 +171,7 @@ private:
     bool mForceLeftAlignment = false;
     bool mCompactTable = false;
     bool mFitToPageWidth = false;
+    QString mFontName;  // empty: the device's or the compact table's
+    int mFontSize = 0;
+    int mRowLines = 1;
 };

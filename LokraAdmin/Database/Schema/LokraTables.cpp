@@ -1,5 +1,5 @@
 // The product's own tables of the product database: readings and the
-// synchronisation log (base layer, widened by LOKRA11 to LOKRA21).
+// synchronisation log (base layer, widened by LOKRA11 to LOKRA22).
 #include "LokraAdmin/Database/Schema/LokraSchemaCatalog.h"
 
 namespace {
@@ -52,4 +52,14 @@ void DeclareLokraTables(TZelSchemaCatalog& c) {
               .Int("SyncLogCode").Key()
               .Int("ReadingCode").Key()
               .Index("SyncLogReadingReadingCodeIndex", {"ReadingCode"}));
+    // Where each reading's last delivery to Kvarn came from: the status it
+    // left and the status the delivery gives it on success (8 "Skicka till
+    // Kvarn", 3 "Spara till Kvarn"). Written with the move to the status of an
+    // unconfirmed delivery, in the same transaction; settling reads it (LOKRA22).
+    c.Add(T("ReadingDelivery")
+              .Int("ReadingCode").Key()
+              .Int("FromStatusCode")
+              .Int("ToStatusCode")
+              .Int("UserID")
+              .DateTime("StartTime"));
 }

@@ -1,8 +1,11 @@
 #include "LokraAdmin/Devices/Forms/FrameZelEditSecurityUserLokraAdminPen.h"
 
+#include "LokraAdmin/Reports/ZelReportKindPenForm.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Records/DatabaseZelCommon.h"
+#include "Zel/Report/Forms/ZelTreeRecordPrinting.h"
+#include "Zel/Report/ZelReportKindMapper.h"
 #include "Zel/TreeRecord/ZelEditAlternativesKinds.h"
 #include "Zel/TreeRecord/ZelTreeRecord.h"
 
@@ -27,10 +30,33 @@ TFrameZelEditSecurityUserLokraAdminPen::TFrameZelEditSecurityUserLokraAdminPen(Q
     buttons->addWidget(ButtonGeneratePenFormNewCounter);
     buttons->addStretch();
     Grid()->addLayout(buttons, row + 1, 1);
-    // The pen forms are printed by the pen-form service, not by this program.
-    for (QPushButton* button : {ButtonGeneratePenForm, ButtonGeneratePenFormNewCounter})
-        ConnectZelCommand(button, &QPushButton::clicked, this,
-                          [] { ShowMessageDialog(QStringLiteral("Denna funktion är ännu inte implementerad")); });
+    ConnectZelCommand(ButtonGeneratePenForm, &QPushButton::clicked, this,
+                      [this] { printForm(TZelReportKindPenForm::Class()); });
+    ConnectZelCommand(ButtonGeneratePenFormNewCounter, &QPushButton::clicked, this,
+                      [this] { printForm(TZelReportKindPenFormNewCounter::Class()); });
+}
+
+void TFrameZelEditSecurityUserLokraAdminPen::printForm(const TZelReportKindClass& kind) {
+    TZelTreeRecord* record = ZelTreeRecord();
+    if (!record || !record->ZelItem()) return;
+    const auto& stored = static_cast<const TZelUser&>(*record->ZelItem());
+    // The pen as stored, for the counter reader the frame shows: in the edit
+    // dialog the one chosen there, before it is saved.
+    TZelUser pen;
+    pen.ZelUserID = stored.ZelUserID;
+    pen.LoginName = stored.LoginName;
+    pen.FirstName = stored.FirstName;
+    pen.LastName = stored.LastName;
+    const int chosen = ComboBoxCounterReaderOrganizationCode->currentIndex();
+    pen.OrganizationCode = mCounterReaders && chosen >= 0 && chosen < mCounterReaders->Count()
+                               ? mCounterReaders->GetIntegerCodeAtIndex(chosen)
+                               : stored.OrganizationCode;
+    TZelReportSubject subject = ZelReportSubjectOf(*record);
+    subject.Item = &pen;
+    // The print dialog with this form alone: printer, preview, spreadsheet or file.
+    TZelReportKindMapper mapper;
+    mapper.RegisterClass(kind);
+    PrintOrPreviewZelReport(mapper, subject, false);
 }
 
 void TFrameZelEditSecurityUserLokraAdminPen::ConfigureFrame() {
@@ -51,6 +77,7 @@ void TFrameZelEditSecurityUserLokraAdminPen::Transfer() {
     if (!record || !record->ZelItem() || !mCounterReaders) return;
     auto& user = static_cast<TZelUser&>(*record->ZelItem());
     TransferComboBox(ComboBoxCounterReaderOrganizationCode, user.OrganizationCode, *mCounterReaders, false, true);
+    // The report form only in the view; the counter-change form in both.
     ButtonGeneratePenForm->setVisible(mReadOnly);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // A digital pen: the user frame without the login controls, and the counter
 // reader the pen belongs to (a pen always belongs to one: without it the
-// row would be taken for a machine). The two form buttons are shown for a
-// pen in the view.
+// row would be taken for a machine). Each form button opens the print dialog
+// "Utskrift" with its form (ZelReportKindPenForm.h) for the counter reader
+// the frame shows; the report form is offered only in the view.
 #include "Zel/Forms/FrameZelEditSecurityUser.h"
 
 class QComboBox;
 class QPushButton;
 class TZelEditAlternativesCounterReader;
+class TZelReportKindClass;
 
 class TFrameZelEditSecurityUserLokraAdminPen : public TFrameZelEditSecurityUser {
     Q_OBJECT
@@ -27,5 +29,7 @@ protected:
     void Transfer() override;
 
 private:
+    void printForm(const TZelReportKindClass& kind);
+
     TZelEditAlternativesCounterReader* mCounterReaders = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
 
+#include "LokraAdmin/Reports/Forms/FrameZelEditReportKindPenForm.h"
 #include "LokraAdmin/Reports/Forms/FrameZelEditReportKindReadingInfo.h"
 #include "LokraAdmin/Reports/Forms/FrameZelEditReportKindRoute.h"
 #include "Zel/Report/Forms/FormZelEditReport.h"
@@ -9,6 +10,9 @@ TZelReportKindMapperFramesLokraAdmin::TZelReportKindMapperFramesLokraAdmin() {
     RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameZelEditReportKindRoute>(TZelReportKindRoute::Class()));
     RegisterFrameClass(
         FrameZelEditReportKindClassOf<TFrameZelEditReportKindReadingInfo>(TZelReportKindReadingInfo::Class()));
+    RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameZelEditReportKindPenForm>(TZelReportKindPenForm::Class()));
+    RegisterFrameClass(FrameZelEditReportKindClassOf<TFrameZelEditReportKindPenFormNewCounter>(
+        TZelReportKindPenFormNewCounter::Class()));
 }
 
 void InstallLokraAdminReports() {

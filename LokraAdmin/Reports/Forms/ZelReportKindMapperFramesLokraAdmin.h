@@ -1,5 +1,5 @@
 #pragma once
-// The product's report-kind frames: the route report, then the reading list.
+// The product's report-kind frames: the route report, the reading list and the pen's two forms.
 // The start-up names this class (InstallLokraAdminReports).
 #include "Zel/Report/Forms/ZelReportKindMapperFrames.h"
 

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -72,9 +71,7 @@ std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingIn
 
 TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) : TFrameZelEdit(parent) {
     mModel = new TReadingListModel(this);
-    mSorter = new QSortFilterProxyModel(this);
-    mSorter->setSourceModel(mModel);
-    mSorter->setSortRole(TReadingListModel::SortRole);
+    mSorter = new TReadingListSorter(mModel);
     createControls();
     createActions();
     mEditReading = &TFormEditReading::EditReading;
@@ -274,8 +271,6 @@ std::any TFrameZelEditWelcomeLokraAdmin::ReportViewValues() const {
     TReadingListSelection selection;
     selection.StatusCodes = CheckedStatuses();
     if (CheckBoxOnlyShowMyUsersReadings->isChecked()) selection.OnlyUsersOfHomeNode = ZelSession().UserID();
-    // The list's columns are the report's, in the same order.
-    static_assert(int(TReadingListModel::ColumnCount) == int(TReadingReportRow::ColumnCount));
     selection.SortColumn = mSorter->sortColumn();
     selection.SortDescending = mSorter->sortOrder() == Qt::DescendingOrder;
     return selection;
@@ -285,8 +280,8 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const TWaitCursor wait;
     const QList<int> selected = SelectedReadingCodes();
     mModel->SetWarnLevel(ZelEditWarnLevel->text().toInt());
-    const QList<int> codes = DashboardReadingCodes(CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked(),
-                                                   ZelSession().UserID());
+    const QList<int> codes = ReadingListCodes(
+        CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
     mModel->SetRows(LoadReadingListRows(codes));
     // Sized to the contents of the rows in view (not every row: a long list would stall here), within bounds.
     QHeaderView* header = ListViewReadings->horizontalHeader();
@@ -410,21 +405,35 @@ void TFrameZelEditWelcomeLokraAdmin::sendReadings() {
 void TFrameZelEditWelcomeLokraAdmin::settleReadings() {
     const auto infos = loadSelected();
     if (infos.empty()) return;
-    const QString which = infos.size() == 1 ? QStringLiteral("avläsningen") : QStringLiteral("de %1 avläsningarna").arg(infos.size());
     bool yes = false;
-    const QString question =
-        QStringLiteral("Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
-                       "Finns %1 i Kvarn?\n"
-                       "Ja: %1 markeras \"%2\" och skickas inte igen.\n"
-                       "Nej: %1 markeras \"%3\" och kan skickas igen.")
-            .arg(which, ReadingStatusName(rsApprovedAndSaved), ReadingStatusName(rsApproved));
-    if (!AskYesNoCancel(question, yes)) return;
+    if (!AskYesNoCancel(SettleQuestion(infos), yes)) return;
+    const TKvarnAnswer answer = yes ? TKvarnAnswer::Received : TKvarnAnswer::NotReceived;
     int settled = 0;
-    for (const auto& info : infos) settled += SettleUnconfirmedDelivery(*info, yes ? rsApprovedAndSaved : rsApproved);
+    for (const auto& info : infos) settled += SettleUnconfirmedDelivery(*info, answer);
     ReloadReadings();
     if (settled < int(infos.size()))
         throw EZelError(QStringLiteral("%1 av avläsningarna var inte längre obekräftade och ändrades inte.")
                             .arg(int(infos.size()) - settled));
+}
+
+QString TFrameZelEditWelcomeLokraAdmin::SettleQuestion(const std::vector<std::unique_ptr<TReadingInfo>>& infos) {
+    const bool one = infos.size() == 1;
+    const QString which = one ? QStringLiteral("avläsningen") : QStringLiteral("de %1 avläsningarna").arg(infos.size());
+    QString yes = QStringLiteral("får den status leveransen ger");
+    QString no = QStringLiteral("får tillbaka den status den hade före leveransen");
+    if (one) {
+        // One reading: the very statuses, from where its delivery came from.
+        const int code = infos.front()->ReadingCode();
+        const QHash<int, TReadingDeliveryOrigin> origins = LoadReadingDeliveryOrigins({code});
+        const TReadingDeliveryOrigin* origin = origins.contains(code) ? &*origins.constFind(code) : nullptr;
+        yes = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::Received)));
+        no = QStringLiteral("markeras \"%1\"").arg(ReadingStatusName(SettledStatus(origin, TKvarnAnswer::NotReceived)));
+    }
+    return QStringLiteral("Leveransen till Kvarn av %1 bekräftades aldrig. Kontrollera i Kvarn om den har tagits emot.\n\n"
+                          "Finns %1 i Kvarn?\n"
+                          "Ja: %1 %2 och skickas inte igen.\n"
+                          "Nej: %1 %3 och kan skickas igen.")
+        .arg(which, yes, no);
 }
 
 void TFrameZelEditWelcomeLokraAdmin::onlyMyUsersToggled(bool checked) {

@@ -16,10 +16,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTableView;
 class TReadingInfo;
 class TReadingListModel;
+class TReadingListSorter;
 struct TReadingListRow;
 
 class TFrameZelEditWelcomeLokraAdmin : public TFrameZelEdit, public IZelReportViewValues {
@@ -100,12 +100,15 @@ private:
     void approveReadings();
     void sendReadings();
     void settleReadings();
+    // "Avgör leverans…": the question for the selected unconfirmed deliveries;
+    // for one reading it names the statuses Yes and No give.
+    static QString SettleQuestion(const std::vector<std::unique_ptr<TReadingInfo>>& infos);
     void selectAllApproved();
     void onlyMyUsersToggled(bool checked);
     void warnLevelChanged();
 
     std::vector<std::pair<int, QCheckBox*>> mStatusBoxes;
     TReadingListModel* mModel = nullptr;
-    QSortFilterProxyModel* mSorter = nullptr;
+    TReadingListSorter* mSorter = nullptr;
     TEditReading mEditReading;
 };

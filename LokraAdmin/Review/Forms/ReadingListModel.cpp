@@ -2,19 +2,10 @@
 
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
-#include "LokraAdmin/Review/ReadingInfoLoader.h"
-#include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Forms/ZelImages.h"
 
-#include <QSet>
-#include <QStringList>
 
 namespace {
-// Large enough that the dashboard of ten thousand readings is one batch
-// (five statements), small enough that the records of one batch stay far
-// below the memory the rows of a long list take.
-constexpr qsizetype kLoadBatch = 12000;
-
 constexpr int kImageEstate = 2;
 constexpr int kImageAddress = 49;
 constexpr int kImageCounter = 116;
@@ -22,22 +13,6 @@ constexpr int kImageDeviating = 90;
 
 QIcon icon(int index) { return index < 0 ? QIcon() : ZelImageIcon(index); }
 }  // namespace
-
-TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
-    TReadingListRow row;
-    row.ReadingCode = info.ReadingCode();
-    row.StatusCode = info.Reading().StatusCode;
-    row.EstateName = info.EstateName();
-    row.EstateAddressName = info.EstateAddressName();
-    row.ConsumptionPointName = info.ConsumptionPointName();
-    row.CounterName = info.CounterName();
-    row.ReadingDate = info.ReadingDate();
-    row.SyncDate = info.SyncDate();
-    row.CurrentConsumption = info.CurrentConsumption();
-    row.LastConsumption = info.LastConsumption();
-    row.Diff = info.Diff();
-    return row;
-}
 
 TReadingListModel::TReadingListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -69,23 +44,13 @@ QString TReadingListModel::text(const TReadingListRow& row, int column) const {
     case cAddress: return row.EstateAddressName;
     case cConsumptionPoint: return row.ConsumptionPointName;
     case cCounter: return row.CounterName;
-    case cReadingDate: return row.ReadingDate;
-    case cSyncDate: return row.SyncDate;
+    case cReadingDate: return FormatDate(row.ReadingDate);
+    case cSyncDate: return FormatDate(row.SyncDate);
     case cConsumption: return FormatNumber(row.CurrentConsumption, 2);
     case cLastConsumption: return FormatNumber(row.LastConsumption, 2);
     case cDeviation: return FormatDeviation(row.Diff);
     case cStatus: return ReadingStatusName(row.StatusCode);
     default: return QString();
-    }
-}
-
-QVariant TReadingListModel::sortValue(const TReadingListRow& row, int column) const {
-    switch (column) {
-    case cConsumption: return row.CurrentConsumption;
-    case cLastConsumption: return row.LastConsumption;
-    case cDeviation: return row.Diff;
-    case cStatus: return row.StatusCode;
-    default: return text(row, column);
     }
 }
 
@@ -95,7 +60,6 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole: return text(row, column);
-    case SortRole: return sortValue(row, column);
     case DeviatingRole: return IsDeviating(row.Diff, mWarnLevel);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((column == cConsumption || column == cLastConsumption || column == cDeviation
@@ -117,43 +81,13 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
 
 QVariant TReadingListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-    static const QStringList captions{
-        QStringLiteral("Fastighet"),  QStringLiteral("Adress"),      QStringLiteral("Förbrukningspunkt"),
-        QStringLiteral("Räkneverk"),  QStringLiteral("Avläst"),      QStringLiteral("Synkat"),
-        QStringLiteral("Förbrukning"), QStringLiteral("Föregående"), QStringLiteral("Avvikelse"),
-        QStringLiteral("Status")};
-    return captions.value(section);
+    return ReadingListColumnTitle(section);
 }
 
-QList<int> DashboardReadingCodes(const QList<int>& statusCodes, bool onlyMyUsers, int userID) {
-    QList<int> codes;
-    if (statusCodes.isEmpty()) return codes;
-    QString sql = QStringLiteral("select ReadingCode from Reading where StatusCode=any(%1)").arg(IntegerArraySQL(statusCodes));
-    if (onlyMyUsers)
-        sql += QStringLiteral(
-                   " and ReadingCode in (select a.ReadingCode from SyncLogReading a,SyncLog b,ZelUser c "
-                   "where a.SyncLogCode=b.SyncLogCode and b.UserID=c.ZelUserID and c.HomeNodeCode=%1)")
-                   .arg(userID);
-    auto query = OpenQuery(sql);
-    for (; !query->EoF(); query->Next()) codes << query->DatabaseField(1)->AsInteger();
-    return codes;
+TReadingListSorter::TReadingListSorter(TReadingListModel* model) : QSortFilterProxyModel(model), mModel(model) {
+    setSourceModel(model);
 }
 
-std::vector<TReadingListRow> LoadReadingListRows(const QList<int>& readingCodes) {
-    std::vector<TReadingListRow> rows;
-    rows.reserve(size_t(readingCodes.size()));
-    // Many rows name the same estate, address and point: they share one copy of each name.
-    QSet<QString> names;
-    const auto shared = [&names](QString& text) { text = *names.insert(text); };
-    for (qsizetype from = 0; from < readingCodes.size(); from += kLoadBatch) {
-        const auto infos = TReadingInfoLoader::Load(readingCodes.mid(from, kLoadBatch));
-        for (const auto& info : infos) {
-            rows.push_back(TReadingListRow::From(*info));
-            TReadingListRow& row = rows.back();
-            for (QString* text : {&row.EstateName, &row.EstateAddressName, &row.ConsumptionPointName, &row.CounterName,
-                                  &row.ReadingDate, &row.SyncDate})
-                shared(*text);
-        }
-    }
-    return rows;
+bool TReadingListSorter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return mOrder.Less(mModel->Row(left.row()), mModel->Row(right.row()), left.column());
 }

@@ -3,39 +3,20 @@
 // each reading's TReadingInfo when the list is loaded, so that a list of a
 // hundred thousand readings holds no records, sorting re-queries nothing and
 // a new warning level only repaints the flags.
+#include "LokraAdmin/Review/ReadingList.h"
+
 #include <QAbstractTableModel>
-#include <QList>
-#include <QString>
-
-#include <vector>
-
-class TReadingInfo;
-
-struct TReadingListRow {
-    int ReadingCode = -1;
-    int StatusCode = -1;
-    QString EstateName;
-    QString EstateAddressName;
-    QString ConsumptionPointName;
-    QString CounterName;
-    QString ReadingDate;
-    QString SyncDate;
-    double CurrentConsumption = -1;
-    double LastConsumption = -1;
-    double Diff = 1;
-
-    static TReadingListRow From(const TReadingInfo& info);
-};
+#include <QSortFilterProxyModel>
 
 class TReadingListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColumn {
-        cEstate, cAddress, cConsumptionPoint, cCounter, cReadingDate, cSyncDate,
-        cConsumption, cLastConsumption, cDeviation, cStatus, ColumnCount
+        cEstate = rlcEstate, cAddress = rlcAddress, cConsumptionPoint = rlcConsumptionPoint, cCounter = rlcCounter,
+        cReadingDate = rlcReadingDate, cSyncDate = rlcSyncDate, cConsumption = rlcConsumption,
+        cLastConsumption = rlcLastConsumption, cDeviation = rlcDeviation, cStatus = rlcStatus,
+        ColumnCount = rlcColumnCount
     };
-    // The value a column sorts by: numbers as numbers, unknown figures first.
-    static constexpr int SortRole = Qt::UserRole;
     // Whether the row is flagged at the warning level (bool).
     static constexpr int DeviatingRole = Qt::UserRole + 1;
 
@@ -56,17 +37,22 @@ public:
 
 private:
     QString text(const TReadingListRow& row, int column) const;
-    QVariant sortValue(const TReadingListRow& row, int column) const;
 
     std::vector<TReadingListRow> mRows;
     int mWarnLevel = 20;
 };
 
-// The dashboard's reading codes: those with one of the statuses, and with
-// onlyMyUsers only those synchronised under a user whose home node is userID.
-// One statement; empty without statuses.
-QList<int> DashboardReadingCodes(const QList<int>& statusCodes, bool onlyMyUsers, int userID);
+// Sorts the list for a click on a column's header in the reading list's own
+// order (TReadingListOrder), which the printed list follows.
+class TReadingListSorter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TReadingListSorter(TReadingListModel* model);
 
-// The rows of the readings, in the order given, through TReadingInfoLoader in
-// batches, so that the records of only one batch are held at a time.
-std::vector<TReadingListRow> LoadReadingListRows(const QList<int>& readingCodes);
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    TReadingListModel* mModel;
+    TReadingListOrder mOrder;
+};

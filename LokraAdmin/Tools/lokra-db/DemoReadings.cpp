@@ -8,12 +8,27 @@
 namespace {
 using C = TLokraDemoCase;
 
+// The status of a delivery to Kvarn whose outcome an administrator settles.
+constexpr int kDeliveryUnconfirmed = 99;
+
 // Readings a unit has in each status; 16 is a code outside the named ones.
 const struct {
     int status;
     int count;
 } kStatuses[] = {{1, 30}, {2, 18}, {3, 12}, {4, 12}, {5, 10}, {6, 45}, {7, 28},
-                 {8, 40}, {9, 6},  {10, 6}, {11, 6}, {12, 6}, {16, 1}};
+                 {8, 40}, {9, 6},  {10, 6}, {11, 6}, {12, 6}, {16, 1}, {kDeliveryUnconfirmed, 2}};
+
+// Where an unconfirmed delivery came from: every other one a "Skicka till
+// Kvarn" from "Godkänd" that Kvarn took (only the answer was lost), the others
+// a "Spara till Kvarn" from "Behöver godkännande" that never arrived.
+struct TDeliveryOrigin {
+    int From;
+    int To;
+    bool InKvarn;
+};
+TDeliveryOrigin deliveryOrigin(const TLokraDemoReading& r) {
+    return r.Code % 2 == 0 ? TDeliveryOrigin{7, 8, true} : TDeliveryOrigin{6, 3, false};
+}
 
 // The cases, each on a reading in a status the dashboard lists by default.
 const struct {
@@ -209,6 +224,8 @@ void TLokraDemoReadings::Write(TLokraDemoTableSet& product, TLokraDemoTableSet& 
                     "NewCounter", "NewCounterNumber", "NewCounterNumber2", "NewCounterNumber3", "NewConstant",
                     "WrapAroundBeforeChange", "StopReading", "StartReading", "NewCounterDate", "CounterNumber",
                     "InputDeviceKey", "ExternalFileName"});
+    TLokraDemoTable& deliveries =
+        product.Add("ReadingDelivery", {"ReadingCode", "FromStatusCode", "ToStatusCode", "UserID", "StartTime"});
     TLokraDemoTable& counterReadings = kvarn.Table("CounterReading");
     const auto optional = [](double value) { return value == -1 ? std::nullopt : std::optional<double>(value); };
     for (const TLokraDemoReading& r : mModel.Readings) {
@@ -222,8 +239,14 @@ void TLokraDemoReadings::Write(TLokraDemoTableSet& product, TLokraDemoTableSet& 
                      r.NewCounterNumber, r.NewCounterNumber2, r.NewCounterNumber3, optional(r.NewConstant),
                      r.NewCounter ? std::optional<int>(0) : std::nullopt, optional(r.StopReading),
                      optional(r.StartReading), r.NewCounterDate, counterNumber, device.Key, externalFile);
+        bool inKvarn = InKvarn(r.Status);
+        if (r.Status == kDeliveryUnconfirmed) {
+            const TDeliveryOrigin origin = deliveryOrigin(r);
+            deliveries.Add(r.Code, origin.From, origin.To, Null, r.SyncDate.addSecs(3600));
+            inKvarn = origin.InKvarn;
+        }
         // Kvarn keeps what it was given, by date.
-        if (InKvarn(r.Status) && r.Counter >= 0)
+        if (inKvarn && r.Counter >= 0)
             counterReadings.Add(r.CounterCode, r.ReadingDate.date().startOfDay(Qt::UTC), r.Value, r.WrapAround, 0);
     }
 }

@@ -15,7 +15,7 @@ QString builtInCondition(const QString& table) {
 
 QStringList TLokraDemoWriter::ProductTables() {
     return {"ZelUser", "ZelGroup", "ZelGroupUser", "ZelLoggedInUser", "ZelRoute", "ZelRouteItem",
-            "SyncLog", "SyncLogReading", "Reading", "ReCalculateLater"};
+            "SyncLog", "SyncLogReading", "Reading", "ReadingDelivery", "ReCalculateLater"};
 }
 
 QStringList TLokraDemoWriter::KvarnTables() {

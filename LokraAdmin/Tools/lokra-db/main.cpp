@@ -82,6 +82,7 @@ int usage() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    SetZelProgramLocale();
     QStringList words = app.arguments().mid(1);
     if (words.isEmpty()) return usage();
     const QString command = words.takeFirst();

@@ -1,8 +1,9 @@
-// lokra-report: writes the reading list or a route's report to a PDF,
+// lokra-report: writes the reading list, a route's report or a pen's forms to a PDF,
 // spreadsheet (.xlsx) or CSV file without a window, with the same report
 // kinds and executor as LokraAdmin's print dialog. For administrators'
 // scheduled exports (cron, systemd timers).
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Reports/ZelReportKindPenForm.h"
 #include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "LokraAdmin/Reports/ZelReportKindRoute.h"
 #include "Zel/Core/InstallationParameters.h"
@@ -11,6 +12,7 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Records/DatabaseZelCommon.h"
 #include "Zel/Records/DatabaseZelRoute.h"
 #include "Zel/Records/Energy/ConsumptionPointTypes.h"
 #include "Zel/Report/ZelReportExecutor.h"
@@ -24,6 +26,8 @@
 namespace {
 const char* const kHelp = R"help(usage: lokra-report reading-list [--statuses LIST] --output FILE [--format FORMAT] [OPTIONS]
        lokra-report route CODE --output FILE [--format FORMAT] [OPTIONS]
+       lokra-report pen-form PEN --output FILE [--format FORMAT] [OPTIONS]
+       lokra-report counter-change-form PEN --output FILE [--format FORMAT] [OPTIONS]
        lokra-report --help | --version
 
 Writes a report of LokraAdmin to a file, as the program's print dialog would
@@ -34,6 +38,14 @@ Reports:
                  dashboard lists them (report "Avläsningar").
   route CODE     The consumption points of the route with that code, in
                  walking order (report "Rutt").
+  pen-form PEN   The report form of the pen (its user id or login name):
+                 every consumption point of its counter reader's routes in
+                 walking order with the last reading, and boxes for the
+                 date and the reading, for the period from the first day of
+                 next month (report "Rapportblankett").
+  counter-change-form PEN
+                 The counter-change form of the pen for the same points
+                 (report "Mätarbytesblankett").
 
 Options:
   --statuses LIST       status codes separated by commas (default 2,4,6,7)
@@ -70,6 +82,7 @@ int usage(const QString& problem) {
 struct TOptions {
     QString Report;
     int RouteCode = -1;
+    QString Pen;  // a pen's user id or login name
     QList<int> Statuses = DefaultDashboardStatuses();
     QString Output;
     QString Format;
@@ -92,10 +105,15 @@ bool readStatuses(const QString& text, QList<int>& statuses) {
 QString readOptions(QStringList words, TOptions& options) {
     if (words.isEmpty()) return QStringLiteral("no report named");
     options.Report = words.takeFirst();
+    const bool penForm =
+        options.Report == QLatin1String("pen-form") || options.Report == QLatin1String("counter-change-form");
     if (options.Report == QLatin1String("route")) {
         bool ok = false;
         options.RouteCode = words.isEmpty() ? -1 : words.takeFirst().toInt(&ok);
         if (!ok || options.RouteCode < 0) return QStringLiteral("route needs the route's code");
+    } else if (penForm) {
+        options.Pen = words.isEmpty() || words.front().startsWith(QLatin1String("--")) ? QString() : words.takeFirst();
+        if (options.Pen.isEmpty()) return QStringLiteral("%1 needs the pen's user id or login name").arg(options.Report);
     } else if (options.Report != QLatin1String("reading-list")) {
         return QStringLiteral("unknown report \"%1\"").arg(options.Report);
     }
@@ -171,9 +189,33 @@ bool write(TZelReportKind& kind, const TOptions& options) {
     return executor.SaveCSV(options.Output);
 }
 
+// The pen named by its user id or its login name; false when there is none.
+bool findPen(const QString& pen, TZelUser& user) {
+    bool number = false;
+    const int id = pen.toInt(&number);
+    user.ZelUserID = GetSQLIntegerFormat(
+        QStringLiteral("select ZelUserID from ZelUser where (ZelUserID=%d or lower(LoginName)=lower(%s)) and "
+                       "OrganizationCode is not null and coalesce(Administrator,0)=0 order by ZelUserID limit 1"),
+        number ? id : -1, QuotedSQLText(pen));
+    if (user.ZelUserID == noValue) return false;
+    user.Fetch();
+    return true;
+}
+
 int run(const TOptions& options) {
     const TReportConnection connection;
     if (!connection.Connected()) return kExitFailed;
+    if (!options.Pen.isEmpty()) {
+        TZelUser pen;
+        if (!findPen(options.Pen, pen)) {
+            printError(QStringLiteral("lokra-report: there is no pen \"%1\"").arg(options.Pen));
+            return kExitFailed;
+        }
+        const auto kind = options.Report == QLatin1String("pen-form") ? TZelReportKindPenForm::Class().Create()
+                                                                      : TZelReportKindPenFormNewCounter::Class().Create();
+        kind->SetSubject({&pen, {}, ZelReportSubtitle({pen.GetDisplayName()})});
+        return write(*kind, options) ? kExitOK : kExitFailed;
+    }
     if (options.Report == QLatin1String("route")) {
         TZelRoute route;
         route.ZelRouteCode = options.RouteCode;
@@ -205,6 +247,8 @@ int main(int argc, char* argv[]) {
     // Fonts measure and paint without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The files read as those the program writes, whatever the shell's language.
+    SetZelProgramLocale();
     const QStringList words = app.arguments().mid(1);
     if (!words.isEmpty() && (words.front() == QLatin1String("-h") || words.front() == QLatin1String("--help") ||
                              words.front() == QLatin1String("help"))) {

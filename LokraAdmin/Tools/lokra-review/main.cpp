@@ -46,6 +46,7 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LokraAdmin"));
+    SetZelProgramLocale();
     QCommandLineParser parser;
     QApplication::setApplicationVersion(GetProgramVersion());
     parser.addHelpOption();

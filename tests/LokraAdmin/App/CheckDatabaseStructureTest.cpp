@@ -60,17 +60,17 @@ private slots:
         QTest::addColumn<QStringList>("messages");   // every message, in order
         QTest::addColumn<QString>("upgradeLog");
         QTest::addColumn<bool>("upgraded");
-        const QString newer = QStringLiteral("select UpdateVersionInfo(18, 1, 2, 2)");
+        const QString newer = QStringLiteral("select UpdateVersionInfo(18, 1, 2, 3)");
         const QString ownAdministrator =
             QStringLiteral("insert into ZelUser (ZelUserID, LoginName, FirstName, Administrator) values (9003, %1, "
                            "'Jag', 1);\nGo\n")
                 .arg(QuotedSQLText(GetAccountName()));
         // Past step 6 the start ends at Kvarn, which this test does not provide;
         // the finishing login (step 7) offers the first administrator's role.
-        QTest::newRow("current") << "LOKRA21" << QString() << false
+        QTest::newRow("current") << "LOKRA22" << QString() << false
                                  << QStringList{kOffer, "Kan inte logga in i Kvarn via (NoKvarnHere,Kvarn,********)"}
                                  << QString() << false;
-        QTest::newRow("newer") << "LOKRA21" << newer << false
+        QTest::newRow("newer") << "LOKRA22" << newer << false
                                << QStringList{"Databasstrukturen är nyare än denna programversion. Du måste "
                                               "installera en senare version av programmet."}
                                << QString() << false;

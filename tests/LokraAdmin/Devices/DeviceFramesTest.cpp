@@ -5,7 +5,10 @@
 #include "LokraAdmin/Devices/Forms/FrameZelEditSecurityUserLokraAdminMachine.h"
 #include "LokraAdmin/Devices/Forms/FrameZelEditSecurityUserLokraAdminPen.h"
 #include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
+#include "LokraAdmin/Reports/ZelReportKindPenForm.h"
 #include "Zel/Login/ZelPassword.h"
+#include "Zel/Report/ZelReportKindMapper.h"
+#include "Zel/Report/ZelReportSubject.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 class DeviceFrames : public TTreeRecordTest {};
@@ -89,4 +93,34 @@ TEST_F(DeviceFrames, APenWithoutACounterReaderIsRefused) {
     EXPECT_EQ(box->Shown, QStringList{"Välj avläsaren som pennan hör till"});
     frame.PrepareView();
     EXPECT_FALSE(frame.ButtonGeneratePenForm->isHidden());
+}
+
+// In the view each button opens the print dialog with its own form alone, for
+// this pen and its counter reader; the edit dialog offers the counter-change form only.
+TEST_F(DeviceFrames, EachPenFormButtonPrintsItsFormForThePen) {
+    auto node = userNode(TZelTreeRecordSecurityUserLokraAdminPen::Class(), ZelPasswordTypeNone, QString());
+    static_cast<TZelUser&>(*node->ZelItem()).OrganizationCode = 5;
+    TFrameZelEditSecurityUserLokraAdminPen frame;
+    frame.SetZelTreeRecord(node.get());
+    frame.PrepareView();
+    QStringList printed;  // the kinds' names, "-" when the call named another user
+    SetPrintOrPreviewMethod([&](const TZelReportKindMapper& mapper, const TZelReportSubject& subject, bool preview) {
+        EXPECT_FALSE(preview);
+        const auto* pen = dynamic_cast<const TZelUser*>(subject.Item);
+        for (int i = 0; i < mapper.Count(); ++i)
+            printed << (pen && pen->ZelUserID == 40 && pen->OrganizationCode == 5
+                            ? mapper.GetZelReportKindClass(i).ClassName()
+                            : QStringLiteral("-"));
+        return true;
+    });
+    const auto unhook = qScopeGuard([] { SetPrintOrPreviewMethod({}); });
+    ASSERT_FALSE(frame.ButtonGeneratePenForm->isHidden());
+    ASSERT_FALSE(frame.ButtonGeneratePenFormNewCounter->isHidden());
+    frame.ButtonGeneratePenForm->click();
+    frame.ButtonGeneratePenFormNewCounter->click();
+    EXPECT_EQ(printed, (QStringList{TZelReportKindPenForm::Class().ClassName(),
+                                    TZelReportKindPenFormNewCounter::Class().ClassName()}));
+    frame.PrepareEdit();
+    EXPECT_TRUE(frame.ButtonGeneratePenForm->isHidden());
+    EXPECT_FALSE(frame.ButtonGeneratePenFormNewCounter->isHidden());
 }

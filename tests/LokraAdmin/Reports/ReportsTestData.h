@@ -7,10 +7,13 @@
 // route 1 "Centrum" (points 90 … 1 in walking order, 61 … 90 unknown to the
 // back office) under the counter reader "Avläsarna AB" and the empty route 2;
 // readings 1, 6 and 9 synchronised by a device whose home node is 77,
-// reading 2 by one whose home node is 78.
+// reading 2 by one whose home node is 78; the pen 903 "penna1" of "Avläsarna
+// AB", which reads every counter but those of the points 7, 14, … and a
+// second counter (and a stopped one) on point 12.
 #include "tests/support/ReviewTestDatabases.h"
 
 void WriteReportsTestData(const TReviewTestDatabases& databases);
 
 constexpr int kRouteCentrum = 1;
 constexpr int kEmptyRoute = 2;
+constexpr int kPen = 903;

@@ -207,10 +207,55 @@ TEST_F(ReadingDeliveryTest, AcceptedButNotRecordedIsMarkedReportedAndNeverSentAg
     TReadingInfo unconfirmed;
     unconfirmed.SetReadingCode(331);
     unconfirmed.Load();
-    EXPECT_TRUE(SettleUnconfirmedDelivery(unconfirmed, rsApprovedAndSaved));
+    EXPECT_TRUE(SettleUnconfirmedDelivery(unconfirmed, TKvarnAnswer::Received));
     EXPECT_EQ(ReviewRows().StatusOf(331), 8);
     EXPECT_EQ(ReadingHistoryOf(331).size(), 2);
-    EXPECT_FALSE(SettleUnconfirmedDelivery(unconfirmed, rsApproved)) << "settled once";
+    EXPECT_FALSE(SettleUnconfirmedDelivery(unconfirmed, TKvarnAnswer::NotReceived)) << "settled once";
+}
+
+// A delivery records where it came from, and settling keeps it: the path's
+// status when Kvarn has the reading ("Skicka till Kvarn" 8, "Spara till Kvarn"
+// 3), the status it left when Kvarn has not. A reading left unconfirmed before
+// origins were recorded settles as a "Skicka till Kvarn" from "Godkänd".
+TEST_F(ReadingDeliveryTest, SettlingKeepsWhereTheDeliveryCameFrom) {
+    const struct {
+        const char* Name;
+        int Status;     // before the delivery
+        int Path;       // the status the delivery gives: 8 send, 3 save; -1 no delivery, the row made unconfirmed
+        TKvarnAnswer Answer;
+        int Settled;
+    } cases[] = {
+        {"send, received", rsApproved, rsApprovedAndSaved, TKvarnAnswer::Received, rsApprovedAndSaved},
+        {"send, not received", rsApproved, rsApprovedAndSaved, TKvarnAnswer::NotReceived, rsApproved},
+        {"save, received", rsNeedsApproval, rsChangedAndSaved, TKvarnAnswer::Received, rsChangedAndSaved},
+        {"save, not received", rsNeedsApproval, rsChangedAndSaved, TKvarnAnswer::NotReceived, rsNeedsApproval},
+        {"save from approved, received", rsApproved, rsChangedAndSaved, TKvarnAnswer::Received, rsChangedAndSaved},
+        {"no origin, received", rsDeliveryUnconfirmed, -1, TKvarnAnswer::Received, rsApprovedAndSaved},
+        {"no origin, not received", rsDeliveryUnconfirmed, -1, TKvarnAnswer::NotReceived, rsApproved},
+    };
+    // The service stores each reading and then drops the connection: no answer comes back.
+    mSim.Configure(QJsonObject{{"fail", QJsonArray{"drop-after:LokraSaveCounterReadingNormal"}}});
+    int code = 520;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++code;
+        ReviewRows().AddReading({code, code, c.Status, at(2024, 4, 20), 100.5});
+        TReadingInfo info;
+        info.SetReadingCode(code);
+        info.Load();
+        if (c.Path != -1) {
+            DropLokraWebService();
+            EXPECT_EQ(TransferReadingToKvarn(info, c.Path).Outcome, TDeliveryOutcome::Unconfirmed);
+            const QHash<int, TReadingDeliveryOrigin> origins = LoadReadingDeliveryOrigins({code});
+            ASSERT_TRUE(origins.contains(code));
+            EXPECT_EQ(origins.value(code).FromStatusCode, c.Status);
+            EXPECT_EQ(origins.value(code).ToStatusCode, c.Path);
+        }
+        ASSERT_EQ(ReviewRows().StatusOf(code), int(rsDeliveryUnconfirmed));
+        EXPECT_TRUE(SettleUnconfirmedDelivery(info, c.Answer));
+        EXPECT_EQ(ReviewRows().StatusOf(code), c.Settled);
+        EXPECT_EQ(info.Reading().StatusCode, c.Settled);
+    }
 }
 
 TEST_F(ReadingDeliveryTest, ALockedReadingIsNotSent) {

@@ -1,12 +1,12 @@
 // The upgrade window offscreen, driven by a real upgrade on the private
 // server: closing is refused while it runs, the logs and the progress reach
 // the end, and "Stäng" (or the switch "q") ends the wait.
+#include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Forms/FormZelDatabaseStructureUpgrade.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/FrameZelProgress.h"
 #include "Zel/Forms/ZelUserInterface.h"
-#include "Zel/Core/ZelCommandLine.h"
 #include "tests/Zel/Database/Upgrade/UpgradeScene.h"
 
 #include <QCheckBox>
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(form.FrameZelLogSQL->RichEditLog->toPlainText().contains(QStringLiteral("create table ZelRole")));
         QCOMPARE(scene.Db.Value("select Major || '.' || Minor from VersionInfo where VersionCode = 18"),
-                 QStringLiteral("2.1"));
+                 QStringLiteral("2.2"));
     }
 
     void sqlLogBehindTheCheckBox() {

@@ -151,12 +151,13 @@ TEST_F(ZelCellCasesTest, ATableInBothFiles) {
     EXPECT_EQ(sheet.value("A4").Value, "s:Torget 2");
     EXPECT_EQ(sheet.value("B4").Value, QString());
     EXPECT_FALSE(sheet.contains("A5"));
-    // Three looks: the bold heading, the filled bold titles, the body in Arial 8.
+    // Four looks: the bold heading, the filled bold titles, the body in Arial
+    // 8, and its number in Arial 8 with its decimals.
     const int heading = sheet.value("A1").Style, title = sheet.value("A2").Style, body = sheet.value("A3").Style;
     EXPECT_EQ(title, sheet.value("B2").Style);
-    EXPECT_EQ(body, sheet.value("B3").Style);
-    EXPECT_EQ(QSet<int>({heading, title, body}).size(), 3);
+    EXPECT_EQ(QSet<int>({heading, title, body, sheet.value("B3").Style}).size(), 4);
     const QByteArray styles = ReadXlsxPart(file, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.0\"")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("FFDBE9F9")) << styles.toStdString();  // the title fill (219, 233, 249)
     EXPECT_TRUE(styles.contains("<name val=\"Arial\"/>")) << styles.toStdString();
 }

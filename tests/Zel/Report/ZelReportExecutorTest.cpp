@@ -88,7 +88,8 @@ TEST_F(ZelReportExecutorTest, ColumnWidths) {
     for (const bool sameWidth : {true, false}) {
         TZelReportElementTable table;
         table.SetAllButFirstColumnSameWidth(sameWidth);
-        for (const QString& text : {QStringLiteral("a"), wide, QStringLiteral("b")}) table.AddColumn(text);
+        for (const QString& text : {QStringLiteral("a"), wide, QStringLiteral("b")})
+            table.AddColumn(text);
         table.AddRow();
         printer.SetFont(table.FontName(), table.FontSize());
         const double widest = printer.TextWidth(wide) + 0.14;
@@ -99,12 +100,49 @@ TEST_F(ZelReportExecutorTest, ColumnWidths) {
     }
     TZelReportElementTable table;
     table.SetFitInPageWidth(true);
-    for (int c = 0; c < 4; ++c) table.AddColumn(wide + wide);
+    for (int c = 0; c < 4; ++c)
+        table.AddColumn(wide + wide);
     table.AddRow();
     const std::vector<double> widths = table.ColumnWidths(printer);
     EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0), printer.PageWidth() - 1.0, 1e-9);
     printer.SetFont(table.FontName(), table.FontSize());
     EXPECT_DOUBLE_EQ(widths[0], printer.TextWidth(wide + wide) + 0.14);
+}
+
+// Rows of two lines (room to write in by hand): body texts two lines apart,
+// each in the middle of its box, no box below the page's body, and the title
+// row of one line again at the top of the next page.
+TEST_F(ZelReportExecutorTest, RowsOfTwoLines) {
+    TZelReportPrinter printer;
+    TZelReportElementTable table;
+    table.SetRowLines(2);
+    for (int row = 0; row <= 40; ++row) {
+        table.AddColumn(row == 0 ? QStringLiteral("Nr") : QString::number(row));
+        table.AddColumn(QString());
+        table.AddRow();
+    }
+    printer.Start();
+    printer.SetFont(table.FontName(), table.FontSize());
+    const double line = printer.LineHeight();
+    table.RavePrint(printer);
+    const std::unique_ptr<TZelReportDocument> document = printer.Finish();
+    ASSERT_EQ(document->PageCount(), 2);
+    const double bodyBottom = printer.PageHeight() - printer.BottomMargin();
+    int numbers = 0;
+    for (const TZelReportPage& page : document->Pages) {
+        std::vector<TZelReportText> texts;  // the first column's (the empty boxes print a blank)
+        for (const TZelReportText& text : page.Texts)
+            if (!text.Text.trimmed().isEmpty()) texts.push_back(text);
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts[0].Text, "Nr");
+        EXPECT_NEAR(texts[1].Position.y() - texts[0].Position.y(), 1.5 * line, 1e-9);
+        for (std::size_t i = 2; i < texts.size(); ++i)
+            EXPECT_NEAR(texts[i].Position.y() - texts[i - 1].Position.y(), 2 * line, 1e-9);
+        for (const QLineF& side : page.Lines)
+            EXPECT_LE(std::max(side.y1(), side.y2()), bodyBottom + 1e-9);
+        numbers += int(texts.size()) - 1;
+    }
+    EXPECT_EQ(numbers, 40);
 }
 
 TEST_F(ZelReportExecutorTest, ElementDocumentErrors) {

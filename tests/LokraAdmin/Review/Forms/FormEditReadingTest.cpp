@@ -6,36 +6,44 @@
 #include "LokraAdmin/Review/Forms/FrameZelEditReading.h"
 #include "LokraAdmin/Review/Forms/ReadingConsumptionChart.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
-#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
-#include "Zel/Forms/ZelEditFrameRegistry.h"
-#include "Zel/Forms/ZelSoapCallProgress.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Review/ReadingInfo.h"
-#include "Zel/Core/ZelErrors.h"
-#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "LokraAdmin/TreeRecord/ZelTreeRecordReading.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelSettingsAccess.h"
+#include "Zel/Forms/ZelEditFrameRegistry.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
+#include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedMessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QScatterSeries>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 // Takes the desktop's "open this file" in place of the desktop.
 class TOpenedFiles : public QObject {
@@ -81,7 +89,10 @@ protected:
         mInfo.Load();
     }
     double storedReading() const {
-        return ReviewDatabases().Product().Value(QStringLiteral("select Reading from Reading where ReadingCode=500")).toDouble();
+        return ReviewDatabases()
+            .Product()
+            .Value(QStringLiteral("select Reading from Reading where ReadingCode=500"))
+            .toDouble();
     }
 
     std::shared_ptr<TScriptedMessageBox> mBox = std::make_shared<TScriptedMessageBox>();
@@ -116,7 +127,8 @@ TEST_F(FormEditReadingTest, FiguresFollowTheEditAndBadValuesAreRefused) {
         if (c.Date == march31) {
             EXPECT_EQ(form.CurrentConsumptionText(), c.Consumption);
             if (!c.Consumption.isEmpty()) {
-                EXPECT_EQ(form.DiffText(), FormatDeviation((ParseReadingNumber(form.EditNewReading->text()) - 1000) / 300));
+                EXPECT_EQ(form.DiffText(),
+                          FormatDeviation((ParseReadingNumber(form.EditNewReading->text()) - 1000) / 300));
             }
         }
         const double before = storedReading();
@@ -170,7 +182,8 @@ TEST_F(FormEditReadingTest, SaveToKvarnCanBeCancelledWhileTheServiceStalls) {
         form.ButtonSaveToKvarn->click();
     }
     ASSERT_EQ(mBox->Shown.size(), 1);
-    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren"))) << mBox->Shown.first().toStdString();
+    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("avbröts av användaren")))
+        << mBox->Shown.first().toStdString();
     EXPECT_EQ(storedReading(), 1330);
     EXPECT_EQ(ReviewRows().StatusOf(500), int(rsDeliveryUnconfirmed));
 }
@@ -215,6 +228,79 @@ TEST_F(FormEditReadingTest, TheChartShowsTheMonthsAndTheReading) {
     form.EditNewReading->setText(QStringLiteral("1450"));
     EXPECT_EQ(form.Chart->History().ReadingConsumption, 450);
 }
+
+// At the dialog's smallest size the months' names fit between their ticks
+// (no "25…"), the legend's three names fit the chart, every series has its
+// own colour and the reading's marker lies inside the plot, not on its edge.
+TEST_F(FormEditReadingTest, TheChartsNamesFitAndEverySeriesShows) {
+    TFormEditReading form(mInfo);
+    form.resize(form.minimumSizeHint());
+    form.show();
+    QApplication::processEvents();
+    QChart* chart = form.Chart->chart();
+    const QRectF plot = chart->plotArea();
+    ASSERT_GT(plot.width(), 0);
+
+    auto* months = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->categoriesLabels(), (QStringList{"sep 2022", "mars 2023", "sep 2023", "mars 2024"}));
+    const QFontMetricsF metrics(months->labelsFont());
+    const double monthWidth = plot.width() / (months->max() - months->min());
+    for (const QString& label : months->categoriesLabels())
+        EXPECT_LT(metrics.horizontalAdvance(label), 6 * monthWidth) << label.toStdString();
+
+    EXPECT_LE(chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(), chart->size().width());
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 3);
+    QSet<QRgb> colours;
+    for (QAbstractSeries* each : series)
+        colours << static_cast<QXYSeries*>(each)->color().rgb();
+    EXPECT_EQ(colours.size(), 3);
+    auto* reading = static_cast<QScatterSeries*>(series[2]);
+    ASSERT_EQ(reading->count(), 1);
+    const QPointF marker = chart->mapToPosition(reading->at(0), reading);
+    EXPECT_LT(marker.x() + reading->markerSize() / 2, plot.right() + 0.5);
+}
+
+// Where the year before runs exactly along the recent months (a steady
+// seasonal consumption) both lines stay visible on the screen.
+TEST_F(FormEditReadingTest, BothYearsShowWhereTheyRunTogether) {
+    TConsumptionHistory history;
+    history.ReferenceMonth = QDate(2024, 3, 1);
+    for (int i = 0; i < TConsumptionHistory::Months; ++i)
+        history.Recent[size_t(i)] = history.YearBefore[size_t(i)] = 100 + 50 * std::sin(i * M_PI / 6);
+    history.ReadingConsumption = 120;
+    TReadingConsumptionChart view;
+    view.SetHistory(history);
+    view.resize(view.minimumSize());
+    view.show();
+    QApplication::processEvents();
+    const QImage picture = view.grab().toImage();
+    // The pixels of a colour inside the plot, and the leftmost of them.
+    const QRect plot = view.chart()->plotArea().toRect();
+    const auto pixelsOf = [&](const QColor& colour, int& leftmost) {
+        int count = 0;
+        leftmost = plot.right();
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) >=
+                    24)
+                    continue;
+                ++count;
+                leftmost = std::min(leftmost, x);
+            }
+        return count;
+    };
+    int recentFrom = 0, earlierFrom = 0;
+    // Each a line across the plot's width.
+    EXPECT_GT(pixelsOf(TReadingConsumptionChart::kRecentColor, recentFrom), plot.width());
+    EXPECT_GT(pixelsOf(TReadingConsumptionChart::kEarlierColor, earlierFrom), plot.width());
+    // Half a month of room before the first month, as after the last.
+    EXPECT_GT(recentFrom, plot.left() + plot.width() / TConsumptionHistory::Months / 3);
+}
+
 // "Visa blankett" opens the reading's PDF from the forms folder, and nothing
 // that lies outside it or is no PDF file, whatever the stored name says.
 TEST_F(FormEditReadingTest, ShowPenFormOpensOnlyAPdfInTheFormsFolder) {
@@ -276,10 +362,10 @@ TEST_F(FormEditReadingTest, TheReadingNodeShowsTheReadingInItsView) {
     const std::unique_ptr<TZelTreeRecord> record = TZelTreeRecordReading::Class().Create();
     static_cast<TReading*>(record->ZelItem())->ReadingCode = 500;
     EXPECT_EQ(record->GetImageIndex(), 116);
-    EXPECT_EQ(record->GetDisplayName(), QStringLiteral("%1 %2 %3 %4 %5")
-                                            .arg(mInfo.EstateName(), mInfo.EstateAddressName(),
-                                                 mInfo.ConsumptionPointName(), mInfo.CounterName(),
-                                                 mInfo.Counter().CounterNumber));
+    EXPECT_EQ(record->GetDisplayName(),
+              QStringLiteral("%1 %2 %3 %4 %5")
+                  .arg(mInfo.EstateName(), mInfo.EstateAddressName(), mInfo.ConsumptionPointName(), mInfo.CounterName(),
+                       mInfo.Counter().CounterNumber));
 
     RegisterReviewFrames();
     const TFrameZelEditClassInfo* frameClass = FindFrameZelEditClass(record->FrameZelEditClass());

@@ -4,9 +4,11 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
+#include "LokraAdmin/Reports/ZelReportKindReadingInfo.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Records/ZelSession.h"
+#include "Zel/Report/ZelReportExecutor.h"
 #include "tests/LokraAdmin/Review/ReviewTestSuite.h"
 #include "tests/support/LokraMobileSimProcess.h"
 #include "tests/support/QtPrinters.h"
@@ -20,13 +22,25 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+// One column of a CSV file of the reports, line by line ("" where a line has fewer fields).
+QStringList CsvColumn(const QString& fileName, int column) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList values;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) values << QString::fromUtf8(line.trimmed()).split(u';').value(column);
+    return values;
+}
+
 // One reading of every status that matters here; code = 100 + status, on counter 10 + status.
 class FrameWelcomeTest : public ::testing::Test {
 protected:
@@ -174,20 +188,96 @@ TEST_F(FrameWelcomeTest, AvbrytEndsAWaitingSendAtOnce) {
     EXPECT_EQ(mSim.State().value("readings").toArray().size(), 0);
 }
 
+// The question names what each answer gives, from where the delivery came
+// from; without a recorded origin, that of "Skicka till Kvarn" from "Godkänd".
 TEST_F(FrameWelcomeTest, SettlingAnUnconfirmedDeliveryRecordsTheAnswer) {
-    struct TCase {
+    const int unconfirmed = 100 + rsDeliveryUnconfirmed;
+    const struct {
+        const char* Name;
+        const char* Origin;  // a ReadingDelivery row's "from,to", or none
         TZelModalResult Answer;
         int Status;
+        const char* Question;
+    } cases[] = {
+        {"cancel", nullptr, mrCancel, rsDeliveryUnconfirmed,
+         "Ja: avläsningen markeras \"Godkänd och sparad\" och skickas inte igen.\n"
+         "Nej: avläsningen markeras \"Godkänd\" och kan skickas igen."},
+        {"no origin, no", nullptr, mrNo, rsApproved, "Nej: avläsningen markeras \"Godkänd\""},
+        {"saved to Kvarn, no", "6,3", mrNo, rsNeedsApproval,
+         "Ja: avläsningen markeras \"Ändrad och sparad\" och skickas inte igen.\n"
+         "Nej: avläsningen markeras \"Behöver godkännande\" och kan skickas igen."},
+        {"saved to Kvarn, yes", "6,3", mrYes, rsChangedAndSaved, "Ändrad och sparad"},
     };
-    for (const TCase& c : {TCase{mrCancel, rsDeliveryUnconfirmed}, TCase{mrNo, rsApproved}}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReviewDatabases().Product().Execute(
+            QStringLiteral("update Reading set StatusCode=%1 where ReadingCode=%2; delete from ReadingDelivery;")
+                .arg(int(rsDeliveryUnconfirmed))
+                .arg(unconfirmed));
+        if (c.Origin)
+            ReviewDatabases().Product().Execute(
+                QStringLiteral("insert into ReadingDelivery(ReadingCode,FromStatusCode,ToStatusCode) values (%1,%2)")
+                    .arg(unconfirmed)
+                    .arg(QLatin1String(c.Origin)));
+        mFrame.ReloadReadings();
+        mBox->Shown.clear();
         mBox->Answers = {c.Answer};
-        mFrame.SelectReadings({100 + rsDeliveryUnconfirmed});
+        mFrame.SelectReadings({unconfirmed});
         mFrame.ActionReadingSettle->trigger();
-        EXPECT_EQ(ReviewRows().StatusOf(100 + rsDeliveryUnconfirmed), c.Status);
+        EXPECT_EQ(ReviewRows().StatusOf(unconfirmed), c.Status);
+        ASSERT_FALSE(mBox->Shown.isEmpty());
+        EXPECT_TRUE(mBox->Shown.first().contains(QString::fromUtf8(c.Question))) << mBox->Shown.first().toStdString();
     }
-    ASSERT_FALSE(mBox->Shown.isEmpty());
-    EXPECT_TRUE(mBox->Shown.first().contains(QStringLiteral("Ja: avläsningen markeras \"Godkänd och sparad\" och skickas inte igen.")))
-        << mBox->Shown.first().toStdString();
+}
+
+// The printed list follows the dashboard's order column by column, both
+// ways: texts in Swedish collation with numbers as numbers, figures and dates
+// as values, the status by its code, ties in the order of the readings.
+TEST_F(FrameWelcomeTest, ThePrintedListFollowsTheDashboardsOrder) {
+    // Counters whose group orders sort differently by code point and in Swedish.
+    const char* groups[] = {"Ö", "a", "Å", "Z", "Ä", "b", "z", "B"};
+    for (int i = 0; i < 8; ++i) {
+        const int counter = 1401 + i;
+        ReviewRows().AddCounter({counter, 1, false, false, groups[i], i % 2 ? "Öst" : "Väst"});
+        ReviewRows().AddConsumptionPoint(counter + (i % 3) * 7, 1, {counter});
+        if (i % 4 != 3) ReviewRows().AddStoredReading(counter, at(2024, 3, 20 - i), 100);
+        ReviewRows().AddMonthValue(counter + (i % 3) * 7, {2023, 4, 30.0 * (i + 1)});
+        const int statuses[] = {rsApproved, rsNeedsInformation, rsNeedsApproval, rsApproved};
+        ReviewRows().AddReading({1400 + i, counter, statuses[i % 4], at(2024, 4, 20 + i % 3), 100 + 10.0 * (i * 3 % 8)});
+    }
+    mFrame.ReloadReadings();
+    ASSERT_EQ(mFrame.Model().rowCount(), 13);
+    const QAbstractItemModel& proxy = *mFrame.ListViewReadings->model();
+    QTemporaryDir folder;
+    for (int column = 0; column < TReadingListModel::ColumnCount; ++column)
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(QStringLiteral("column %1 %2").arg(column).arg(order).toStdString());
+            mFrame.ListViewReadings->sortByColumn(column, order);
+            // Counter and status tell the rows apart.
+            QStringList shown;
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                shown << proxy.index(row, TReadingListModel::cCounter).data().toString().trimmed() + u'|' +
+                             proxy.index(row, TReadingListModel::cStatus).data().toString();
+            // The report as the print dialog writes it, its rows read back from the file.
+            const auto kind = TZelReportKindReadingInfo::Class().Create();
+            kind->SetSubject({nullptr, mFrame.ReportViewValues(), QString()});
+            const QString file = folder.filePath(QStringLiteral("list.csv"));
+            ASSERT_TRUE(TZelReportExecutor(*kind).SaveCSV(file));
+            const QStringList counters = CsvColumn(file, TReadingListModel::cCounter);
+            const QStringList statuses = CsvColumn(file, TReadingListModel::cStatus);
+            QStringList printed;
+            for (qsizetype line = counters.indexOf(QStringLiteral("Räkneverk")) + 1; line < counters.size(); ++line)
+                printed << counters[line] + u'|' + statuses[line];
+            EXPECT_EQ(printed, shown);
+        }
+    // Swedish: z before å, ä, ö; case only where the rest is equal.
+    mFrame.ListViewReadings->sortByColumn(TReadingListModel::cCounter, Qt::AscendingOrder);
+    QString firstLetters;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const QString counter = proxy.index(row, TReadingListModel::cCounter).data().toString();
+        if (counter != UnknownCounterText()) firstLetters += counter.front();
+    }
+    EXPECT_EQ(firstLetters, QStringLiteral("abBZzÅÄÖ"));
 }
 
 TEST_F(FrameWelcomeTest, RemoveOnlyOnYes) {

@@ -70,9 +70,10 @@ TEST(ProductBaseLayer, UpgradeFromTheBaseLayer) {
     EXPECT_EQ(SqlValue("select TableTypeCode from ZelLock where UserID = 7"), "106");
 
     // The versions the steps wrote, as the version window reads them.
-    EXPECT_EQ(SqlRows("select VersionCode,Major,Minor from VersionInfo where VersionCode>=3 order by VersionCode"),
-              (QList<QStringList>{{"3", "2", "0"}, {"6", "1", "5"}, {"9", "1", "4"}, {"17", "1", "1"},
-                                  {"18", "2", "1"}, {"28", "1", "0"}}));
+    EXPECT_EQ(
+        SqlRows("select VersionCode,Major,Minor from VersionInfo where VersionCode>=3 order by VersionCode"),
+        (QList<QStringList>{
+            {"3", "2", "0"}, {"6", "1", "5"}, {"9", "1", "4"}, {"17", "1", "1"}, {"18", "2", "2"}, {"28", "1", "0"}}));
     EXPECT_EQ(c.Errors(), QString());
 }
 
@@ -81,8 +82,8 @@ TEST_F(ProductDatabaseTest, NoFunctionHasTwoDefinitions) {
                       "group by p.proname having count(*) > 1"),
               QList<QStringList>());
     // The readings' procedures carry the 19 columns.
-    const QString arguments = QStringLiteral(
-        "select coalesce(array_length(proallargtypes, 1), pronargs) from pg_proc where proname = '%1'");
+    const QString arguments =
+        QStringLiteral("select coalesce(array_length(proallargtypes, 1), pronargs) from pg_proc where proname = '%1'");
     EXPECT_EQ(SqlValue(arguments.arg("insertreading")), "19");
     EXPECT_EQ(SqlValue(arguments.arg("updateallreading")), "20");
     EXPECT_EQ(SqlValue(arguments.arg("fetchreading")), "19");
@@ -122,14 +123,14 @@ TEST_F(ProductDatabaseTest, LocksBetweenSessions) {
         const char* expected;  // nullptr: a release
     } steps[] = {
         {false, "GetZelRouteLock", {5, 1}, "1"},
-        {true, "GetZelRouteLock", {5, 2}, "0"},  // held by a live session
-        {false, "GetZelRouteLock", {5, 1}, "1"},  // again by its holder
-        {true, "GetZelRouteLock", {5, 1}, "1"},   // the same user elsewhere
+        {true, "GetZelRouteLock", {5, 2}, "0"},          // held by a live session
+        {false, "GetZelRouteLock", {5, 1}, "1"},         // again by its holder
+        {true, "GetZelRouteLock", {5, 1}, "1"},          // the same user elsewhere
         {true, "ReleaseZelRouteLock", {5, 2}, nullptr},  // not the holder: no effect
         {false, "GetZelRouteLock", {5, 3}, "0"},
         {false, "ReleaseZelRouteLock", {5, 1}, nullptr},
         {true, "GetZelRouteLock", {5, 2}, "1"},
-        {false, "GetReadingLock", {5, 1}, "1"},  // another table type, same key
+        {false, "GetReadingLock", {5, 1}, "1"},          // another table type, same key
         {false, "GetZelLoggedInUserLock", {0, 1}, "1"},  // single-user mode
         {true, "GetZelLoggedInUserLock", {0, 2}, "0"},
         {true, "ReleaseAllUserLocks", {1}, nullptr},
@@ -141,8 +142,7 @@ TEST_F(ProductDatabaseTest, LocksBetweenSessions) {
         SelectDatabaseConnection(step.other);
         if (step.expected)
             EXPECT_EQ(CallInteger(QLatin1String(step.call), step.inputs), QLatin1String(step.expected)) << "step " << i;
-        else
-            EXPECT_TRUE(CallProcedure(QLatin1String(step.call), step.inputs)) << "step " << i;
+        else EXPECT_TRUE(CallProcedure(QLatin1String(step.call), step.inputs)) << "step " << i;
         ++i;
     }
     SelectDatabaseConnection(false);
@@ -180,11 +180,12 @@ TEST_F(ProductDatabaseTest, LockOfAnEndedSessionIsTakenOver) {
 }
 
 TEST_F(ProductDatabaseTest, AccessControlSingletons) {
-    const auto singletons = SqlRows("select s.ACLSingletonCode, s.OwnerUserID, s.ACLNodeCode, i.Inherit, "
-                                    "coalesce(p.ACLSingletonCode, 0) "
-                                    "from ZelACLSingleton s join ZelACLInherit i on i.ACLNodeCode = s.ACLNodeCode "
-                                    "left join ZelACLSingleton p on p.ACLNodeCode = i.InheritFromACLNodeCode "
-                                    "order by s.ACLSingletonCode");
+    const auto singletons = SqlRows(
+        "select s.ACLSingletonCode, s.OwnerUserID, s.ACLNodeCode, i.Inherit, "
+        "coalesce(p.ACLSingletonCode, 0) "
+        "from ZelACLSingleton s join ZelACLInherit i on i.ACLNodeCode = s.ACLNodeCode "
+        "left join ZelACLSingleton p on p.ACLNodeCode = i.InheritFromACLNodeCode "
+        "order by s.ACLSingletonCode");
     ASSERT_TRUE(singletons.has_value()) << connection->Errors().toStdString();
     ASSERT_EQ(singletons->size(), 24);
     const QMap<int, int> parents = {{3, 2}, {4, 2}, {9, 8}, {10, 8}, {11, 8}, {12, 8}};

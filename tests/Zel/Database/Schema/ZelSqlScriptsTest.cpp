@@ -101,8 +101,8 @@ TEST(CarriedScripts, EveryStructureStepHasItsScript) {
         const QStringList nothingToDo = {QStringLiteral("\r\nselect 'nothing to do for this upgrade'")};
         EXPECT_EQ(batches == nothingToDo, noOps.contains(step.Script)) << step.Script.toStdString();
     }
-    EXPECT_EQ(TLokraDatabaseInstaller::ProductStructureSteps().size(), 21);
-    EXPECT_TRUE(TZelDatabaseInstaller::UpgradeScript(QStringLiteral("LOKRA22")).isNull());
+    EXPECT_EQ(TLokraDatabaseInstaller::ProductStructureSteps().size(), 22);
+    EXPECT_TRUE(TZelDatabaseInstaller::UpgradeScript(QStringLiteral("LOKRA23")).isNull());
     EXPECT_FALSE(TZelDatabaseInstaller::InstallationScript(QStringLiteral("ProductBaseLayer")).isEmpty());
     EXPECT_FALSE(TZelDatabaseInstaller::InstallationScript(QStringLiteral("Kvarn")).isEmpty());
 }

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-const QString kNewest = QStringLiteral("3:2.0,6:1.5,9:1.4,17:1.1,18:2.1,28:1.0");
+const QString kNewest = QStringLiteral("3:2.0,6:1.5,9:1.4,17:1.1,18:2.2,28:1.0");
 const QString kUpgraded = QStringLiteral(
     "Databasstrukturen är nu uppgraderad och programmet kommer nu att avslutas. Du kan sedan starta programmet igen "
     "som vanligt");
@@ -127,14 +127,18 @@ TEST(StructureUpgrade, FromLaterVersions) {
          "",
          {"Uppgraderar ZelCommon från 1.9 till 2.0", "Uppgraderar ZelACL från 1.3 till 1.4",
           "ZelStrings är redan version 1.1", "ZelRoute är redan version 1.0", "ZelAccount är redan version 1.5",
-          "Uppgraderar Lokra från 2.0 till 2.1", kUpgraded},
-         "3:2.0,6:1.5,9:1.4,17:1.1,18:2.1,28:1.0"},
+          "Uppgraderar Lokra från 2.0 till 2.1", "ZelCommon är redan version 2.0", "ZelACL är redan version 1.4",
+          "ZelStrings är redan version 1.1", "ZelRoute är redan version 1.0", "ZelAccount är redan version 1.5",
+          "Uppgraderar Lokra från 2.1 till 2.2", kUpgraded},
+         "3:2.0,6:1.5,9:1.4,17:1.1,18:2.2,28:1.0"},
         {"common structure newer than required",
          "select UpdateVersionInfo(3, 1, 2, 3)",
          {"ZelCommon är redan version 2.3", "Uppgraderar ZelACL från 1.3 till 1.4", "ZelStrings är redan version 1.1",
           "ZelRoute är redan version 1.0", "ZelAccount är redan version 1.5", "Uppgraderar Lokra från 2.0 till 2.1",
+          "ZelCommon är redan version 2.3", "ZelACL är redan version 1.4", "ZelStrings är redan version 1.1",
+          "ZelRoute är redan version 1.0", "ZelAccount är redan version 1.5", "Uppgraderar Lokra från 2.1 till 2.2",
           kUpgraded},
-         "3:2.3,6:1.5,9:1.4,17:1.1,18:2.1,28:1.0"},
+         "3:2.3,6:1.5,9:1.4,17:1.1,18:2.2,28:1.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +162,7 @@ TEST(StructureUpgrade, NewerDatabaseIsRefusedBeforeAnyWindow) {
     ASSERT_EQ(scene.Error(), QString());
     TUpgradeTestDatabase& db = scene.Db;
     TTestUpgradeUserInterface ui;
-    ASSERT_TRUE(db.Exec("select UpdateVersionInfo(18, 1, 2, 2)"));
+    ASSERT_TRUE(db.Exec("select UpdateVersionInfo(18, 1, 2, 3)"));
     const QString schema = db.Schema(), versions = db.Versions();
 
     const TUpgradeRun run = RunStructureOK(db);

@@ -66,15 +66,15 @@ TEST(Version, IDOutsideItsRange) {
 
 TEST(SupportedVersions, TheNewestProductVersionCreatesEveryVersionItNeeds) {
     {
-        const TSupportedVersionLokra newest(2, 1);
+        const TSupportedVersionLokra newest(2, 2);
         // Each structure from the bottom of its range up to what a product version requires.
-        EXPECT_EQ(existingRange(dsLokra), "1.0-2.1");
+        EXPECT_EQ(existingRange(dsLokra), "1.0-2.2");
         EXPECT_EQ(existingRange(dsZelCommon), "1.1-2.0");
         EXPECT_EQ(existingRange(dsZelACL), "1.1-1.4");
         EXPECT_EQ(existingRange(dsZelAccount), "1.1-1.5");
         EXPECT_EQ(existingRange(dsZelStrings), "1.0-1.1");
         EXPECT_EQ(existingRange(dsZelRoute), "1.0-1.0");
-        EXPECT_EQ(newest.ScriptName(), "LOKRA21");
+        EXPECT_EQ(newest.ScriptName(), "LOKRA22");
     }
     EXPECT_EQ(TAllSupportedVersions::Count(), 0);
 }
@@ -89,7 +89,7 @@ TEST(SupportedVersions, OutsideTheClassRange) {
         {[] { TSupportedVersionZelACL(1, 0); }, "Unsupported version of ZelACL"},
         {[] { TSupportedVersionZelStrings(0, 9); }, "Unsupported version of ZelStrings"},
         {[] { TSupportedVersionZelRoute(1, 1); }, "Unsupported version of ZelRoute"},
-        {[] { TSupportedVersionLokra(2, 2); }, "Unsupported version of Lokra"},
+        {[] { TSupportedVersionLokra(2, 3); }, "Unsupported version of Lokra"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorText(c.create), QLatin1String(c.error));
     EXPECT_EQ(TAllSupportedVersions::Count(), 0);
@@ -109,8 +109,8 @@ TEST(SupportedVersions, LookupFindsTheLastCreated) {
 
 TEST(StructureUpgrader, CanUpgradeToTheVersionsOfItsClass) {
     const auto latest = TDatabaseStructureUpgraderLokra::CreateLatest("Lokra", "LokraSystem", "secret");
-    EXPECT_EQ(latest->Version().DisplayString(), "2.1");
-    EXPECT_EQ(int(latest->LastNewVersionID()), 21);
+    EXPECT_EQ(latest->Version().DisplayString(), "2.2");
+    EXPECT_EQ(int(latest->LastNewVersionID()), 22);
     EXPECT_TRUE(latest->CanUpgrade());
-    EXPECT_FALSE(TDatabaseStructureUpgraderLokra(2, 2, "Lokra", "LokraSystem", "secret").CanUpgrade());
+    EXPECT_FALSE(TDatabaseStructureUpgraderLokra(2, 3, "Lokra", "LokraSystem", "secret").CanUpgrade());
 }

@@ -1,0 +1,4 @@
+-- Each reading's last delivery to Kvarn: the status it left and the one the
+-- delivery gives it, so that an unconfirmed delivery is settled to the status
+-- its path sets ("received") or back to where it came from ("not received").
+--@create-table ReadingDelivery
