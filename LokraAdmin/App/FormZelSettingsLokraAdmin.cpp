@@ -1,7 +1,7 @@
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 
-#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
+#include "LokraAdmin/App/LokraAdminSettingNames.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/ZelCommandRunner.h"

@@ -2,7 +2,7 @@
 
 const TZelSettingKey<QString>& LokraPenFormServiceConfigFolderSetting() {
     static const TZelSettingKey<QString> setting{QStringLiteral("LokraPenFormServiceConfigFolder"),
-                                              QStringLiteral("/etc/lokra")};
+                                                 QStringLiteral("/etc/lokra")};
     return setting;
 }
 

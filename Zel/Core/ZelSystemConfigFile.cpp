@@ -64,10 +64,8 @@ bool ZelMayWriteFile(const QString& fileName, QString* reason) {
         if (reason) *reason = QStringLiteral("%1 är ingen vanlig fil.").arg(fileName);
         return false;
     }
-    if (::geteuid() == 0)
-        may = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    else
-        may = ::access(path.constData(), W_OK) == 0;
+    if (::geteuid() == 0) may = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    else may = ::access(path.constData(), W_OK) == 0;
     if (!may && reason) {
         const QString group = ZelFileGroupName(fileName);
         *reason = QStringLiteral("Du får inte ändra %1: bara medlemmar i gruppen %2 får det.").arg(fileName, group);
@@ -99,7 +97,8 @@ void TZelSystemConfigFile::Write(const QMap<QString, QString>& values) const {
     {
         QSettings settings(copy, QSettings::IniFormat);
         settings.beginGroup(mSection);
-        for (auto it = values.begin(); it != values.end(); ++it) settings.setValue(it.key(), it.value());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            settings.setValue(it.key(), it.value());
         settings.endGroup();
         settings.sync();
         if (settings.status() != QSettings::NoError)

@@ -39,7 +39,8 @@ TZelManual::TZelManual(const QString& folder, const QString& startPage) : mFolde
         }
     }
     if (!mPageOrder.contains(mStartPage)) mPageOrder.prepend(mStartPage);
-    for (const QString& page : mPageOrder) readPage(page);
+    for (const QString& page : mPageOrder)
+        readPage(page);
 }
 
 void TZelManual::readPage(const QString& page) {
@@ -87,8 +88,7 @@ QList<TZelManualHit> TZelManual::Search(const QString& text) const {
         }
         if (every) hits.append({page, TitleOf(page), count});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const TZelManualHit& a, const TZelManualHit& b) {
-        return a.Count > b.Count;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const TZelManualHit& a, const TZelManualHit& b) { return a.Count > b.Count; });
     return hits;
 }

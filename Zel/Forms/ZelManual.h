@@ -12,7 +12,7 @@
 
 struct TZelManualEntry {
     QString Title;
-    QString Page;  // file name below the manual's folder, with any "#anchor"
+    QString Page;   // file name below the manual's folder, with any "#anchor"
     int Level = 0;  // 0 for the top of the table of contents
 };
 
@@ -51,7 +51,7 @@ private:
     QString mFolder;
     QString mStartPage;
     QList<TZelManualEntry> mContents;
-    QStringList mPageOrder;           // every page once, in the order of the contents
-    QMap<QString, TPage> mPages;      // by file name
-    QMap<QString, QString> mTopics;   // class name -> page
+    QStringList mPageOrder;          // every page once, in the order of the contents
+    QMap<QString, TPage> mPages;     // by file name
+    QMap<QString, QString> mTopics;  // class name -> page
 };

@@ -1,13 +1,13 @@
 // lokra-db: installs, upgrades and reports the structure of the databases
 // LokraAdmin works on, with the program's own data sources, installation
 // parameters and upgrader.
+#include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
+#include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
+#include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
-#include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
-#include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
-#include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
 
 #include <QCoreApplication>
 #include <QSet>

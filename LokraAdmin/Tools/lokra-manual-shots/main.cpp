@@ -4,10 +4,10 @@
 // simulator's address as for scripts/run-demo). Each window is opened as a
 // user would open it and saved as OUTDIR/<name>.png.
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
+#include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/Manual/LokraManual.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
-#include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSecretStore.h"
@@ -44,12 +44,14 @@ int gFailures = 0;
 
 void settle(int milliseconds = 300) {
     const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
     const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!condition() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     return condition();
 }
 
@@ -124,8 +126,9 @@ QModelIndex topNode(QTreeView& tree, const QString& name) {
 void examplePenFormConfiguration(const QTemporaryDir& folder) {
     QFile conf(folder.filePath(QStringLiteral("penform.conf")));
     conf.open(QIODevice::WriteOnly);
-    conf.write("[Job0]\nServiceUserName=lokra-penform\nMailServer=imap.kommun.se\nMailUserName=pennblanketter\n"
-               "MailFullName=Pennblanketter\nMailAddress=pennblanketter@kommun.se\n");
+    conf.write(
+        "[Job0]\nServiceUserName=lokra-penform\nMailServer=imap.kommun.se\nMailUserName=pennblanketter\n"
+        "MailFullName=Pennblanketter\nMailAddress=pennblanketter@kommun.se\n");
     QFile secret(folder.filePath(QStringLiteral("penform-mail.secret")));
     secret.open(QIODevice::WriteOnly);
     qputenv("LOKRA_SETTING_LokraPenFormServiceConfigFolder", QFile::encodeName(folder.path()));
@@ -140,7 +143,8 @@ int main(int argc, char* argv[]) {
     }
     gOut = QDir(QString::fromLocal8Bit(argv[1]));
     QStringList switches;
-    for (int i = 2; i < argc; ++i) switches << QString::fromLocal8Bit(argv[i]);
+    for (int i = 2; i < argc; ++i)
+        switches << QString::fromLocal8Bit(argv[i]);
     InitCommandLine(switches);
 
     QApplication app(argc, argv);
@@ -169,9 +173,10 @@ int main(int argc, char* argv[]) {
         form.show();
         TFrameZelMain* frame = form.FrameZelMain();
         TFrameZelEditWelcomeLokraAdmin* dashboard = nullptr;
-        if (!frame || !frame->CompleteStartOK() ||
-            !waitFor([&] { return (dashboard = form.findChild<TFrameZelEditWelcomeLokraAdmin*>()) && dashboard->isVisible() &&
-                                  dashboard->Model().rowCount() > 0; })) {
+        if (!frame || !frame->CompleteStartOK() || !waitFor([&] {
+                return (dashboard = form.findChild<TFrameZelEditWelcomeLokraAdmin*>()) && dashboard->isVisible() &&
+                       dashboard->Model().rowCount() > 0;
+            })) {
             std::fprintf(stderr, "lokra-manual-shots: LokraAdmin did not start on the demo data\n");
             return 1;
         }
@@ -181,11 +186,12 @@ int main(int argc, char* argv[]) {
         dashboard->SelectReadings({dashboard->Model().Row(0).ReadingCode});
         grabModal(QStringLiteral("avlasning"), [&] { dashboard->ActionReadingEdit->trigger(); });
         grabModal(QStringLiteral("utskrift"), [&] { frame->TreeViewActions()->ActionFilePrint->trigger(); });
-        grabModal(QStringLiteral("installningar"), [&] { frame->ActionToolsSettings->trigger(); },
-                  [](QDialog& settingsForm) {
-                      auto* button = settingsForm.findChild<QPushButton*>(QStringLiteral("ButtonPenFormServiceSettings"));
-                      grabModal(QStringLiteral("pennservice"), [button] { button->click(); });
-                  });
+        grabModal(
+            QStringLiteral("installningar"), [&] { frame->ActionToolsSettings->trigger(); },
+            [](QDialog& settingsForm) {
+                auto* button = settingsForm.findChild<QPushButton*>(QStringLiteral("ButtonPenFormServiceSettings"));
+                grabModal(QStringLiteral("pennservice"), [button] { button->click(); });
+            });
 
         // A route of a counter reader, in the view beside the tree.
         QTreeView& tree = *frame->Tree()->TreeViewMain;
@@ -199,8 +205,7 @@ int main(int argc, char* argv[]) {
         QAction* rights = frame->TreeViewActions()->ActionFileSecurity;
         if (selectInTree(tree, topNode(tree, QStringLiteral("Säkerhet")), 2, [&] { return rights->isEnabled(); }))
             grabModal(QStringLiteral("rattigheter"), [&] { rights->trigger(); });
-        else
-            save(nullptr, QStringLiteral("rattigheter"));
+        else save(nullptr, QStringLiteral("rattigheter"));
         result = gFailures == 0 ? 0 : 1;
     }
     FreeGlobalSettings();

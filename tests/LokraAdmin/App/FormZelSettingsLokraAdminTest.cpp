@@ -29,8 +29,8 @@
 
 #include <functional>
 
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QString kUnit = QStringLiteral("ServiceLokraPenForm.service");
@@ -41,8 +41,7 @@ const QString kSecret = QStringLiteral("penform-mail.secret");
 // temporary folder that the program is pointed at for the test's lifetime.
 class TPenFormConfigFolder {
 public:
-    TPenFormConfigFolder()
-        : mAccess(std::make_shared<TZelMemorySettings>()), mUse(mAccess) {
+    TPenFormConfigFolder() : mAccess(std::make_shared<TZelMemorySettings>()), mUse(mAccess) {
         mAccess->WriteSetting(QStringLiteral("LokraPenFormServiceConfigFolder"), mFolder.path());
         mAccess->WriteSetting(QStringLiteral("LokraPenFormServiceUnitName"), kUnit);
     }
@@ -272,8 +271,9 @@ private slots:
 
     void okWritesTheServicesConfigurationInPlace() {
         TPenFormConfigFolder folder;
-        folder.WriteConfig(QStringLiteral("[Job0]\nServiceUserName=lokra-penform\nMailServer=imap.kommun.se\n"
-                                          "[Service]\nOther=kept\n"));
+        folder.WriteConfig(
+            QStringLiteral("[Job0]\nServiceUserName=lokra-penform\nMailServer=imap.kommun.se\n"
+                           "[Service]\nOther=kept\n"));
         folder.WriteSecret(QStringLiteral("gammalt"));
         const QList<QVariant> before = {folder.Identity(kConf), folder.Identity(kSecret)};
         GlobalSettings().RegisterSetting(QStringLiteral("PDFFilePath"), QStringLiteral("/srv/pdf"));
@@ -293,9 +293,11 @@ private slots:
         });
         QCOMPARE(shown, QStringLiteral("imap.kommun.se|saknas|lokra-penform||"));
         const QSettings conf(folder.Path(kConf), QSettings::IniFormat);
-        QCOMPARE(conf.value(QStringLiteral("Job0/MailFullName")).toString(), QStringLiteral("Mätaravläsning, Kommunen"));
+        QCOMPARE(conf.value(QStringLiteral("Job0/MailFullName")).toString(),
+                 QStringLiteral("Mätaravläsning, Kommunen"));
         QCOMPARE(conf.value(QStringLiteral("Job0/PDFFilePath")).toString(), QStringLiteral("/srv/pdf"));
-        QCOMPARE(conf.value(QStringLiteral("Job0/LokraWebServiceHostName")).toString(), QStringLiteral("lokra.kommun.se"));
+        QCOMPARE(conf.value(QStringLiteral("Job0/LokraWebServiceHostName")).toString(),
+                 QStringLiteral("lokra.kommun.se"));
         QCOMPARE(conf.value(QStringLiteral("Job0/ServiceUserName")).toString(), QStringLiteral("lokra-penform"));
         QCOMPARE(conf.value(QStringLiteral("Service/Other")).toString(), QStringLiteral("kept"));
         QCOMPARE(folder.Read(kSecret), QStringLiteral("imap-lösen"));
@@ -334,7 +336,8 @@ private slots:
         QList<bool> state;
         runDialog(*form, [&] {
             label = form->LabelWriteAccess->isVisible() ? form->LabelWriteAccess->text() : QString();
-            state = {form->ButtonOK->isEnabled(), form->EditMailServer->isReadOnly(), form->EditMailPassword->isReadOnly()};
+            state = {form->ButtonOK->isEnabled(), form->EditMailServer->isReadOnly(),
+                     form->EditMailPassword->isReadOnly()};
             form->EditMailServer->setText(QStringLiteral("ny.kommun.se"));
             form->EditMailPassword->setText(QStringLiteral("nytt"));
             QTest::mouseClick(mayWriteConfig ? form->ButtonOK : form->ButtonCancel, Qt::LeftButton);
@@ -344,8 +347,9 @@ private slots:
         QCOMPARE(state, (QList<bool>{mayWriteConfig, !mayWriteConfig, true}));
         QCOMPARE(folder.Read(kSecret), QStringLiteral("gammalt"));
         if (confMode)
-            QCOMPARE(QSettings(folder.Path(kConf), QSettings::IniFormat).value(QStringLiteral("Job0/MailServer")).toString(),
-                     mayWriteConfig ? QStringLiteral("ny.kommun.se") : QStringLiteral("imap.kommun.se"));
+            QCOMPARE(
+                QSettings(folder.Path(kConf), QSettings::IniFormat).value(QStringLiteral("Job0/MailServer")).toString(),
+                mayWriteConfig ? QStringLiteral("ny.kommun.se") : QStringLiteral("imap.kommun.se"));
     }
 };
 

@@ -24,14 +24,16 @@ private slots:
         const TZelManual manual(LokraManualFolder());
         QVERIFY(manual.IsValid());
         QSet<QString> pages;
-        for (const TZelManualEntry& entry : manual.Contents()) pages << entry.Page.section(u'#', 0, 0);
+        for (const TZelManualEntry& entry : manual.Contents())
+            pages << entry.Page.section(u'#', 0, 0);
         QVERIFY(pages.size() >= 10);
         static const QRegularExpression reference(QStringLiteral(R"re((src|href)="([^"]+)")re"));
         static const QRegularExpression anchor(QStringLiteral(R"re((?:name|id)="([^"]+)")re"));
         QStringList broken;
         for (const QString& page : pages) {
             const QString html = readPage(page);
-            if (html.isEmpty() || !html.contains(QLatin1String("<title>"))) broken << page + QStringLiteral(": no page");
+            if (html.isEmpty() || !html.contains(QLatin1String("<title>")))
+                broken << page + QStringLiteral(": no page");
             for (auto it = reference.globalMatch(html); it.hasNext();) {
                 const QString target = it.next().captured(2);
                 if (target.contains(QLatin1String("://"))) continue;
@@ -52,15 +54,24 @@ private slots:
     void eachWindowHasItsPage_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("page");
-        QTest::newRow("dashboard") << "TFrameZelEditWelcomeLokraAdmin" << "oversikt.html";
-        QTest::newRow("edit dialog") << "TFormEditReading" << "avlasning.html";
-        QTest::newRow("route frame") << "TFrameZelEditZelRouteLokraAdmin" << "rutter.html";
-        QTest::newRow("rights dialog") << "TFormZelEditSecurity" << "rattigheter.html";
-        QTest::newRow("print dialog") << "TFormZelEditReport" << "utskrift.html";
-        QTest::newRow("settings") << "TFormZelSettingsLokraAdmin" << "installningar.html";
-        QTest::newRow("pen-form service") << "TFormZelSettingsLokraPenFormService" << "installningar.html";
-        QTest::newRow("main window") << "TFormZelMainLokraAdmin" << "huvudfonster.html";
-        QTest::newRow("help") << "TFormZelHelp" << "hjalp.html";
+        QTest::newRow("dashboard") << "TFrameZelEditWelcomeLokraAdmin"
+                                   << "oversikt.html";
+        QTest::newRow("edit dialog") << "TFormEditReading"
+                                     << "avlasning.html";
+        QTest::newRow("route frame") << "TFrameZelEditZelRouteLokraAdmin"
+                                     << "rutter.html";
+        QTest::newRow("rights dialog") << "TFormZelEditSecurity"
+                                       << "rattigheter.html";
+        QTest::newRow("print dialog") << "TFormZelEditReport"
+                                      << "utskrift.html";
+        QTest::newRow("settings") << "TFormZelSettingsLokraAdmin"
+                                  << "installningar.html";
+        QTest::newRow("pen-form service") << "TFormZelSettingsLokraPenFormService"
+                                          << "installningar.html";
+        QTest::newRow("main window") << "TFormZelMainLokraAdmin"
+                                     << "huvudfonster.html";
+        QTest::newRow("help") << "TFormZelHelp"
+                              << "hjalp.html";
     }
     void eachWindowHasItsPage() {
         QFETCH(QString, window);
@@ -72,7 +83,8 @@ private slots:
     void theSearchFindsTheEverydayWork() {
         const TZelManual manual(LokraManualFolder());
         QStringList pages;
-        for (const TZelManualHit& hit : manual.Search(QStringLiteral("obekräftad leverans"))) pages << hit.Page;
+        for (const TZelManualHit& hit : manual.Search(QStringLiteral("obekräftad leverans")))
+            pages << hit.Page;
         QVERIFY2(pages.value(0) == QLatin1String("oversikt.html"), qPrintable(pages.join(u' ')));
     }
 };

@@ -60,7 +60,8 @@ private slots:
         writePage(f, QStringLiteral("rutt.html"), QStringLiteral("TFrameRoute"), QStringLiteral("Rutt"),
                   QStringLiteral("<p>En rutt har förbrukningspunkter. Flytta en punkt till en annan rutt.</p>"));
         writePage(f, QStringLiteral("rattigheter.html"), QStringLiteral("TFormRights QUnused"),
-                  QStringLiteral("Rättigheter"), QStringLiteral("<p>Läsrättigheter och skrivrättigheter per rutt.</p>"));
+                  QStringLiteral("Rättigheter"),
+                  QStringLiteral("<p>Läsrättigheter och skrivrättigheter per rutt.</p>"));
         InstallZelHelp(f);
     }
 
@@ -79,7 +80,8 @@ private slots:
     void searchFindsPagesWithEveryWordMostHitsFirst_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("pages");
-        QTest::newRow("one word, most hits first") << "RUTT" << QStringList{"rutt.html", "index.html", "rattigheter.html"};
+        QTest::newRow("one word, most hits first")
+            << "RUTT" << QStringList{"rutt.html", "index.html", "rattigheter.html"};
         QTest::newRow("every word") << "rutt läsrättigheter" << QStringList{"rattigheter.html"};
         QTest::newRow("no page") << "kvarn" << QStringList{};
         QTest::newRow("nothing asked") << "  " << QStringList{};
@@ -88,7 +90,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, pages);
         QStringList found;
-        for (const TZelManualHit& hit : ZelManual().Search(text)) found << hit.Page;
+        for (const TZelManualHit& hit : ZelManual().Search(text))
+            found << hit.Page;
         QCOMPARE(found, pages);
     }
 
