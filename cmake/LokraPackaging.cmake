@@ -41,10 +41,7 @@ configure_file(${LOKRA_PACKAGING_DIR}/lokraadmin/se.zel.LokraAdmin.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/se.zel.LokraAdmin.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/se.zel.LokraAdmin.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT lokraadmin)
-if(NOT EXISTS ${PROJECT_SOURCE_DIR}/LokraAdmin/App/lokraadmin.svg)
-  install(FILES ${LOKRA_PACKAGING_DIR}/lokraadmin/lokraadmin.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT lokraadmin)
-endif()
+# The icon: LokraAdmin/App installs the program's picture (into this package).
 install(FILES ${LOKRA_PACKAGING_DIR}/lokraadmin/penform.conf
   DESTINATION /etc/lokra COMPONENT lokraadmin)
 lokra_install_package_documents(lokraadmin)

@@ -14,7 +14,7 @@ fi
 
 LOKRA_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev libxkbcommon-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   unixodbc unixodbc-dev odbc-postgresql libpq-dev
   postgresql postgresql-contrib
   libxlsxwriter-dev qtkeychain-qt6-dev libpam0g-dev libcrypt-dev fonts-liberation2

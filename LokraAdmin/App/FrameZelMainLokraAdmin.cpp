@@ -6,43 +6,44 @@
 #include "LokraAdmin/App/FormZelSearchLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelTreeLokraAdmin.h"
+#include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
+#include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Devices/DeviceSubNode.h"
 #include "LokraAdmin/Devices/Forms/DeviceFrames.h"
 #include "LokraAdmin/Devices/ZelTreeRecordSecurityUserLokraAdmin.h"
 #include "LokraAdmin/Reports/Forms/ZelReportKindMapperFramesLokraAdmin.h"
-#include "LokraAdmin/Database/LokraDatabaseStructureUpgrader.h"
 #include "LokraAdmin/Review/Forms/ReviewFrames.h"
 #include "LokraAdmin/Routes/Forms/RouteFrames.h"
-#include "LokraAdmin/App/FrameZelViewInvisibleTabsLokraAdmin.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "LokraAdmin/SyncLog/Forms/SyncLogFrames.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordRootLokraAdmin.h"
 #include "LokraAdmin/TreeRecord/ZelTreeRecordSyncLogRoot.h"
-#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
-#include "Zel/Records/ACL/DatabaseZelACL.h"
-#include "Zel/Records/ACL/DatabaseZelACLActions.h"
-#include "Zel/Records/ACL/ZelACLMenu.h"
-#include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Database/ZelDatabaseSelection.h"
-#include "Zel/Records/Energy/ConsumptionPointTypes.h"
-#include "Zel/Forms/ZelQtMenuItem.h"
-#include "Zel/Database/ZelTransaction.h"
-#include "Zel/Forms/FormNewUser.h"
-#include "Zel/Forms/FormZelLogin.h"
-#include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Forms/ZelHelp.h"
-#include "Zel/Forms/ZelProcessWindow.h"
-#include "Zel/Forms/ZelSoapCallProgress.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelFormat.h"
 #include "Zel/Core/ZelLog.h"
-#include "Zel/Login/ZelLogin.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Database/ZelTransaction.h"
+#include "Zel/Forms/FormNewUser.h"
+#include "Zel/Forms/FormZelLogin.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelHelp.h"
+#include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelProcessWindow.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
+#include "Zel/Forms/ZelSoapCallProgress.h"
+#include "Zel/Forms/ZelZoom.h"
+#include "Zel/Login/ZelLogin.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/Records/ACL/DatabaseZelACL.h"
+#include "Zel/Records/ACL/DatabaseZelACLActions.h"
+#include "Zel/Records/ACL/ZelACLMenu.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
+#include "Zel/TreeRecord/ZelTreeRecordSecurityRoot.h"
 
 #include <QAction>
 #include <QDialog>
@@ -102,6 +103,7 @@ TFrameZelMainLokraAdmin::TFrameZelMainLokraAdmin(QWidget* parent) : TFrameZelMai
     ActionToolsShowWebServiceErrorLog = new QAction(QStringLiteral("&Visa fellog från LokraWebService"), this);
     ActionToolsShowWebServiceErrorLog->setObjectName(QStringLiteral("ActionToolsShowWebServiceErrorLog"));
     ActionToolsShowWebServiceErrorLog->setProperty("category", QStringLiteral("Tools"));
+    ActionToolsShowWebServiceErrorLog->setIcon(ZelActionIcon(QStringLiteral("text-x-log")));
     ConnectZelCommand(ActionToolsShowWebServiceErrorLog, &QAction::triggered, this,
                       [this] { ShowWebServiceErrorLog(); });
     MenuTools->addAction(ActionToolsShowWebServiceErrorLog);
@@ -211,8 +213,8 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     const QString dsn = GetAlternateDSN(QStringLiteral("Kvarn"));
     const TInstallationParameters& parameters = InstallationParameters();
     if (!MakeAlternateDatabaseConnection(dsn, parameters.KvarnLogin, parameters.KvarnPassword)) {
-        ShowMessageDialog(Format(QStringLiteral("Kan inte logga in i Kvarn via (%s,%s,%s)"), dsn,
-                                 parameters.KvarnLogin, kHiddenPassword));
+        ShowMessageDialog(Format(QStringLiteral("Kan inte logga in i Kvarn via (%s,%s,%s)"), dsn, parameters.KvarnLogin,
+                                 kHiddenPassword));
         return false;
     }
     if (!LoadACLActions()) return false;
@@ -223,16 +225,22 @@ bool TFrameZelMainLokraAdmin::InitProgram() {
     ShowQuickSearch(false, nullptr);
     ShowHomeButton(true);
     SetAllObjectsVisible(true);
-    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
-        TZelQtMenuItem root(menu);
-        HideMenuItemsWithoutRights(root);
-    }
     UpdateStatusBarTexts();
     // The consumption-point type lists live in Kvarn (the alternate connection).
     LoadConsumptionLists();
     // The print dialog with the product's report kinds behind the tree's print commands.
     InstallLokraAdminReports();
     return true;
+}
+
+void TFrameZelMainLokraAdmin::ActionModuleAddMenuItems() {
+    TFrameZelMain::ActionModuleAddMenuItems();
+    // Only now do "Ny", "Ta bort", "Skriv ut" and the other tree commands
+    // stand in the menu, so only now can the rights hide them.
+    if (QMenuBar* menu = GetMainMenuEvenWhenDoingRibbon()) {
+        TZelQtMenuItem root(menu);
+        HideMenuItemsWithoutRights(root);
+    }
 }
 
 void TFrameZelMainLokraAdmin::LogOutUser() {
@@ -284,6 +292,7 @@ void TFrameZelMainLokraAdmin::ShowWebServiceErrorLog() {
     const TZelSoapCallProgress progress(this, QStringLiteral("Hämtar fellogg från LokraWebService…"));
     QString text = service->LokraGetErrorLog();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    while (text.endsWith(u'\n')) text.chop(1);
+    while (text.endsWith(u'\n'))
+        text.chop(1);
     log->LogText(text);
 }

@@ -5,8 +5,8 @@
 //
 // Its tree is the program's, and the standard actions open the product's
 // windows: settings, upgrade, About, Debug (SetClasses, SetStandardActions).
-// Still to come with their parts: the product's views and its view settings
-// (ConfigureViewSettings).
+// The main menu loses the items the user has no rights to once every item has
+// its action, the tree's commands too (ActionModuleAddMenuItems).
 #include "Zel/Forms/FrameZelMain.h"
 
 class TFrameZelMainLokraAdmin : public TFrameZelMain {
@@ -25,6 +25,7 @@ protected:
     bool StartLogIn() override;
     bool FinishLogIn() override;
     bool InitProgram() override;
+    void ActionModuleAddMenuItems() override;
     void LogOutUser() override;
     void SaveState() override;
     void DisconnectFromDatabase() override;

@@ -1,11 +1,11 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
 #include "LokraAdmin/Manual/LokraManual.h"
-#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
-#include "Zel/Forms/ZelHelp.h"
-#include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
+#include "Zel/Forms/ZelHelp.h"
+#include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Keyring/ZelKeychain.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
@@ -70,7 +70,8 @@ int main(int argc, char* argv[]) {
     if (answeredFromCommandLine(argc, argv)) return 0;
     // The program's parameter list holds the arguments as given, before Qt takes its own.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     InitCommandLine(arguments);
 
     QApplication app(argc, argv);
@@ -80,6 +81,8 @@ int main(int argc, char* argv[]) {
     InstallZelUserInterface();
     // "Hjälp" and F1: the user manual carried by the program.
     InstallZelHelp(LokraManualFolder());
+    // Every window, the login's first, shows the program's picture.
+    QApplication::setWindowIcon(LokraAdminIcon());
     // The switch "webservices" (or a remote database user) reaches the database through lokra-db-gateway.
     RegisterZelDatabaseWebServices();
     // After login the settings store keeps the user's settings in the product database.

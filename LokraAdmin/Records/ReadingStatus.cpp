@@ -16,11 +16,14 @@ constexpr std::array<StatusEntry, 12> kStatuses{{
     {"Behöver godkännande", 91},
     {"Godkänd", 89},
     {"Godkänd och sparad", 64},
-    {"Väntande pennblankett", -1},
-    {"Klar pennblankett", -1},
-    {"Normal pennblankett", -1},
-    {"Mätarbytesblankett", -1},
+    // The pen forms' statuses have pictures of their own, so that every
+    // status in a list shows one.
+    {"Väntande pennblankett", 140},
+    {"Klar pennblankett", 141},
+    {"Normal pennblankett", 142},
+    {"Mätarbytesblankett", 143},
 }};
+constexpr int kImageDeliveryUnconfirmed = 144;
 
 bool known(int statusCode) { return statusCode >= 1 && statusCode <= static_cast<int>(kStatuses.size()); }
 }  // namespace
@@ -31,7 +34,10 @@ QString ReadingStatusName(int statusCode) {
     return QString::fromUtf8(kStatuses[statusCode - 1].name);
 }
 
-int ReadingStatusImageIndex(int statusCode) { return known(statusCode) ? kStatuses[statusCode - 1].image : -1; }
+int ReadingStatusImageIndex(int statusCode) {
+    if (statusCode == rsDeliveryUnconfirmed) return kImageDeliveryUnconfirmed;
+    return known(statusCode) ? kStatuses[statusCode - 1].image : -1;
+}
 
 QList<int> DefaultDashboardStatuses() {
     return {rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval, rsApproved};

@@ -32,7 +32,7 @@ TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
     TReadingListRow row;
     row.ReadingCode = info.ReadingCode();
     row.StatusCode = info.Reading().StatusCode;
-    row.ConsumptionPointTypeCode = info.ConsumptionPointTypeCode();
+    if (info.Valid()) row.ConsumptionPointTypeCode = info.ConsumptionPointTypeCode();
     row.EstateName = info.EstateName();
     row.EstateAddressName = info.EstateAddressName();
     row.ConsumptionPointName = info.ConsumptionPointName();

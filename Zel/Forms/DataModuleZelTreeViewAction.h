@@ -15,6 +15,7 @@
 class QAction;
 class TFrameZelTree;
 class TFrameZelToolbar;
+class TZelFavorite;
 
 class TDataModuleZelTreeViewAction : public QObject {
     Q_OBJECT
@@ -23,17 +24,30 @@ public:
     // (its current view); without one, the record's own view 0.
     struct TViewEditing {
         std::function<TZelCommandState(TZelTreeRecord&)> EditViewEnable;
-        std::function<bool(TZelTreeRecord&, bool nonModal)> EditView;
+        // nonModal: in a window of its own on a copy of the record (EditNonModal),
+        // onSaved run once it has saved.
+        std::function<bool(TZelTreeRecord&, bool nonModal, TPostNonModalMethod onSaved)> EditView;
     };
 
     explicit TDataModuleZelTreeViewAction(QObject* parent = nullptr);
 
+    // Binds the tree's popup menu and hands its middle-clicked node to the
+    // back-office program (GotoOtherZelFavoriteDefault).
     void AddTree(TFrameZelTree* tree);
-    void AddView(TViewEditing editing);
+    // addViewToFavorite: the view's tabs as a favourite's view segments.
+    void AddView(TViewEditing editing, std::function<void(TZelFavorite&)> addViewToFavorite = {});
     // Binds the toolbar's buttons; the search button gets actionSearch or is hidden.
     void AddToolBar(TFrameZelToolbar* toolBar, QAction* actionSearch);
     // The record the commands act on now.
     TZelTreeRecord* CurrentTreeRecord();
+    // The favourite of the middle-clicked node: its path and the view's tabs.
+    QString GetOtherZelFavorite() const;
+    // Hands a favourite to the back-office program Kvarn of this user
+    // (ZELIPC_COPYDATA_GOTOFAVORITE); true when it went there. Without Kvarn
+    // running nothing happens.
+    bool GotoOtherZelFavoriteDefault(const QString& favoritePath);
+    // Where the back-office program listens (TZelCopyDataServer); the tests' receiver's.
+    void SetOtherProgramServerName(const QString& serverName) { mOtherProgramServerName = serverName; }
     void UpdateActions();
 
     QAction* ActionFileNew = nullptr;
@@ -66,10 +80,13 @@ private:
     void bind(QAction* action, std::function<void(TZelTreeRecord&)> execute);
     void newChild(TZelTreeRecord& record, int index);
     void edit(TZelTreeRecord& record, bool nonModal);
+    void editNonModal(TZelTreeRecord& record);
     void remove(TZelTreeRecord& record);
     void refreshNode(TZelTreeRecord& record);
 
     QPointer<TFrameZelTree> mTree;
     QPointer<TFrameZelToolbar> mToolBar;
     TViewEditing mViewEditing;
+    std::function<void(TZelFavorite&)> mAddViewToFavorite;
+    QString mOtherProgramServerName;
 };

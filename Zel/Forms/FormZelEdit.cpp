@@ -4,8 +4,8 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Forms/FrameZelEdit.h"
 #include "Zel/Forms/FrameZelEditCount.h"
-#include "Zel/Forms/FrameZelEditZelItemJournal.h"
 #include "Zel/Forms/FrameZelEditDateTimeByUser.h"
+#include "Zel/Forms/FrameZelEditZelItemJournal.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelZoom.h"
 #include "Zel/TreeRecord/ZelTreeRecord.h"
@@ -24,8 +24,7 @@ constexpr int kButtonGap = 60;
 // The bottom panel: OK and Cancel around the centre with 60 pixels between them.
 class TButtonPanel : public QWidget {
 public:
-    TButtonPanel(QPushButton* ok, QPushButton* cancel, QWidget* parent)
-        : QWidget(parent), mOK(ok), mCancel(cancel) {
+    TButtonPanel(QPushButton* ok, QPushButton* cancel, QWidget* parent) : QWidget(parent), mOK(ok), mCancel(cancel) {
         ok->setParent(this);
         cancel->setParent(this);
         setFixedHeight(kButtonPanelHeight);
@@ -83,6 +82,11 @@ TFormZelEdit::TFormZelEdit(QWidget* owner) : QDialog(owner) {
 
 TFormZelEdit::~TFormZelEdit() {
     nonModalForms().removeAll(QPointer<TFormZelEdit>(this));
+    // A record copy this window owns goes after the frames that show it.
+    if (mZelAutoEdit && mZelAutoEdit->KeepAlive) {
+        qDeleteAll(frames());
+        mZelAutoEdit->KeepAlive.reset();
+    }
 }
 
 bool TFormZelEdit::AutoEditFrame(const QString& frameClassName, const TZelAutoEditPtr& autoEdit, QWidget* owner) {
@@ -134,10 +138,12 @@ void TFormZelEdit::sizeToFrames() {
     int content = ZoomScaled(mExplicitClientSize);
     if (content < 1) {
         content = 0;
-        for (TFrameZelEdit* frame : frames()) content = std::max(content, frame->sizeHint().height());
+        for (TFrameZelEdit* frame : frames())
+            content = std::max(content, frame->sizeHint().height());
     }
     int width = this->width();
-    for (TFrameZelEdit* frame : frames()) width = std::max(width, frame->sizeHint().width());
+    for (TFrameZelEdit* frame : frames())
+        width = std::max(width, frame->sizeHint().width());
     resize(width, content + kButtonPanelHeight);
     if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
         move(owner->frameGeometry().center() - rect().center());
@@ -160,7 +166,8 @@ void TFormZelEdit::focusFirstControl() {
 bool TFormZelEdit::Edit() {
     sizeToFrames();
     attachFrames();
-    for (TFrameZelEdit* frame : frames()) frame->PrepareEdit();
+    for (TFrameZelEdit* frame : frames())
+        frame->PrepareEdit();
     focusFirstControl();
     if (mNonModal) {
         ButtonOK->setText(QStringLiteral("Stäng"));
@@ -174,7 +181,8 @@ bool TFormZelEdit::Edit() {
 void TFormZelEdit::View() {
     sizeToFrames();
     attachFrames();
-    for (TFrameZelEdit* frame : frames()) frame->PrepareView();
+    for (TFrameZelEdit* frame : frames())
+        frame->PrepareView();
     exec();
 }
 
@@ -184,7 +192,8 @@ void TFormZelEdit::okClicked() {
     if (mZelAutoEdit) {
         try {
             mZelAutoEdit->Save([this] {
-                for (TFrameZelEdit* frame : frames()) frame->AfterEdit();
+                for (TFrameZelEdit* frame : frames())
+                    frame->AfterEdit();
             });
         } catch (const std::exception& error) {
             // Nothing was written; the user may correct and try again, or cancel.

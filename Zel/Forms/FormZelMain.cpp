@@ -1,9 +1,5 @@
 #include "Zel/Forms/FormZelMain.h"
 
-#include "Zel/Forms/FrameZelMain.h"
-#include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Forms/ZelWindowPlacement.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelFormat.h"
@@ -11,6 +7,10 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Forms/FrameZelMain.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/Forms/ZelZoom.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -96,13 +96,13 @@ void TFormZelMain::RestorePlacement() {
     TZelSettings& settings = GlobalSettings();
     if (settings.GetSettingAsIntegerNoDefault(kWindowState) == kWindowStateMaximised) {
         // Asked for after the show has finished, as the platform expects.
-        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() | Qt::WindowMaximized); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() | Qt::WindowMaximized); }, Qt::QueuedConnection);
         return;
     }
-    const TZelWindowPlacement saved{settings.GetSettingAsIntegerNoDefault(kFormLeft), settings.GetSettingAsIntegerNoDefault(kFormTop),
-                                    settings.GetSettingAsIntegerNoDefault(kFormWidth),
-                                    settings.GetSettingAsIntegerNoDefault(kFormHeight)};
+    const TZelWindowPlacement saved{
+        settings.GetSettingAsIntegerNoDefault(kFormLeft), settings.GetSettingAsIntegerNoDefault(kFormTop),
+        settings.GetSettingAsIntegerNoDefault(kFormWidth), settings.GetSettingAsIntegerNoDefault(kFormHeight)};
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(width(), height());
     const TZelWindowPlacement p = FitWindowPlacement(saved, screenSize);
     move(p.left, p.top);
@@ -129,7 +129,8 @@ void TFormZelMain::CreateMainFrame() {
     menuBar()->show();
     // Other programs of the family find the window by this caption.
     const QString dsn = mFrameZelMain->UsedDSN();
-    if (windowTitle() != dsn && dsn != QStringLiteral("Kvarn")) setWindowTitle(dsn + QStringLiteral(" - ") + windowTitle());
+    if (windowTitle() != dsn && dsn != QStringLiteral("Kvarn"))
+        setWindowTitle(dsn + QStringLiteral(" - ") + windowTitle());
     layout()->activate();
 }
 
@@ -171,10 +172,13 @@ void TFormZelMain::SaveWindowState() {
 }
 
 TZelCopyDataReply TFormZelMain::CopyDataReceived(qint32 code, const QByteArray& payload) {
-    if (code != ZELIPC_COPYDATA_GOTOFAVORITE)
-        return {0, Format(QStringLiteral("Fick okänd CopyData-kod (%d)"), code)};
+    if (code != ZELIPC_COPYDATA_GOTOFAVORITE) return {0, Format(QStringLiteral("Fick okänd CopyData-kod (%d)"), code)};
     // Messages are handled while the start-up lets pending events run.
-    if (!mFrameZelMain)
-        return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
-    return {mFrameZelMain->GotoFavorite(CopyDataText(payload)) ? 1 : 0, QString()};
+    if (!mFrameZelMain) return {0, QStringLiteral("Fick en ZELIPC_COPYDATA_GOTOFAVORITE, men har ingen mFrameZelMain")};
+    if (!mFrameZelMain->GotoFavorite(CopyDataText(payload))) return {0, QString()};
+    // The sender cannot bring another program's window forward: the window comes itself.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    return {1, QString()};
 }

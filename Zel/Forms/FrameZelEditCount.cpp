@@ -8,13 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 TFrameZelEditCount::TFrameZelEditCount(QWidget* parent)
     : TFrameZelEdit(parent), LabelCount(new QLabel(QStringLiteral("Antal"))), EditCount(new QLineEdit) {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(LabelCount);
-    layout->addWidget(EditCount);
-    layout->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(LabelCount);
+    row->addWidget(EditCount);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch();  // the line at the top of its tab
     EditCount->setReadOnly(true);
 }
 
@@ -72,6 +76,5 @@ void RegisterZelEditCountFrames() {
     RegisterFrameZelEditClass<TFrameZelEditCountZelItem>(QStringLiteral("TFrameZelEditCountZelItem"));
     RegisterFrameZelEditClass<TFrameZelEditCountSQLGroup>(QStringLiteral("TFrameZelEditCountSQLGroup"));
     RegisterFrameZelEditClass<TFrameZelEditCountSQLUser>(QStringLiteral("TFrameZelEditCountSQLUser"));
-    RegisterFrameZelEditClass<TFrameZelEditCountSQLUserLoggedIn>(
-        QStringLiteral("TFrameZelEditCountSQLUserLoggedIn"));
+    RegisterFrameZelEditClass<TFrameZelEditCountSQLUserLoggedIn>(QStringLiteral("TFrameZelEditCountSQLUserLoggedIn"));
 }

@@ -15,11 +15,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 enum TColumn { colAbout, colTime, colBy, colMail, colSubject, colText };
@@ -48,10 +51,10 @@ TFrameZelEditZelItemJournal::TFrameZelEditZelItemJournal(QWidget* parent)
       ButtonEditMessage(new QPushButton(this)),
       ButtonDeleteMessage(new QPushButton(this)) {
     setObjectName(QStringLiteral("FrameZelEditZelItemJournal"));
-    ListViewJournal->setHeaderLabels(
-        {QStringLiteral("Angående"), QStringLiteral("Tid"), QStringLiteral("Av"), QStringLiteral("Mail"),
-         QStringLiteral("Ämne"), QStringLiteral("Text")});
-    for (int column : {colAbout, colTime, colBy, colSubject}) ListViewJournal->setColumnWidth(column, 110);
+    ListViewJournal->setHeaderLabels({QStringLiteral("Angående"), QStringLiteral("Tid"), QStringLiteral("Av"),
+                                      QStringLiteral("Mail"), QStringLiteral("Ämne"), QStringLiteral("Text")});
+    for (int column : {colAbout, colTime, colBy, colSubject})
+        ListViewJournal->setColumnWidth(column, 110);
     ListViewJournal->header()->setStretchLastSection(true);
     ListViewJournal->setRootIsDecorated(false);
     ListViewJournal->setUniformRowHeights(true);
@@ -107,21 +110,28 @@ void TFrameZelEditZelItemJournal::Transfer() {
 void TFrameZelEditZelItemJournal::reload() {
     ListViewJournal->clear();
     mNotes.clear();
+    mAbout.clear();
+    mOwnNotes = 0;
     TZelTreeRecord* record = ZelTreeRecord();
     const TZelItem* item = record ? record->ZelItem() : nullptr;
     if (item) {
-        TZelRecordConnection connection(record->UsesAlternateDatabaseConnection());
-        mNotes = LoadZelJournalNotes(item->TableTypeCode(), item->GetPrimaryKeyPartAsInteger(0));
+        {
+            TZelRecordConnection connection(record->UsesAlternateDatabaseConnection());
+            mNotes = LoadZelJournalNotes(item->TableTypeCode(), item->GetPrimaryKeyPartAsInteger(0));
+        }
+        mOwnNotes = mNotes.size();
+        // The node's text when it has one: a record's name may cost statements of its own.
+        const TAbout about{record->HasNode() ? record->Text() : record->GetDisplayName(), record->GetImageIndex(),
+                           record->UsesAlternateDatabaseConnection()};
+        mAbout.assign(mNotes.size(), about);
     }
-    if (mNotes.empty()) return updateActions();
-    const QIcon recordIcon = ZelImageIcon(record->GetImageIndex());
-    // The node's text when it has one: a record's name may cost statements of its own.
-    const QString about = record->HasNode() ? record->Text() : record->GetDisplayName();
-    for (const TZelJournalNote& note : mNotes) {
+    if (record && record->EnableRecursiveJournal()) appendDescendantNotes(*record);
+    for (std::size_t i = 0; i < mNotes.size(); ++i) {
+        const TZelJournalNote& note = mNotes[i];
         const TZelJournal& row = note.Row();
         auto* line = new QTreeWidgetItem(ListViewJournal);
-        line->setIcon(colAbout, recordIcon);
-        line->setText(colAbout, about);
+        line->setIcon(colAbout, ZelImageIcon(mAbout[i].ImageIndex));
+        line->setText(colAbout, mAbout[i].Text);
         line->setText(colTime, ZelDateTimeToText(row.CreateDate));
         line->setText(colBy, UserInfo().GetUserWithID(row.CreateUserID));
         line->setText(colSubject, note.SubjectText());
@@ -131,11 +141,53 @@ void TFrameZelEditZelItemJournal::reload() {
     updateActions();
 }
 
-TZelJournalNote* TFrameZelEditZelItemJournal::selectedNote() {
+void TFrameZelEditZelItemJournal::appendDescendantNotes(TZelTreeRecord& record) {
+    // Every record below, by table and connection: the notes of one table in one statement.
+    struct TTable {
+        int TableTypeCode;
+        bool Alternate;
+        QList<int> Keys;
+        QHash<int, TAbout> About;
+    };
+    std::vector<TTable> tables;
+    record.ForEveryChild(
+        [&tables](TZelTreeRecord& child) {
+            const TZelItem* item = child.ZelItem();
+            if (!item) return;
+            const bool alternate = child.UsesAlternateDatabaseConnection();
+            auto table = std::find_if(tables.begin(), tables.end(), [&](const TTable& t) {
+                return t.TableTypeCode == item->TableTypeCode() && t.Alternate == alternate;
+            });
+            if (table == tables.end()) table = tables.insert(tables.end(), {item->TableTypeCode(), alternate, {}, {}});
+            const int key = item->GetPrimaryKeyPartAsInteger(0);
+            if (table->About.contains(key)) return;  // a record listed twice in the tree
+            table->Keys << key;
+            table->About.insert(key, {child.GetDisplayName(), child.GetImageIndex(), alternate});
+        },
+        true);
+    for (const TTable& table : tables) {
+        std::vector<TZelJournalNote> notes;
+        {
+            TZelRecordConnection connection(table.Alternate);
+            notes = LoadZelJournalNotes(table.TableTypeCode, table.Keys);
+        }
+        for (TZelJournalNote& note : notes) {
+            mAbout.push_back(table.About.value(note.Row().TableCode));
+            mNotes.push_back(std::move(note));
+        }
+    }
+}
+
+int TFrameZelEditZelItemJournal::selectedRow() const {
     const QList<QTreeWidgetItem*> selected = ListViewJournal->selectedItems();
-    if (selected.isEmpty()) return nullptr;
+    if (selected.isEmpty()) return -1;
     const int row = ListViewJournal->indexOfTopLevelItem(selected.front());
-    return row >= 0 && row < int(mNotes.size()) ? &mNotes[std::size_t(row)] : nullptr;
+    return row >= 0 && row < int(mNotes.size()) ? row : -1;
+}
+
+TZelJournalNote* TFrameZelEditZelItemJournal::selectedNote() {
+    const int row = selectedRow();
+    return row < 0 ? nullptr : &mNotes[std::size_t(row)];
 }
 
 void TFrameZelEditZelItemJournal::updateActions() {
@@ -147,16 +199,16 @@ void TFrameZelEditZelItemJournal::updateActions() {
     ActionSaveFile->setEnabled(note && note->HasDocument());
 }
 
-bool TFrameZelEditZelItemJournal::runDialog(TZelJournalNote& note) {
+bool TFrameZelEditZelItemJournal::runDialog(TZelJournalNote& note, bool alternate) {
     TFormZelJournalMessage dialog(note, this);
-    TZelRecordConnection connection(ZelTreeRecord()->UsesAlternateDatabaseConnection());
+    TZelRecordConnection connection(alternate);
     return RunMessageDialog(dialog);
 }
 
 void TFrameZelEditZelItemJournal::refreshJournalMark() {
     TZelTreeRecord* record = ZelTreeRecord();
     if (!record || !record->ZelItem()) return;
-    record->ZelItem()->SetZelJournalCount(int(mNotes.size()));
+    record->ZelItem()->SetZelJournalCount(int(mOwnNotes));
     if (record->HasNode()) record->RefreshTreeNode();
 }
 
@@ -165,24 +217,24 @@ void TFrameZelEditZelItemJournal::newMessage() {
     const TZelItem* item = record ? record->ZelItem() : nullptr;
     if (!item) throw EZelError(QStringLiteral("Det finns inget objekt att skriva ett meddelande om."));
     TZelJournalNote note(item->TableTypeCode(), item->GetPrimaryKeyPartAsInteger(0));
-    const bool saved = runDialog(note);
+    const bool saved = runDialog(note, record->UsesAlternateDatabaseConnection());
     reload();
     if (saved) refreshJournalMark();
 }
 
 void TFrameZelEditZelItemJournal::editMessage() {
-    TZelJournalNote* note = selectedNote();
-    if (!note) return;
-    runDialog(*note);
+    const int row = selectedRow();
+    if (row < 0) return;
+    runDialog(mNotes[std::size_t(row)], mAbout[std::size_t(row)].Alternate);
     reload();
 }
 
 void TFrameZelEditZelItemJournal::deleteMessage() {
-    TZelJournalNote* note = selectedNote();
-    if (!note || !AskYes(QStringLiteral("Är du säker på att du vill ta bort detta meddelande?"))) return;
+    const int row = selectedRow();
+    if (row < 0 || !AskYes(QStringLiteral("Är du säker på att du vill ta bort detta meddelande?"))) return;
     {
-        TZelRecordConnection connection(ZelTreeRecord()->UsesAlternateDatabaseConnection());
-        note->Delete();
+        TZelRecordConnection connection(mAbout[std::size_t(row)].Alternate);
+        mNotes[std::size_t(row)].Delete();
     }
     reload();
     refreshJournalMark();
@@ -195,12 +247,13 @@ void TFrameZelEditZelItemJournal::saveFile() {
     if (path.isEmpty()) return;
     QByteArray bytes;
     {
-        TZelRecordConnection connection(ZelTreeRecord()->UsesAlternateDatabaseConnection());
+        TZelRecordConnection connection(mAbout[std::size_t(selectedRow())].Alternate);
         bytes = note->Document();
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZelError(QStringLiteral("Filen \"%1\" kunde inte sparas: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        throw EZelError(
+            QStringLiteral("Filen \"%1\" kunde inte sparas: %2").arg(QFileInfo(path).fileName(), file.errorString()));
 }
 
 void RegisterZelItemJournalFrame() {

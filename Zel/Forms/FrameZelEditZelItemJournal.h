@@ -3,7 +3,8 @@
 // commands to write a new one, change or delete one and save a note's
 // document to a file. The program's history notes are listed too but cannot
 // be changed or deleted. After a note is added or deleted the node's
-// journal mark follows.
+// journal mark follows. A record with EnableRecursiveJournal lists the notes
+// of every record below it too, each under its own record's name.
 #include "Zel/Forms/FrameZelEdit.h"
 #include "Zel/Records/ZelJournalNote.h"
 
@@ -43,10 +44,19 @@ protected:
     void Transfer() override;
 
 private:
+    // What a listed note is about: its record's name and picture, and the
+    // connection its record lives on.
+    struct TAbout {
+        QString Text;
+        int ImageIndex = -1;
+        bool Alternate = false;
+    };
     void reload();
+    void appendDescendantNotes(TZelTreeRecord& record);
     void updateActions();
+    int selectedRow() const;
     TZelJournalNote* selectedNote();
-    bool runDialog(TZelJournalNote& note);
+    bool runDialog(TZelJournalNote& note, bool alternate);
     // The node's journal mark after notes came or went.
     void refreshJournalMark();
     void newMessage();
@@ -55,6 +65,8 @@ private:
     void saveFile();
 
     std::vector<TZelJournalNote> mNotes;
+    std::vector<TAbout> mAbout;  // one per note
+    std::size_t mOwnNotes = 0;   // the first notes are the record's own
 };
 
 // Registers "TFrameZelEditZelItemJournal" for the views.

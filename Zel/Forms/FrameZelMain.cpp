@@ -1,22 +1,5 @@
 #include "Zel/Forms/FrameZelMain.h"
 
-#include "Zel/Database/ZelDatabaseModule.h"
-#include "Zel/Database/ZelTableTypes.h"
-#include "Zel/Database/ZelDatabaseSelection.h"
-#include "Zel/Forms/DataModuleZelTreeViewAction.h"
-#include "Zel/Forms/FormZelEdit.h"
-#include "Zel/Forms/FormZelEditSecurity.h"
-#include "Zel/Forms/FormZelSearch.h"
-#include "Zel/Forms/FrameZelTree.h"
-#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
-#include "Zel/Forms/FrameZelToolbar.h"
-#include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Forms/ZelImages.h"
-#include "Zel/Forms/ZelMainStatusBar.h"
-#include "Zel/Forms/ZelWindowPlacement.h"
-#include "Zel/TreeRecord/ZelEditAlternatives.h"
-#include "Zel/TreeRecord/ZelFavorite.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelErrors.h"
@@ -24,7 +7,26 @@
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelViewSettings.h"
+#include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Database/ZelTableTypes.h"
+#include "Zel/Forms/DataModuleZelTreeViewAction.h"
+#include "Zel/Forms/FormZelEdit.h"
+#include "Zel/Forms/FormZelEditSecurity.h"
+#include "Zel/Forms/FormZelSearch.h"
+#include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/FrameZelTree.h"
+#include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+#include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelMainStatusBar.h"
+#include "Zel/Forms/ZelQtMenuItem.h"
+#include "Zel/Forms/ZelWindowPlacement.h"
+#include "Zel/Forms/ZelZoom.h"
 #include "Zel/Login/ZelUserInfo.h"
+#include "Zel/TreeRecord/ZelEditAlternatives.h"
+#include "Zel/TreeRecord/ZelFavorite.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -97,8 +99,8 @@ void TFrameZelMain::CreateActions() {
         {&TFrameZelMain::ActionToolsSettings, "ActionToolsSettings", "Tools", "Inställningar...", "", nullptr},
         {&TFrameZelMain::ActionToolsChecks, "ActionToolsChecks", "Tools", "&Kontrollera...", "",
          &TFrameZelMain::mStandardActionToolsCheck},
-        {&TFrameZelMain::ActionToolsDBStringsSettings, "ActionToolsDBStringsSettings", "Tools",
-         "&Valfria benämningar", "", &TFrameZelMain::mStandardActionToolsDBStringsSettings},
+        {&TFrameZelMain::ActionToolsDBStringsSettings, "ActionToolsDBStringsSettings", "Tools", "&Valfria benämningar",
+         "", &TFrameZelMain::mStandardActionToolsDBStringsSettings},
         {&TFrameZelMain::ActionToolsUpgrade, "ActionToolsUpgrade", "Tools", "&Uppgradera...", "",
          &TFrameZelMain::mStandardActionToolsUpgrade},
         {&TFrameZelMain::ActionToolsDebug, "ActionToolsDebug", "Tools", "Debug", "",
@@ -202,23 +204,45 @@ void TFrameZelMain::CreateMainMenu() {
 
 void TFrameZelMain::SetActionImageIndexes() {
     const std::pair<QAction*, int> indexes[] = {
-        {ActionHelpContents, 91}, {ActionHelpOnHelp, 91}, {ActionHelpTopicSearch, 91},
-        {ActionAdministrateRootSecurity, 77}, {ActionToolsChecks, 129},
+        {ActionHelpContents, 91},    {ActionHelpOnHelp, 91},
+        {ActionHelpTopicSearch, 91}, {ActionAdministrateRootSecurity, 77},
+        {ActionToolsChecks, 129},
     };
     for (const auto& [action, index] : indexes) {
         action->setProperty(kImageIndex, index);
-        action->setIcon(ZelImageIcon(index));
+        action->setIcon(ZelActionImageIcon(index));
     }
+    // The commands without an image index have pictures too, by their standard names.
+    const std::pair<QAction*, const char*> pictures[] = {
+        {ActionFileExit, "application-exit"},
+        {ActionFileImport, "document-import"},
+        {ActionFileExport, "document-export"},
+        {ActionHelpAbout, "help-about"},
+        {ActionToolsSettings, "preferences-system"},
+        {ActionToolsDBStringsSettings, "optional-names"},
+        {ActionToolsUpgrade, "system-software-update"},
+        {ActionToolsDebug, "tools-debug"},
+        {ActionAdministrateOwners, "change-owner"},
+        {ActionZoomIn, "zoom-in"},
+        {ActionZoomOut, "zoom-out"},
+        {ActionZoomReset, "zoom-original"},
+        {ActionEditSearch, "edit-find"},
+    };
+    for (const auto& [action, name] : pictures)
+        action->setIcon(ZelActionIcon(QString::fromLatin1(name)));
 }
 
 // ---- virtual operations, base behaviour ----
 
 void TFrameZelMain::ApplyZoomLevel(int numerator) {
-    // The tree takes the new level and its indent (19 at 100 %) when it exists.
     // -1 stands for the level itself; the window is always scaled to the
-    // current level from its designed fonts, so a step never accumulates rounding.
+    // current level from its designed fonts, so a step never accumulates
+    // rounding. Every part of the window takes the window's font, frames made
+    // later too: only the window is scaled.
     Q_UNUSED(numerator);
+    if (TFrameZelTree* tree = Tree()) tree->SetZoomLevel(ZoomLevel());
     ScaleWidgetToZoomLevel(window());
+    if (mStatusBar) mStatusBar->ApplyZoomLevel();
     UpdateZoomPanel();
     ZoomChanged();
 }
@@ -265,7 +289,7 @@ void TFrameZelMain::StandardActionNotImplemented(QObject*) {
     ShowMessageDialog(QStringLiteral("Denna funktion är ännu inte implementerad"));
 }
 
-void TFrameZelMain::ConfigureViewSettings() {}  // the view settings offer the tree group
+void TFrameZelMain::ConfigureViewSettings() { mZelViewSettings->ViewTreeSettings = true; }
 bool TFrameZelMain::StartLogIn() { return true; }
 bool TFrameZelMain::FinishLogIn() { return true; }
 
@@ -310,6 +334,7 @@ QString TFrameZelMain::LastFavoriteSettingName() const {
     return QStringLiteral("ZelFavorite") + mUsedDSN + QStringLiteral("Last");
 }
 void TFrameZelMain::LoadViewAndFavoriteSettings() {
+    mZelViewSettings->Load();
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().GetSetting(LastFavoriteSettingName(), mLastFavoritePath);
 }
@@ -337,33 +362,42 @@ void TFrameZelMain::ActionModuleAddViews() {
     TFrameZelViewInvisibleTabs* views = Views();
     TFrameZelTree* tree = Tree();
     if (!views || !tree || !mDataModuleZelTreeViewAction) return;
-    mDataModuleZelTreeViewAction->AddView(
-        {[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
-         [views](TZelTreeRecord& record, bool nonModal) { return views->EditView(record, nonModal); }});
+    mDataModuleZelTreeViewAction->AddView({[views](TZelTreeRecord& record) { return views->EditViewEnable(record); },
+                                           [views](TZelTreeRecord& record, bool nonModal, TPostNonModalMethod onSaved) {
+                                               return views->EditView(record, nonModal, std::move(onSaved));
+                                           }},
+                                          [views](TZelFavorite& favorite) { views->AddViewToZelFavorite(favorite); });
     views->SetEditViewAction(mDataModuleZelTreeViewAction->ActionFileEditView);
     views->SetTabChangedMethod([actions = QPointer<TDataModuleZelTreeViewAction>(mDataModuleZelTreeViewAction)] {
         if (actions) actions->UpdateActions();
     });
     // The view follows the selection; filling it may fail like any command.
-    tree->SetRefreshViewMethod([views, tree] {
-        RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); });
-    });
+    tree->SetRefreshViewMethod(
+        [views, tree] { RunZelCommand(views, [views, tree] { views->RefreshView(tree->GetSelectedTreeObject()); }); });
 }
 void TFrameZelMain::ActionModuleAddToolbar() {
     if (mDataModuleZelTreeViewAction) mDataModuleZelTreeViewAction->AddToolBar(mFrameZelToolbar, ActionEditSearch);
 }
 void TFrameZelMain::ActionModuleAddViewSettings() {
-    if (TFrameZelTree* tree = Tree()) {
-        MenuView->addAction(tree->ActionViewTree);
-        MenuView->addAction(tree->ActionViewTreeRefresh);
-        tree->setVisible(tree->ActionViewTree->isChecked());
+    TFrameZelTree* tree = Tree();
+    if (!tree) return;
+    MenuView->addAction(tree->ActionViewTree);
+    MenuView->addAction(tree->ActionViewTreeRefresh);
+    tree->ActionViewTree->setIcon(ZelActionIcon(QStringLiteral("view-list-tree")));
+    // "Träd" shows the user's choice and keeps it for the end.
+    if (mZelViewSettings->ViewTreeSettings) {
+        tree->ActionViewTree->setChecked(mZelViewSettings->ViewTree);
+        connect(tree->ActionViewTree, &QAction::toggled, this, [this](bool checked) {
+            if (mZelViewSettings) mZelViewSettings->ViewTree = checked;
+        });
     }
+    tree->setVisible(tree->ActionViewTree->isChecked());
 }
 void TFrameZelMain::ActionModuleAddMenuItems() {
     TDataModuleZelTreeViewAction* module = mDataModuleZelTreeViewAction;
     if (!module) return;
     // The placeholders give their places to the module's actions.
-    const std::pair<QAction* TFrameZelMain::*, QAction*> items[] = {
+    const std::pair<QAction * TFrameZelMain::*, QAction*> items[] = {
         {&TFrameZelMain::MenuItemFileNew, module->ActionFileNew},
         {&TFrameZelMain::MenuItemFileEdit, module->ActionFileEditView},
         {&TFrameZelMain::MenuItemFileDelete, module->ActionFileDelete},
@@ -397,7 +431,8 @@ bool TFrameZelMain::SelectFavoritePath(const QString& path, int start, int stop)
     const TZelFavorite favorite(path);
     if (!tree || path.isEmpty()) return false;
     if (mProgressMethod) mProgressMethod(start, QStringLiteral("Letar upp rätt nod i trädet"));
-    const bool found = tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
+    const bool found =
+        tree->SelectZelFavorite(favorite.TreeNodes(), mProgressMethod, start + (stop - start) / 10, stop);
     if (mProgressMethod) mProgressMethod(stop, QStringLiteral("Letar upp rätt vy"));
     if (!found) return false;
     TFrameZelViewInvisibleTabs* views = Views();
@@ -417,6 +452,8 @@ void TFrameZelMain::FinishTree() {
     tree->Finish();
 }
 void TFrameZelMain::SaveViewAndFavoriteSettings() {
+    // A start that failed writes nothing: the user never saw these options.
+    if (mZelViewSettings && mCompleteStartOK) mZelViewSettings->Save();
     if (!mLastFavoritePathChanged) return;
     GlobalSettings().ReRegisterSetting(LastFavoriteSettingName(), QString());
     GlobalSettings().SetSetting(LastFavoriteSettingName(), mLastFavoritePath);
@@ -491,13 +528,41 @@ bool TFrameZelMain::Init() {
              mInitOK = true;
              return InitProgram();
          }},
-        {"Skapar träd", [this] { InitTree(); return true; }},
-        {"Skapar flikar", [this] { InitViews(); return true; }},
-        {"Skapar ikoner", [this] { ActionModuleAddImages(); return true; }},
-        {"Lägger till flikar", [this] { ActionModuleAddViews(); return true; }},
-        {"Lägger till verktygsfält", [this] { ActionModuleAddToolbar(); return true; }},
-        {"Lägger till visa-meny", [this] { ActionModuleAddViewSettings(); return true; }},
-        {"Lägger till övriga menyalternativ", [this] { ActionModuleAddMenuItems(); return true; }},
+        {"Skapar träd",
+         [this] {
+             InitTree();
+             return true;
+         }},
+        {"Skapar flikar",
+         [this] {
+             InitViews();
+             return true;
+         }},
+        {"Skapar ikoner",
+         [this] {
+             ActionModuleAddImages();
+             return true;
+         }},
+        {"Lägger till flikar",
+         [this] {
+             ActionModuleAddViews();
+             return true;
+         }},
+        {"Lägger till verktygsfält",
+         [this] {
+             ActionModuleAddToolbar();
+             return true;
+         }},
+        {"Lägger till visa-meny",
+         [this] {
+             ActionModuleAddViewSettings();
+             return true;
+         }},
+        {"Lägger till övriga menyalternativ",
+         [this] {
+             ActionModuleAddMenuItems();
+             return true;
+         }},
         {"Letar upp senaste noden i trädet",
          [this] {
              // With a last favourite, CompleteStart goes there instead.
@@ -512,7 +577,11 @@ bool TFrameZelMain::Init() {
              return true;
          }},
         {"Fullständig uppstart klar", [this] { return CompleteStart(); }},
-        {"Återställer fönsterplats och storlek", [this] { RestoreTreeWidth(); return true; }},
+        {"Återställer fönsterplats och storlek",
+         [this] {
+             RestoreTreeWidth();
+             return true;
+         }},
         {"Programet är startat",
          [this] {
              mCompleteStartOK = true;
@@ -566,8 +635,7 @@ bool TFrameZelMain::CreateWindowParts() {
     mSplitter->setStretchFactor(mSplitter->count() - 1, 1);
     layout->addWidget(mSplitter, 1);
 
-    mStatusBar = new TZelMainStatusBar(this);
-    mStatusBar->setFont(font());
+    mStatusBar = new TZelMainStatusBar(this);  // in the frame's font, which follows the zoom
     mStatusBar->SetIconIndexes(mImageIndexStatusBar);
     layout->addWidget(mStatusBar);
 
@@ -577,6 +645,7 @@ bool TFrameZelMain::CreateWindowParts() {
         if (part != MainMenuMainZel) part->show();
 
     ActionHelpAbout->setText(QStringLiteral("&Om ") + GetProgramName() + QStringLiteral("..."));
+    mZelViewSettings = std::make_unique<TZelViewSettings>();
     return true;
 }
 
@@ -598,9 +667,8 @@ void TFrameZelMain::RestoreTreeWidth() {
     if (HasCommandLineSwitch(QStringLiteral("reset"))) return;
     layout()->activate();  // the splitter at its real width, not the size of a widget never laid out
     const int total = mSplitter->width() - mSplitter->handleWidth();
-    const int treeWidth =
-        FitTreeWidth(GlobalSettings().GetSettingAsIntegerNoDefault(kFrameZelTreeWidth), mSplitter->width(),
-                     mSplitter->handleWidth());
+    const int treeWidth = FitTreeWidth(GlobalSettings().GetSettingAsIntegerNoDefault(kFrameZelTreeWidth),
+                                       mSplitter->width(), mSplitter->handleWidth());
     mSplitter->setSizes({treeWidth, std::max(0, total - treeWidth)});
 }
 
@@ -616,8 +684,8 @@ void TFrameZelMain::ShowStartTime() {
 
 void TFrameZelMain::UpdateActionStates() {
     const bool administrator = CurrentUserIsAdministrator();
-    ActionAdministrateRootSecurity->setEnabled(administrator);
-    ActionAdministrateOwners->setEnabled(administrator);
+    for (QAction* action : {ActionAdministrateRootSecurity, ActionAdministrateOwners})
+        action->setEnabled(administrator && !ZelHiddenByRights(action));
 }
 
 // ---- shutdown ----
@@ -663,7 +731,7 @@ void TFrameZelMain::ShowQuickSearch(bool visible, TZelSearchMethod searchMethod)
 
 void TFrameZelMain::UpdateStatusBarTexts() {
     if (!mStatusBar) return;
-    mStatusBar->PanelUser->setFixedWidth(ZoomScaled(230));
+    mStatusBar->SetUserPanelWidth(230);
     mStatusBar->PanelUser->setText(CurrentUserName() + QStringLiteral(" (läs- och skrivrättigheter)"));
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -20,6 +21,7 @@ class TFormZelSearch;
 class TFrameZelTree;
 class TFrameZelViewInvisibleTabs;
 class TZelMainStatusBar;
+class TZelViewSettings;
 
 class TFrameZelMain : public QWidget {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     TFrameZelTree* Tree() const;
     TFrameZelViewInvisibleTabs* Views() const;
     TDataModuleZelTreeViewAction* TreeViewActions() const { return mDataModuleZelTreeViewAction; }
+    // The user's view options ("Visa"), loaded at start and saved at the end.
+    TZelViewSettings* ViewSettings() const { return mZelViewSettings.get(); }
     QSplitter* Splitter() const { return mSplitter; }
 
     // The actions of the frame; each calls its slot or operation.
@@ -136,25 +140,25 @@ protected:
     // the tree-view action module and the favourites. Those of a part not
     // there yet do nothing and succeed; that part overrides or fills them.
     // The settings store follows the logged-in user (none: it stays local).
-    virtual void BindSettingsStoreToUser();         // step 7: the store's user name
-    virtual void LoadViewAndFavoriteSettings();     // step 8
-    virtual void ConvertUserSettingsToDatabase();   // step 8: the user's settings into the database
-    virtual void InitTree();                        // step 10
-    virtual void InitViews();                       // step 11
-    virtual void ActionModuleAddImages();           // step 12
-    virtual void ActionModuleAddViews();            // step 13
-    virtual void ActionModuleAddToolbar();          // step 14
-    virtual void ActionModuleAddViewSettings();     // step 15
-    virtual void ActionModuleAddMenuItems();        // step 16
-    virtual void ShowSelectedTreeRecord();          // step 17, without a last favourite
-    virtual QString LastFavoritePath() const;       // where CompleteStart goes
+    virtual void BindSettingsStoreToUser();        // step 7: the store's user name
+    virtual void LoadViewAndFavoriteSettings();    // step 8
+    virtual void ConvertUserSettingsToDatabase();  // step 8: the user's settings into the database
+    virtual void InitTree();                       // step 10
+    virtual void InitViews();                      // step 11
+    virtual void ActionModuleAddImages();          // step 12
+    virtual void ActionModuleAddViews();           // step 13
+    virtual void ActionModuleAddToolbar();         // step 14
+    virtual void ActionModuleAddViewSettings();    // step 15
+    virtual void ActionModuleAddMenuItems();       // step 16
+    virtual void ShowSelectedTreeRecord();         // step 17, without a last favourite
+    virtual QString LastFavoritePath() const;      // where CompleteStart goes
     // Follows a favourite path, reporting progress between start and stop percent.
     virtual bool SelectFavoritePath(const QString& path, int start, int stop);
-    virtual void FinishTree();                      // shutdown step 2
-    virtual void SaveViewAndFavoriteSettings();     // shutdown step 5
-    virtual void ReleaseSettingsStoreUser();        // shutdown step 8
-    virtual void RefreshTreeView();                 // after the settings window
-    virtual QString CurrentUserName() const;        // the account until the user is looked up
+    virtual void FinishTree();                   // shutdown step 2
+    virtual void SaveViewAndFavoriteSettings();  // shutdown step 5
+    virtual void ReleaseSettingsStoreUser();     // shutdown step 8
+    virtual void RefreshTreeView();              // after the settings window
+    virtual QString CurrentUserName() const;     // the account until the user is looked up
     virtual bool CurrentUserIsAdministrator() const;
 
     bool CreateWindowParts();
@@ -178,6 +182,7 @@ protected:
     TZelMainStatusBar* mStatusBar = nullptr;
     TDataModuleZelTreeViewAction* mDataModuleZelTreeViewAction = nullptr;
     QSplitter* mSplitter = nullptr;
+    std::unique_ptr<TZelViewSettings> mZelViewSettings;
 
     // This program shows the classic menu and toolbar: every ribbon flag stays false.
     bool mApplicationHasRibbon = false;

@@ -1,6 +1,7 @@
 #include "Zel/Forms/FrameZelToolbar.h"
 
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelImages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,11 +33,17 @@ TFrameZelToolbar::TFrameZelToolbar(QWidget* parent) : QFrame(parent) {
     ButtonHome = new QToolButton(this);
     ButtonHome->setObjectName(QStringLiteral("ButtonHome"));
     ButtonHome->setText(QStringLiteral("Start"));
+    ButtonHome->setIcon(ZelActionIcon(QStringLiteral("go-home")));
     ButtonHome->hide();
     ButtonDebug = new QToolButton(this);
     ButtonDebug->setObjectName(QStringLiteral("ButtonDebug"));
     ButtonDebug->setText(QStringLiteral("Debug"));
     ButtonDebug->hide();
+    for (QToolButton* button : {ButtonHome, ButtonDebug}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFixedHeight(25);
+        button->setAutoRaise(true);
+    }
 
     PanelQuickSearch = new QWidget(this);
     PanelQuickSearch->setObjectName(QStringLiteral("PanelQuickSearch"));

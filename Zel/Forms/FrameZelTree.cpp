@@ -5,27 +5,65 @@
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelImages.h"
 #include "Zel/Forms/ZelTreeModel.h"
+#include "Zel/Forms/ZelZoom.h"
+#include "Zel/TreeRecord/ZelRecordConnection.h"
 #include "Zel/TreeRecord/ZelTreeRecord.h"
 
 #include <QAction>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <deque>
 #include <functional>
 
 namespace {
 constexpr int kTreeIndent = 19;
+constexpr int kTreeImageSize = 16;
 constexpr int kImageRefresh = 59;
 
-// The tree control: drops go to the frame, which asks the target record.
+// The tree control: drops go to the frame, which asks the target record; a
+// middle click and "*" (open everything below) go to the frame too; a click
+// outside the nodes changes nothing.
 class TTreeViewMain : public QTreeView {
 public:
     using TDropMethod = std::function<void(const QModelIndex& target, QObject* source)>;
+    using TIndexMethod = std::function<void(const QModelIndex& index)>;
     TTreeViewMain(QWidget* parent, TDropMethod drop) : QTreeView(parent), mDrop(std::move(drop)) {}
+    TIndexMethod MiddleClicked;
+    TIndexMethod ExpandAll;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::MiddleButton) {
+            event->accept();
+            if (index.isValid() && MiddleClicked) MiddleClicked(index);
+            return;
+        }
+        // A click below the last node keeps the selection: the view and the
+        // commands go on with the node they show.
+        if (!index.isValid()) {
+            event->accept();
+            setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        QTreeView::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        // The view's own "*" would fetch the whole subtree without bound.
+        if (event->key() == Qt::Key_Asterisk && ExpandAll) {
+            event->accept();
+            if (currentIndex().isValid()) ExpandAll(currentIndex());
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
     void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
     void dragMoveEvent(QDragMoveEvent* event) override {
         QTreeView::dragMoveEvent(event);  // scrolls near the edges
@@ -69,10 +107,15 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
             }
         });
     });
+    view->MiddleClicked = [this](const QModelIndex& index) { middleClicked(index); };
+    view->ExpandAll = [this](const QModelIndex& index) {
+        RunZelCommand(TreeViewMain, [this, index] { ExpandSubtree(index); });
+    };
     TreeViewMain = view;
     TreeViewMain->setObjectName(QStringLiteral("TreeViewMain"));
     TreeViewMain->setUniformRowHeights(true);
     TreeViewMain->setIndentation(kTreeIndent);
+    TreeViewMain->setIconSize(QSize(kTreeImageSize, kTreeImageSize));
     TreeViewMain->setModel(Model);
     TreeViewMain->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeViewMain->setDragDropMode(QAbstractItemView::DragDrop);
@@ -101,7 +144,7 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
     ActionViewTreeRefresh->setObjectName(QStringLiteral("ActionViewTreeRefresh"));
     ActionViewTreeRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     ActionViewTreeRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ActionViewTreeRefresh->setIcon(ZelImageIcon(kImageRefresh));
+    ActionViewTreeRefresh->setIcon(ZelActionImageIcon(kImageRefresh));
     addAction(ActionViewTreeRefresh);
     ConnectZelCommand(ActionViewTreeRefresh, &QAction::triggered, this, [this] { Refresh(false); });
     ActionViewTree = new QAction(QStringLiteral("&Träd"), this);
@@ -110,8 +153,8 @@ TFrameZelTree::TFrameZelTree(QWidget* parent) : QWidget(parent) {
     ActionViewTree->setChecked(true);
     connect(ActionViewTree, &QAction::toggled, this, &QWidget::setVisible);
 
-    connect(TreeViewMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { currentChanged(); });
+    connect(TreeViewMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentChanged(); });
+    connect(TreeViewMain, &QTreeView::expanded, this, [this](const QModelIndex& index) { expanded(index); });
     hide();  // the view settings show it
 }
 
@@ -143,9 +186,7 @@ void TFrameZelTree::RefreshView() {
     emit SelectionChanged();
 }
 
-void TFrameZelTree::SelectNothing() {
-    TreeViewMain->selectionModel()->clear();
-}
+void TFrameZelTree::SelectNothing() { TreeViewMain->selectionModel()->clear(); }
 
 TZelTreeRecord* TFrameZelTree::GetSelectedTreeObject() {
     TZelTreeRecord* selected = Model->RecordOf(TreeViewMain->currentIndex());
@@ -159,7 +200,8 @@ void TFrameZelTree::SelectTreeRecord(TZelTreeRecord* record) {
         SelectNothing();
         return;
     }
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) TreeViewMain->expand(parent);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        TreeViewMain->expand(parent);
     TreeViewMain->setCurrentIndex(index);
     TreeViewMain->scrollTo(index);
 }
@@ -171,14 +213,16 @@ void TFrameZelTree::currentChanged() {
 }
 
 void TFrameZelTree::SetActions(const QList<QAction*>& actions) {
-    for (QAction* item : std::as_const(mPopupItems)) PopupMenuTree->removeAction(item);
+    for (QAction* item : std::as_const(mPopupItems))
+        PopupMenuTree->removeAction(item);
     mPopupItems.clear();
     const auto action = [&actions](int i) { return i < actions.size() ? actions.at(i) : nullptr; };
-    // new, new 2..5, edit, delete | print, preview | rights, properties, refresh
-    const QList<QAction*> order = {action(0), action(1), action(8), action(9), action(10), action(2), action(3),
-                                   nullptr,   action(4), action(5), nullptr,   action(7),  action(6),
-                                   ActionViewTreeRefresh};
-    for (QAction* item : order) {
+    // new, new 2..5, edit, open in its own window, delete | print, preview | rights, properties, refresh
+    QList<QAction*> order = {action(0), action(1), action(8), action(9), action(10), action(2)};
+    if (QAction* nonModal = action(11)) order << nonModal;
+    order << action(3) << nullptr << action(4) << action(5) << nullptr << action(7) << action(6)
+          << ActionViewTreeRefresh;
+    for (QAction* item : std::as_const(order)) {
         if (!item) {
             mPopupItems << PopupMenuTree->addSeparator();
             continue;
@@ -186,6 +230,98 @@ void TFrameZelTree::SetActions(const QList<QAction*>& actions) {
         PopupMenuTree->addAction(item);
         mPopupItems << item;
     }
+}
+
+void TFrameZelTree::SetZoomLevel(int zoomLevel) {
+    const auto scaled = [zoomLevel](int value) { return static_cast<int>(std::lround(value * zoomLevel / 1000.0)); };
+    TreeViewMain->setIndentation(scaled(kTreeIndent));
+    TreeViewMain->setIconSize(QSize(scaled(kTreeImageSize), scaled(kTreeImageSize)));
+}
+
+// ---- opening a whole subtree ----
+
+void TFrameZelTree::expanded(const QModelIndex& index) {
+    if (mExpandingSubtree) return;
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    if ((QGuiApplication::keyboardModifiers() & both) != both) return;
+    RunZelCommand(TreeViewMain, [this, index] { ExpandSubtree(index); });
+}
+
+void TFrameZelTree::ExpandSubtree(const QModelIndex& top) {
+    if (!top.isValid()) return;
+    const QScopedValueRollback<bool> expanding(mExpandingSubtree, true);
+    QProgressDialog progress(QStringLiteral("Öppnar ") + top.data().toString() + QStringLiteral("…"),
+                             QStringLiteral("Avbryt"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    // Level by level, so that a stop leaves the upper levels open.
+    std::deque<QPersistentModelIndex> queue{QPersistentModelIndex(top)};
+    int opened = 0;
+    bool confirmed = false;
+    while (!queue.empty() && !progress.wasCanceled()) {
+        const QModelIndex index = queue.front();
+        queue.pop_front();
+        if (!index.isValid()) continue;
+        Model->FetchChildren(index);
+        const int rows = Model->rowCount(index);
+        if (!confirmed && opened + rows > kExpandSubtreeConfirmCount) {
+            if (!AskYes(Format(QStringLiteral("Det finns mer än %d noder under %s. Vill du öppna alla?"),
+                               kExpandSubtreeConfirmCount, top.data().toString())))
+                return;
+            confirmed = true;
+        }
+        TreeViewMain->expand(index);
+        opened += rows;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex child = Model->index(row, 0, index);
+            if (Model->hasChildren(child)) queue.emplace_back(child);
+        }
+        progress.setLabelText(QStringLiteral("Öppnar ") + top.data().toString() +
+                              QStringLiteral("… (%1 noder)").arg(opened));
+        progress.setValue(0);  // lets the window show and "Avbryt" be pressed
+    }
+}
+
+// ---- the node handed to the back-office program ----
+
+void TFrameZelTree::middleClicked(const QModelIndex& index) {
+    mOtherTreeNode = index;
+    if (mSelectOtherTreeNodeMethod) mSelectOtherTreeNodeMethod();
+}
+
+namespace {
+TZelTreePath pathOf(const TZelTreeRecord* node) {
+    TZelTreePath path;
+    for (; node && !node->IsTreeRoot(); node = node->ParentNode())
+        path.prepend({node->Text(), node->ZelItem() ? node->PrimaryKey() : -1});
+    return path;
+}
+
+// Every loaded node below parent that shows a record of the class and key.
+void collectNodesOf(TZelTreeRecord& parent, const TZelTreeRecordClass& recordClass, int key,
+                    QList<TZelTreeRecord*>& found) {
+    for (int i = 0; i < parent.ChildNodeCount(); ++i) {
+        TZelTreeRecord* child = parent.ChildNode(i);
+        if (child->ZelItem() && child->TreeRecordClass() == recordClass && child->PrimaryKey() == key) found << child;
+        collectNodesOf(*child, recordClass, key, found);
+    }
+}
+}  // namespace
+
+TZelTreePath TFrameZelTree::OtherPath() const { return pathOf(Model->RecordOf(mOtherTreeNode)); }
+
+void TFrameZelTree::RefreshNodesOf(const TZelTreeRecordClass& recordClass, int primaryKey) {
+    if (!Model->Root()) return;
+    QList<TZelTreeRecord*> nodes;
+    collectNodesOf(*Model->Root(), recordClass, primaryKey, nodes);
+    for (TZelTreeRecord* node : std::as_const(nodes)) {
+        {
+            TZelRecordConnection connection(node->UsesAlternateDatabaseConnection());
+            node->ZelItem()->Fetch();
+        }
+        node->RefreshTreeNode();
+    }
+    RefreshView();
 }
 
 // ---- drag and drop ----
@@ -225,19 +361,14 @@ void TFrameZelTree::DropRecord(TZelTreeRecord& target, TZelTreeRecord& source) {
 
 // ---- favourite paths ----
 
-TZelTreePath TFrameZelTree::SelectedPath() const {
-    TZelTreePath path;
-    for (const TZelTreeRecord* node = Model->RecordOf(TreeViewMain->currentIndex()); node && !node->IsTreeRoot();
-         node = node->ParentNode())
-        path.prepend({node->Text(), node->ZelItem() ? node->PrimaryKey() : -1});
-    return path;
-}
+TZelTreePath TFrameZelTree::SelectedPath() const { return pathOf(Model->RecordOf(TreeViewMain->currentIndex())); }
 
 TZelTreeRecord* TFrameZelTree::searchSegment(TZelTreeRecord* parent, const QString& name, int key, bool outer) {
     QList<TZelTreeRecord*> candidates;
     if (parent) {
         Model->FetchChildren(Model->IndexOf(parent));
-        for (int i = 0; i < parent->ChildNodeCount(); ++i) candidates << parent->ChildNode(i);
+        for (int i = 0; i < parent->ChildNodeCount(); ++i)
+            candidates << parent->ChildNode(i);
     } else if (TZelTreeRecord* root = Model->Root()) {
         // Every loaded node, in display order.
         const std::function<void(TZelTreeRecord&)> walk = [&](TZelTreeRecord& node) {
@@ -270,10 +401,8 @@ TZelTreeRecord* TFrameZelTree::findSegment(TZelTreeRecord* parent, const TZelTre
     const QString name = segment.Name.toUpper().trimmed();
     if (TZelTreeRecord* found = searchSegment(parent, name, segment.PrimaryKey, true)) return found;
     // Not loaded yet, or gone: that part of the tree is fetched again once.
-    if (parent)
-        Model->RefreshNode(*parent, true);
-    else if (Model->Root())
-        Model->RefreshNode(*Model->Root(), true);
+    if (parent) Model->RefreshNode(*parent, true);
+    else if (Model->Root()) Model->RefreshNode(*Model->Root(), true);
     return searchSegment(parent, name, segment.PrimaryKey, true);
 }
 
@@ -298,8 +427,9 @@ bool TFrameZelTree::SelectZelFavorite(const TZelTreePath& path, const TZelPathPr
         position += step;
         TZelTreeRecord* found = findSegment(current, segment);
         if (!found) {
-            ShowMessageDialog(Format(QStringLiteral("Hittar inte node %s (%d) med hjälp av vare sig namnet eller nyckel"),
-                                     segment.Name.toUpper().trimmed(), segment.PrimaryKey));
+            ShowMessageDialog(
+                Format(QStringLiteral("Hittar inte node %s (%d) med hjälp av vare sig namnet eller nyckel"),
+                       segment.Name.toUpper().trimmed(), segment.PrimaryKey));
             return false;
         }
         current = found;

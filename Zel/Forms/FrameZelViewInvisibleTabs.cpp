@@ -4,7 +4,6 @@
 #include "Zel/Forms/FrameZelEdit.h"
 #include "Zel/Forms/ZelCommandRunner.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
-#include "Zel/Forms/ZelZoom.h"
 #include "Zel/TreeRecord/ZelFavorite.h"
 #include "Zel/TreeRecord/ZelTreeRecord.h"
 
@@ -84,6 +83,9 @@ void TFrameZelViewInvisibleTabs::Init() {
     mViewPageContainer = new QStackedWidget(this);
     mViewPageContainer->setObjectName(QStringLiteral("ViewPageContainer"));
     layout()->addWidget(mViewPageContainer);
+    mNoViewPage = new QWidget(mViewPageContainer);
+    mNoViewPage->setObjectName(QStringLiteral("NoViewPage"));
+    mViewPageContainer->addWidget(mNoViewPage);
     AddDynamicViewGenerals();
     mActive = findTabSet(nullptr);
 }
@@ -95,7 +97,8 @@ void TFrameZelViewInvisibleTabs::SetEditViewAction(QAction* action) {
 void TFrameZelViewInvisibleTabs::AddZelSuperDynamicViewGeneral(const TZelTreeRecordClass* treeRecordClass,
                                                                const QStringList& frameClasses) {
     TZelSuperDynamicViewGeneral description{treeRecordClass, {}};
-    for (const QString& frameClass : frameClasses) description.Views.push_back(TZelSuperDynamicView::Atomic(frameClass));
+    for (const QString& frameClass : frameClasses)
+        description.Views.push_back(TZelSuperDynamicView::Atomic(frameClass));
     AddZelSuperDynamicViewGeneral(std::move(description));
 }
 
@@ -164,7 +167,9 @@ void TFrameZelViewInvisibleTabs::createFrame(const TTabSet& set, TView& view) {
     view.Page->layout()->addWidget(view.Frame);
     view.Frame->SetZelTreeRecordClass(set.Class);
     view.Frame->SetViewIndex(view.ViewIndex);
-    ScaleWidgetToZoomLevel(view.Frame);
+    // At the zoom level through the window's font, which it takes: scaling
+    // it here too would scale a frame made after start twice, and fix its
+    // font so that it no longer followed the window's later zooming.
 }
 
 void TFrameZelViewInvisibleTabs::tabChanged(TTabSet& set) {
@@ -212,21 +217,30 @@ bool refreshTabsVisible(TViews& views, QTabWidget* tabs, TZelTreeRecord* record)
 void TFrameZelViewInvisibleTabs::RefreshView(TZelTreeRecord* record) {
     if (!record || !mViewPageContainer) return;
     TTabSet* set = findTabSet(record);
-    if (!set) return;
+    if (!set) {
+        // A node without a view of its own leaves no other node's view in front.
+        mActive = nullptr;
+        mViewPageContainer->setCurrentWidget(mNoViewPage);
+        showCaption(*record);
+        return;
+    }
     mActive = set;
     refreshTabsVisible(set->Views, set->Tabs, record);
-    if (mRefreshSingleViewIndex)
-        refreshViewIndex(*set, GetCurrentViewIndex(), record);
-    else
-        RefreshViewIndexAll(record);
-    LabelCaption->setText(QStringLiteral("   ") + record->GetCaptionName() + QStringLiteral(": ") +
-                          record->GetDisplayName().left(60) + QStringLiteral("   "));
+    if (mRefreshSingleViewIndex) refreshViewIndex(*set, GetCurrentViewIndex(), record);
+    else RefreshViewIndexAll(record);
+    showCaption(*record);
+}
+
+void TFrameZelViewInvisibleTabs::showCaption(const TZelTreeRecord& record) {
+    LabelCaption->setText(QStringLiteral("   ") + record.GetCaptionName() + QStringLiteral(": ") +
+                          record.GetDisplayName().left(60) + QStringLiteral("   "));
 }
 
 // 9900 + i: tab i of the top level, and no view inside a tab of tabs.
 void TFrameZelViewInvisibleTabs::RefreshViewIndexAll(TZelTreeRecord* record) {
     if (!mActive) return;
-    for (std::size_t i = 0; i < mActive->Views.size(); ++i) refreshViewIndex(*mActive, 9900 + int(i), record);
+    for (std::size_t i = 0; i < mActive->Views.size(); ++i)
+        refreshViewIndex(*mActive, 9900 + int(i), record);
 }
 
 void TFrameZelViewInvisibleTabs::refreshViewIndex(TTabSet& set, int viewIndex, TZelTreeRecord* record) {
@@ -317,13 +331,16 @@ QString editFrameClass(const TZelTreeRecord& record, int viewIndex, const QStrin
 
 // A record without a tab set of its own (the set in front is another
 // class's) edits as the tree edits it.
-bool TFrameZelViewInvisibleTabs::EditView(TZelTreeRecord& record, bool nonModal) {
-    if (!mActive || !fits(mActive->Class, &record)) return record.EditView(0, nonModal);
+bool TFrameZelViewInvisibleTabs::EditView(TZelTreeRecord& record, bool nonModal, std::function<void()> onSaved) {
+    if (!mActive || !fits(mActive->Class, &record))
+        return nonModal ? record.EditNonModal(0, std::move(onSaved)) : record.EditView(0, false);
     const int index = GetCurrentViewIndex();
     const TView* view = findView(*mActive, index);
-    if (!view) throw EZelInternalError(QStringLiteral("Internt fel: hittar ingen ZelSuperDynamicViewAtomic i EditViewIndex"));
+    if (!view)
+        throw EZelInternalError(QStringLiteral("Internt fel: hittar ingen ZelSuperDynamicViewAtomic i EditViewIndex"));
     record.RegisterViewFrameZelEditClass(index, view->FrameClass);
-    return index == 0 ? record.Edit(false) : record.EditView(index, nonModal);
+    if (nonModal) return record.EditNonModal(index, std::move(onSaved));
+    return index == 0 ? record.Edit(false) : record.EditView(index, false);
 }
 
 TZelCommandState TFrameZelViewInvisibleTabs::EditViewEnable(TZelTreeRecord& record) {

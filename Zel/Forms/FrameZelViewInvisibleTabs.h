@@ -44,7 +44,8 @@ public:
     // Told when another tab is shown: the edit command's caption names the tab.
     void SetTabChangedMethod(std::function<void()> method) { mTabChanged = std::move(method); }
     // Shows record in its class's tab set and fills the current tab (every
-    // top-level tab while RefreshSingleViewIndex is off).
+    // top-level tab while RefreshSingleViewIndex is off); a record of a class
+    // without a tab set shows an empty view area under its caption.
     void RefreshView(TZelTreeRecord* record);
     bool RefreshSingleViewIndex() const { return mRefreshSingleViewIndex; }
     void SetRefreshSingleViewIndex(bool single) { mRefreshSingleViewIndex = single; }
@@ -54,7 +55,9 @@ public:
     int GetCurrentViewIndex() const;
     // Edits the record in the frame of the tab shown: the first tab in the
     // record's own edit (Edit), the others in the edit form with that frame.
-    bool EditView(TZelTreeRecord& record, bool nonModal);
+    // nonModal: in a window of its own on a copy of the record
+    // (TZelTreeRecord::EditNonModal), onSaved run once it has saved.
+    bool EditView(TZelTreeRecord& record, bool nonModal, std::function<void()> onSaved = {});
     // Enabled when the tab's frame may edit and the user may write the
     // record; captioned "Ändra" and the tab's caption ("Ändra" on "Allmänt").
     TZelCommandState EditViewEnable(TZelTreeRecord& record);
@@ -89,8 +92,10 @@ private:
     TView* findView(const TTabSet& set, int viewIndex) const;
     void refreshViewIndex(TTabSet& set, int viewIndex, TZelTreeRecord* record);
     void tabChanged(TTabSet& set);
+    void showCaption(const TZelTreeRecord& record);
 
     QStackedWidget* mViewPageContainer = nullptr;
+    QWidget* mNoViewPage = nullptr;
     std::vector<TZelSuperDynamicViewGeneral> mDescriptions;
     std::vector<std::unique_ptr<TTabSet>> mTabSets;
     TTabSet* mActive = nullptr;

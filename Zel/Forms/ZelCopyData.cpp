@@ -43,12 +43,36 @@ QByteArray CopyDataRequest(qint32 code, const QByteArray& data) {
     return request;
 }
 
+QString CopyDataServerName(const QString& programName) { return programName + u'-' + GetAccountName(); }
+
+std::optional<qint32> SendCopyData(const QString& serverName, qint32 code, const QByteArray& data, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(timeoutMs)) {
+        qCInfo(lcCopyData) << "no program listens at" << serverName;
+        return std::nullopt;
+    }
+    socket.write(CopyDataRequest(code, data));
+    socket.flush();
+    QByteArray answer;
+    // Waiting to read also sends what is still to be written.
+    while (answer.size() < 4) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs)) break;
+        answer += socket.read(4 - answer.size());
+    }
+    if (answer.size() < 4) {
+        qCWarning(lcCopyData) << "no answer from" << serverName << socket.errorString();
+        return std::nullopt;
+    }
+    return qFromBigEndian<qint32>(answer.constData());
+}
+
 TZelCopyDataServer::TZelCopyDataServer(TZelCopyDataHandler handler, QObject* parent)
     : QObject(parent), mHandler(std::move(handler)) {}
 
 TZelCopyDataServer::~TZelCopyDataServer() = default;
 
-QString TZelCopyDataServer::DefaultServerName() { return GetProgramName() + u'-' + GetAccountName(); }
+QString TZelCopyDataServer::DefaultServerName() { return CopyDataServerName(GetProgramName()); }
 
 bool TZelCopyDataServer::Listen(const QString& name) {
     delete mServer;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -30,13 +31,21 @@ QByteArray CopyDataFromText(const QString& text);
 QString CopyDataText(const QByteArray& data);
 QByteArray CopyDataRequest(qint32 code, const QByteArray& data);
 
+// Where a program of the family run by this user listens: its name + "-" + the account name.
+QString CopyDataServerName(const QString& programName);
+// Sends the message to the program listening under serverName and waits for
+// its reply (at most timeoutMs to connect, and again for the answer); none
+// when no program listens there or it does not answer. Blocks the caller.
+std::optional<qint32> SendCopyData(const QString& serverName, qint32 code, const QByteArray& data,
+                                   int timeoutMs = 5000);
+
 class TZelCopyDataServer : public QObject {
     Q_OBJECT
 public:
     explicit TZelCopyDataServer(TZelCopyDataHandler handler, QObject* parent = nullptr);
     ~TZelCopyDataServer() override;
 
-    // Program name + "-" + account name.
+    // CopyDataServerName of this program.
     static QString DefaultServerName();
 
     // Listens under the name, unless a running program already answers there

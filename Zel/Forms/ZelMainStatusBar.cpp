@@ -1,11 +1,16 @@
 #include "Zel/Forms/ZelMainStatusBar.h"
 
 #include "Zel/Forms/ZelImages.h"
+#include "Zel/Forms/ZelZoom.h"
 
 #include <QLabel>
 #include <QPainter>
 
 namespace {
+constexpr int kUserPanelWidth = 150;
+constexpr int kZoomPanelWidth = 50;
+constexpr int kInstallationPanelWidth = 50;
+
 class TZelStatusIcons : public QWidget {
 public:
     using QWidget::QWidget;
@@ -32,20 +37,31 @@ QLabel* addPanel(QStatusBar* bar, const char* name, int width, Qt::Alignment ali
 }
 }  // namespace
 
-TZelMainStatusBar::TZelMainStatusBar(QWidget* parent) : QStatusBar(parent) {
+TZelMainStatusBar::TZelMainStatusBar(QWidget* parent) : QStatusBar(parent), mUserPanelWidth(kUserPanelWidth) {
     setObjectName(QStringLiteral("StatusBar"));
     setSizeGripEnabled(false);
     setMinimumHeight(22);
-    PanelUser = addPanel(this, "PanelUser", 150, Qt::AlignLeft);
+    PanelUser = addPanel(this, "PanelUser", kUserPanelWidth, Qt::AlignLeft);
     PanelIcons = new TZelStatusIcons(this);
     PanelIcons->setObjectName(QStringLiteral("PanelIcons"));
     PanelIcons->setFixedWidth(48);
     addWidget(PanelIcons);
-    PanelZoom = addPanel(this, "PanelZoom", 50, Qt::AlignLeft);
-    PanelInstallation = addPanel(this, "PanelInstallation", 50, Qt::AlignRight);
+    PanelZoom = addPanel(this, "PanelZoom", kZoomPanelWidth, Qt::AlignLeft);
+    PanelInstallation = addPanel(this, "PanelInstallation", kInstallationPanelWidth, Qt::AlignRight);
 }
 
 void TZelMainStatusBar::SetIconIndexes(const std::array<int, 3>& indexes) {
     static_cast<TZelStatusIcons*>(PanelIcons)->mIndexes = indexes;
     PanelIcons->update();
+}
+
+void TZelMainStatusBar::SetUserPanelWidth(int designedWidth) {
+    mUserPanelWidth = designedWidth;
+    PanelUser->setFixedWidth(ZoomScaled(mUserPanelWidth));
+}
+
+void TZelMainStatusBar::ApplyZoomLevel() {
+    PanelUser->setFixedWidth(ZoomScaled(mUserPanelWidth));
+    PanelZoom->setFixedWidth(ZoomScaled(kZoomPanelWidth));
+    PanelInstallation->setFixedWidth(ZoomScaled(kInstallationPanelWidth));
 }

@@ -19,4 +19,12 @@ public:
 
     // Image indexes of the three icon slots; -1 leaves a slot empty.
     void SetIconIndexes(const std::array<int, 3>& indexes);
+    // The user's panel's width at 100 %, scaled to the zoom level.
+    void SetUserPanelWidth(int designedWidth);
+    // The text panels' widths follow the zoom level as their texts do; the
+    // 16-pixel icons keep theirs.
+    void ApplyZoomLevel();
+
+private:
+    int mUserPanelWidth;
 };

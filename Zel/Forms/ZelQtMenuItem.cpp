@@ -4,6 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+constexpr char kHiddenByRights[] = "zelHiddenByRights";
+}
+
+bool ZelHiddenByRights(const QAction* action) { return action && action->property(kHiddenByRights).toBool(); }
+
 TZelQtMenuItem::TZelQtMenuItem(QMenuBar* menuBar) : mContainer(menuBar) {}
 
 TZelQtMenuItem::TZelQtMenuItem(QAction* action) : mContainer(action->menu()), mAction(action) {}
@@ -36,7 +42,9 @@ std::unique_ptr<IZelMenuItem> TZelQtMenuItem::SubItem(int index) {
 }
 
 void TZelQtMenuItem::SetVisible(bool visible) {
-    if (mAction) mAction->setVisible(visible);
+    if (!mAction) return;
+    mAction->setVisible(visible);
+    if (!visible) mAction->setProperty(kHiddenByRights, true);
 }
 
 void TZelQtMenuItem::SetEnabled(bool enabled) {

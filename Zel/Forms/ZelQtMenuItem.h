@@ -8,6 +8,9 @@ class QAction;
 class QMenuBar;
 class QWidget;
 
+// Whether the menu filter hid the action: its own updates keep it hidden and disabled.
+bool ZelHiddenByRights(const QAction* action);
+
 class TZelQtMenuItem : public IZelMenuItem {
 public:
     // The menu bar itself (the root).

@@ -206,12 +206,11 @@ QVariant TZelTreeModel::data(const QModelIndex& index, int role) const {
     if (!node) return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return node->Text();
+    case Qt::ToolTipRole: return node->Text();
     case Qt::DecorationRole:
-        return ZelImageIcon(node->GetImageIndex());
-    default:
-        return QVariant();
+        // The node's picture with its marks: journal notes, the state.
+        return ZelNodeIcon(node->GetImageIndex(), node->GetOverlayIndex(), node->GetStateIndex());
+    default: return QVariant();
     }
 }
 
@@ -269,19 +268,21 @@ void TZelTreeModel::BeginReorderChildren(TZelTreeRecord& parent) {
     mPending.push_back({&parent, 0, 0, announced(parent)});
     if (!mPending.back().Announced) return;
     const QModelIndex parentIndex = IndexOf(&parent);
-    emit layoutAboutToBeChanged(parentIndex.isValid() ? QList<QPersistentModelIndex>{parentIndex}
-                                                      : QList<QPersistentModelIndex>{},
-                                QAbstractItemModel::VerticalSortHint);
+    emit layoutAboutToBeChanged(
+        parentIndex.isValid() ? QList<QPersistentModelIndex>{parentIndex} : QList<QPersistentModelIndex>{},
+        QAbstractItemModel::VerticalSortHint);
     mReorderPersistent = persistentIndexList();
     mReorderNodes.clear();
-    for (const QModelIndex& index : std::as_const(mReorderPersistent)) mReorderNodes << nodeOf(index);
+    for (const QModelIndex& index : std::as_const(mReorderPersistent))
+        mReorderNodes << nodeOf(index);
 }
 
 void TZelTreeModel::EndReorderChildren(TZelTreeRecord& parent) {
     const TPending pending = mPending.back();
     const TPendingPopOf<TPending> pop{mPending};
     if (!pending.Announced) return;
-    for (int row = 0; row < parent.ChildNodeCount(); ++row) mRows.insert(parent.ChildNode(row), row);
+    for (int row = 0; row < parent.ChildNodeCount(); ++row)
+        mRows.insert(parent.ChildNode(row), row);
     QModelIndexList moved;
     for (int i = 0; i < mReorderPersistent.size(); ++i) {
         const QModelIndex node = IndexOf(mReorderNodes.at(i));
@@ -291,9 +292,9 @@ void TZelTreeModel::EndReorderChildren(TZelTreeRecord& parent) {
     mReorderPersistent.clear();
     mReorderNodes.clear();
     const QModelIndex parentIndex = IndexOf(&parent);
-    emit layoutChanged(parentIndex.isValid() ? QList<QPersistentModelIndex>{parentIndex}
-                                             : QList<QPersistentModelIndex>{},
-                       QAbstractItemModel::VerticalSortHint);
+    emit layoutChanged(
+        parentIndex.isValid() ? QList<QPersistentModelIndex>{parentIndex} : QList<QPersistentModelIndex>{},
+        QAbstractItemModel::VerticalSortHint);
 }
 
 void TZelTreeModel::NodeChanged(TZelTreeRecord& record) {

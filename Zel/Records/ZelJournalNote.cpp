@@ -78,14 +78,11 @@ TZelJournalNote::TZelJournalNote(int tableTypeCode, int tableCode) : mRow(TZelJo
 
 TZelJournalNote::TZelJournalNote(std::unique_ptr<TZelJournal> row) : mRow(std::move(row)) {}
 
-QString TZelJournalNote::MimeType() const {
-    return HasDocument() ? mRow->Subject.mid(kFilePrefix.size()) : QString();
-}
+QString TZelJournalNote::MimeType() const { return HasDocument() ? mRow->Subject.mid(kFilePrefix.size()) : QString(); }
 
 QString TZelJournalNote::SubjectText() const {
     if (!HasDocument()) return mRow->Subject;
-    return ZelJournalDocumentKindName(ZelJournalDocumentKind(mRow->Subject)) + QStringLiteral(" (") + MimeType() +
-           u')';
+    return ZelJournalDocumentKindName(ZelJournalDocumentKind(mRow->Subject)) + QStringLiteral(" (") + MimeType() + u')';
 }
 
 QString TZelJournalNote::Text() const {
@@ -122,10 +119,8 @@ void TZelJournalNote::SetText(const QString& text) {
     if (HasDocument()) return;
     mRow->Name = nameOf(text);
     mDropBody = text.size() <= ZelJournalNameLength;
-    if (mDropBody)
-        mPendingBlob.reset();
-    else
-        mPendingBlob = text.toUtf8();
+    if (mDropBody) mPendingBlob.reset();
+    else mPendingBlob = text.toUtf8();
 }
 
 void TZelJournalNote::AttachDocument(const QString& path) {
@@ -133,8 +128,7 @@ void TZelJournalNote::AttachDocument(const QString& path) {
     if (HasDocument()) throw EZelError(QStringLiteral("Detta meddelande innehåller redan ett dokument"));
     const QFileInfo info(path);
     const QString name = info.fileName();
-    if (!info.isFile() || !info.isReadable())
-        throw EZelError(QStringLiteral("Filen \"%1\" kan inte läsas.").arg(name));
+    if (!info.isFile() || !info.isReadable()) throw EZelError(QStringLiteral("Filen \"%1\" kan inte läsas.").arg(name));
     if (info.size() > ZelJournalDocumentMaxSize)
         throw EZelError(QStringLiteral("Filen \"%1\" är för stor (%2 MB): ett dokument får vara högst %3 MB.")
                             .arg(name)
@@ -147,8 +141,7 @@ void TZelJournalNote::AttachDocument(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) throw EZelError(QStringLiteral("Filen \"%1\" kan inte läsas.").arg(name));
     // Read at most one byte beyond the limit: a file that grew meanwhile is refused too.
     QByteArray bytes = file.read(ZelJournalDocumentMaxSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EZelError(QStringLiteral("Filen \"%1\" kan inte läsas.").arg(name));
+    if (file.error() != QFileDevice::NoError) throw EZelError(QStringLiteral("Filen \"%1\" kan inte läsas.").arg(name));
     if (bytes.size() > ZelJournalDocumentMaxSize)
         throw EZelError(QStringLiteral("Filen \"%1\" är för stor: ett dokument får vara högst %2 MB.")
                             .arg(name)
@@ -163,7 +156,8 @@ QByteArray TZelJournalNote::Document() const {
     if (!mBlob) {
         mBlob = mRow->ZelBlobCode == noValue
                     ? QByteArray()
-                    : GetSQLBlobFormat(QStringLiteral("select BlobValue from ZelBlob where BlobCode=%d"), mRow->ZelBlobCode);
+                    : GetSQLBlobFormat(QStringLiteral("select BlobValue from ZelBlob where BlobCode=%d"),
+                                       mRow->ZelBlobCode);
     }
     return *mBlob;
 }
@@ -176,10 +170,8 @@ void TZelJournalNote::Save() {
     try {
         TZelTransaction transaction;
         const int oldBlobCode = mRow->ZelBlobCode;
-        if (mPendingBlob)
-            mRow->ZelBlobCode = insertBlob(*mPendingBlob);
-        else if (mDropBody)
-            mRow->ZelBlobCode = noValue;  // the text fits in Name now
+        if (mPendingBlob) mRow->ZelBlobCode = insertBlob(*mPendingBlob);
+        else if (mDropBody) mRow->ZelBlobCode = noValue;  // the text fits in Name now
         if (IsNew()) {
             mRow->RequireNextPrimaryKey();
             mRow->Insert();
@@ -211,16 +203,25 @@ void TZelJournalNote::Delete() {
 }
 
 std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, int tableCode) {
+    return LoadZelJournalNotes(tableTypeCode, QList<int>{tableCode});
+}
+
+std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, const QList<int>& tableCodes) {
     std::vector<TZelJournalNote> notes;
+    if (tableCodes.isEmpty()) return notes;
+    QStringList codes;
+    for (int code : tableCodes)
+        codes << QString::number(code);
     auto probe = TZelJournal::New();
     TZelQuery query;
-    const QString sql = QStringLiteral("select %1 from ZelJournal k where k.TableTypeCode=%2 and k.TableCode=%3 "
-                                       "and coalesce(k.Subject,'') not like 'Hidden%' "
-                                       "and coalesce(k.Subject,'') not like 'Budgetförutsättningar%' "
-                                       "order by k.CreateDate, k.ZelJournalCode")
+    const QString sql = QStringLiteral(
+                            "select %1 from ZelJournal k where k.TableTypeCode=%2 and k.TableCode in (%3) "
+                            "and coalesce(k.Subject,'') not like 'Hidden%' "
+                            "and coalesce(k.Subject,'') not like 'Budgetförutsättningar%' "
+                            "order by k.CreateDate, k.ZelJournalCode")
                             .arg(probe->ColumnSelectList(QStringLiteral("k")))
                             .arg(tableTypeCode)
-                            .arg(tableCode);
+                            .arg(codes.join(u','));
     if (!query.ExecuteSQL(sql)) throw EZelError(QStringLiteral("Att läsa kommentarerna misslyckades"));
     for (; !query.EoF(); query.Next()) {
         auto row = TZelJournal::New();
@@ -235,7 +236,8 @@ void InsertZelJournalNotes(int tableTypeCode, const QString& subject, const QLis
     QStringList codes, texts;
     for (const TZelJournalLine& line : lines) {
         if (line.Text.size() > ZelJournalNameLength)
-            throw EZelInternalError(QStringLiteral("Internt fel: en journalrad är längre än %1 tecken").arg(ZelJournalNameLength));
+            throw EZelInternalError(
+                QStringLiteral("Internt fel: en journalrad är längre än %1 tecken").arg(ZelJournalNameLength));
         codes << QString::number(line.TableCode);
         texts << QuotedSQLText(line.Text);
     }
@@ -245,11 +247,12 @@ void InsertZelJournalNotes(int tableTypeCode, const QString& subject, const QLis
     const int journalKeyObject = static_cast<const TZelItem&>(*probe).TableTypeCode();
     const QString user = QString::number(CurrentUserID());
     const QString sql =
-        QStringLiteral("insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, TableSubCode, OwnerUserID, "
-                       "ACLNodeCode, Subject, Name, ZelBlobCode, CreateDate, CreateUserID, ModifyDate, ModifyUserID) "
-                       "select GetNextKey(%1), %2, x.TableCode, 0, %3, null, %4, x.Text, null, %5, %3, null, null "
-                       "from unnest(array[%6]::integer[], array[%7]::varchar[]) with ordinality as x(TableCode, Text, n) "
-                       "order by x.n")
+        QStringLiteral(
+            "insert into ZelJournal (ZelJournalCode, TableTypeCode, TableCode, TableSubCode, OwnerUserID, "
+            "ACLNodeCode, Subject, Name, ZelBlobCode, CreateDate, CreateUserID, ModifyDate, ModifyUserID) "
+            "select GetNextKey(%1), %2, x.TableCode, 0, %3, null, %4, x.Text, null, %5, %3, null, null "
+            "from unnest(array[%6]::integer[], array[%7]::varchar[]) with ordinality as x(TableCode, Text, n) "
+            "order by x.n")
             .arg(journalKeyObject)
             .arg(tableType)
             .arg(user, QuotedSQLText(subject), QuotedSQLText(DatabaseDateTimeToStr(ZelNow())), codes.join(u','),

@@ -91,6 +91,8 @@ private:
 // notes whose subject starts with "Hidden" or "Budgetförutsättningar" (kept
 // for other programs) are left out; notes without a subject are listed.
 std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, int tableCode);
+// The same for several records of one table, in one statement.
+std::vector<TZelJournalNote> LoadZelJournalNotes(int tableTypeCode, const QList<int>& tableCodes);
 
 // Writes one note per (record key, text) on records of one table, by the
 // current user now, in one statement. Each text fits in Name.

@@ -30,6 +30,9 @@ public:
     std::function<void()> CancelMethod;
     // The transaction of Save runs on the alternate (back-office) connection.
     bool UsesAlternateDatabaseConnection = false;
+    // What the edit's window keeps alive while it is open (the copy of a
+    // record edited in a window of its own); the window lets go of it when it goes.
+    std::shared_ptr<void> KeepAlive;
 
     // OK: transferBack (controls to record, the frames' own rows), then
     // SaveMethod, committed together; on an exception everything is rolled

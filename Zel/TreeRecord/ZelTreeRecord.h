@@ -140,7 +140,9 @@ public:
     // The edit frame last shown for this record (a widget; null when gone).
     QObject* LastFrameZelEdit() const { return mLastFrameZelEdit; }
     void SetLastFrameZelEdit(QObject* frame) { mLastFrameZelEdit = frame; }
+    // Whether its comments ("Kommentarer") list those of every record below it too.
     bool EnableRecursiveJournal() const { return mEnableRecursiveJournal; }
+    void SetEnableRecursiveJournal(bool value) { mEnableRecursiveJournal = value; }
     const QString& ExplicitDisplayName() const { return mExplicitDisplayName; }
     // Also sets the node's text.
     void SetExplicitDisplayName(const QString& name);
@@ -197,6 +199,16 @@ public:
     virtual bool New(bool nonModal, TPostNonModalMethod extraPostNonModalMethod = {});
     virtual bool Edit(bool nonModal, TPostNonModalMethod extraPostNonModalMethod = {});
     virtual bool EditView(int index, bool nonModal);
+    // The record (view 0) or one of its views edited in a window of its own,
+    // on a copy of the record read again from the database that the window
+    // owns, so that the tree may refresh or drop this node meanwhile; the
+    // record's view frames go with the copy. onSaved runs once the window has
+    // saved view 0. False when no window opened (the row is gone, or the edit
+    // was refused with its message).
+    bool EditNonModal(int viewIndex, TPostNonModalMethod onSaved) const;
+    // That copy: same class, key and parent, not placed in the tree; null
+    // without an item or when its row is gone.
+    std::unique_ptr<TZelTreeRecord> CreateFreshCopy() const;
     // The node stays in the tree: the caller removes it (DeleteChildNode).
     virtual bool Delete();
     virtual bool Print() { return PrintOrPreview(false); }
@@ -390,4 +402,6 @@ private:
     bool mEditingNew = false;
     bool mLastSaveResult = false;
     TZelAutoEditPtr mCurrentAutoEdit;
+    // Set while EditNonModal opens a copy's window: the window's edit takes it over.
+    std::shared_ptr<TZelTreeRecord> mKeepWithEditWindow;
 };

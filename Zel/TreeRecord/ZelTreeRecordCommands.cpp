@@ -46,10 +46,8 @@ TZelCommandState TZelTreeRecord::NewChildEnable(int index) {
 
 TZelCommandState TZelTreeRecord::EditViewEnable(int index) {
     TZelCommandState state{true, QStringLiteral("Ändra"), QStringLiteral("Ändra")};
-    if (index == 0)
-        state.Enabled = EditEnable().Enabled;
-    else
-        state.Enabled = index > 0 && HasWriteRights() && mFrameZelEditClasses.count(index) > 0;
+    if (index == 0) state.Enabled = EditEnable().Enabled;
+    else state.Enabled = index > 0 && HasWriteRights() && mFrameZelEditClasses.count(index) > 0;
     return state;
 }
 
@@ -272,10 +270,9 @@ bool TZelTreeRecord::OKToDelete() {
         Expand();
         // Fixed sub-nodes do not block deletion; any other child does.
         for (const auto& child : mChildNodes) {
-            const bool fixed = std::any_of(mChildClassesSingleton.begin(), mChildClassesSingleton.end(),
-                                           [&child](const TZelTreeRecordClass* singleton) {
-                                               return *singleton == child->TreeRecordClass();
-                                           });
+            const bool fixed = std::any_of(
+                mChildClassesSingleton.begin(), mChildClassesSingleton.end(),
+                [&child](const TZelTreeRecordClass* singleton) { return *singleton == child->TreeRecordClass(); });
             if (!fixed) return false;
         }
     }
@@ -341,8 +338,7 @@ QString TZelTreeRecord::lockHolderText() const {
                                                     "TableCode=%d and LockSubCode=0"),
                                      mZelItem->TableTypeCode(), mZelItem->GetPrimaryKeyPartAsInteger(0));
     }
-    if (holder == -1)
-        return QStringLiteral("Objektet är låst av en annan användare och kan inte ändras just nu");
+    if (holder == -1) return QStringLiteral("Objektet är låst av en annan användare och kan inte ändras just nu");
     return Format(QStringLiteral("Objektet är låst av %s och kan inte ändras just nu"),
                   UserInfo().GetUserWithID(holder));
 }
@@ -370,10 +366,8 @@ bool TZelTreeRecord::PostNew() {
         PreChange();
         {
             TZelRecordConnection connection(mUsesAlternateDatabaseConnection);
-            if (mZelItem->Exists())
-                mZelItem->Update();
-            else
-                mZelItem->InsertComplete(GetParentACLNodeCode(), QString());
+            if (mZelItem->Exists()) mZelItem->Update();
+            else mZelItem->InsertComplete(GetParentACLNodeCode(), QString());
             if (mZelItem->HasZelObject())
                 mZelItem->GetOwnerAndACLNodeAndAccountTypeGroup(mOwnerUserID, mACLNodeCode, mZelAccountTypeGroupCode);
         }
@@ -394,10 +388,8 @@ bool TZelTreeRecord::PostEdit() {
         {
             TZelRecordConnection connection(mUsesAlternateDatabaseConnection);
             mZelItem->UpdateCurrentZelObject();
-            if (mEnableKeyEdit)
-                mZelItem->UpdateAll();
-            else
-                mZelItem->Update();
+            if (mEnableKeyEdit) mZelItem->UpdateAll();
+            else mZelItem->Update();
         }
         PostChange();
     }
@@ -451,6 +443,7 @@ TZelAutoEditPtr TZelTreeRecord::makeAutoEdit(int viewIndex, bool nonModal, TPost
             *this, viewIndex, mMethods ? mMethods->PreChange : TZelMethod(),
             mMethods ? mMethods->PostChange : TZelMethod(), nonModal, std::move(postNonModalMethod));
     }
+    if (nonModal) autoEdit->KeepAlive = std::move(mKeepWithEditWindow);
     return autoEdit;
 }
 

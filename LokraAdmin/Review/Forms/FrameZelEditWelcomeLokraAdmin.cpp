@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings");
@@ -38,7 +39,8 @@ const QString kOnlyMyUsersSetting = QStringLiteral("LokraShowOnlyMyUsersReadings
 // unconfirmed deliveries an administrator has to settle.
 QList<int> listedStatuses() {
     QList<int> codes;
-    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code) codes << code;
+    for (int code = rsSaved; code <= rsPenFormCounterChange; ++code)
+        codes << code;
     codes << rsDeliveryUnconfirmed;
     return codes;
 }
@@ -64,7 +66,8 @@ public:
 
 std::vector<TReadingInfo*> pointers(const std::vector<std::unique_ptr<TReadingInfo>>& infos) {
     std::vector<TReadingInfo*> result;
-    for (const auto& info : infos) result.push_back(info.get());
+    for (const auto& info : infos)
+        result.push_back(info.get());
     return result;
 }
 }  // namespace
@@ -75,7 +78,8 @@ TFrameZelEditWelcomeLokraAdmin::TFrameZelEditWelcomeLokraAdmin(QWidget* parent) 
     createControls();
     createActions();
     mEditReading = &TFormEditReading::EditReading;
-    for (int code : DefaultDashboardStatuses()) SetStatusChecked(code, true);
+    for (int code : DefaultDashboardStatuses())
+        SetStatusChecked(code, true);
     SetStatusChecked(rsDeliveryUnconfirmed, true);
     updateActions();
 }
@@ -132,7 +136,8 @@ void TFrameZelEditWelcomeLokraAdmin::createControls() {
     ListViewReadings->verticalHeader()->hide();
     ListViewReadings->verticalHeader()->setDefaultSectionSize(ListViewReadings->fontMetrics().height() + 6);
     ListViewReadings->horizontalHeader()->setStretchLastSection(true);
-    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
+    connect(ListViewReadings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateActions(); });
 
     ButtonReadingSelectAll = new QPushButton(this);
     ButtonReadingSelectAllApproved = new QPushButton(this);
@@ -194,8 +199,8 @@ void TFrameZelEditWelcomeLokraAdmin::createActions() {
         connect(button, &QPushButton::clicked, target, &QAction::trigger);
         connect(target, &QAction::enabledChanged, button, &QPushButton::setEnabled);
     };
-    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E), ButtonReadingSend,
-           [this] { sendReadings(); });
+    action(ActionReadingSend, QStringLiteral("Skicka till Kvarn"), QKeySequence(Qt::CTRL | Qt::Key_E),
+           ButtonReadingSend, [this] { sendReadings(); });
     action(ActionReadingApprove, QStringLiteral("Godkänn"), QKeySequence(Qt::CTRL | Qt::Key_G), ButtonReadingApprove,
            [this] { approveReadings(); });
     action(ActionReadingDelete, QStringLiteral("&Ta bort"), QKeySequence(Qt::Key_Delete), ButtonReadingDelete,
@@ -242,7 +247,8 @@ QList<int> TFrameZelEditWelcomeLokraAdmin::SelectedReadingCodes() const {
         rows << mSorter->mapToSource(index).row();
     std::sort(rows.begin(), rows.end());
     QList<int> codes;
-    for (int row : rows) codes << mModel->Row(row).ReadingCode;
+    for (int row : rows)
+        codes << mModel->Row(row).ReadingCode;
     return codes;
 }
 
@@ -254,8 +260,8 @@ void TFrameZelEditWelcomeLokraAdmin::SelectReadings(const QList<int>& readingCod
         const QModelIndex index = mSorter->mapFromSource(mModel->index(row, 0));
         selection.select(index, index);
     }
-    ListViewReadings->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    ListViewReadings->selectionModel()->select(selection,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!selection.isEmpty()) ListViewReadings->scrollTo(selection.indexes().first());
     UpdateReadingCounts();
 }
@@ -283,12 +289,19 @@ void TFrameZelEditWelcomeLokraAdmin::ReloadReadings() {
     const QList<int> codes = ReadingListCodes(
         CheckedStatuses(), CheckBoxOnlyShowMyUsersReadings->isChecked() ? ZelSession().UserID() : -1);
     mModel->SetRows(LoadReadingListRows(codes));
-    // Sized to the contents of the rows in view (not every row: a long list would stall here), within bounds.
+    // Sized to the contents of the rows in view (not every row: a long list
+    // would stall here), within the columns' maximum widths. Those are pixels
+    // of the list's designed font, 13 pixels high: in the list's font (which
+    // carries the zoom level) a date or a deviation fits as it was meant to.
     QHeaderView* header = ListViewReadings->horizontalHeader();
     header->setResizeContentsPrecision(200);
     ListViewReadings->resizeColumnsToContents();
-    for (int column = 0; column < header->count(); ++column)
-        header->resizeSection(column, std::min(header->sectionSize(column), 260));
+    const double designedFont = ListViewReadings->fontMetrics().height() / 13.0;
+    for (int column = 0; column < header->count(); ++column) {
+        const int maximum = TReadingListModel::MaximumColumnWidth(column);
+        const int bound = static_cast<int>(std::lround((maximum > 0 ? maximum : 260) * designedFont));
+        header->resizeSection(column, std::min(header->sectionSize(column), bound));
+    }
     SelectReadings(selected.isEmpty() ? selected : QList<int>{selected.first()});
     updateActions();
 }
@@ -318,7 +331,8 @@ void TFrameZelEditWelcomeLokraAdmin::updateActions() {
     const qsizetype selected = ListViewReadings->selectionModel()->selectedRows().size();
     ActionReadingDelete->setEnabled(selected > 0);
     ActionReadingEdit->setEnabled(selected == 1 && bool(mEditReading));
-    ActionReadingApprove->setEnabled(SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
+    ActionReadingApprove->setEnabled(
+        SelectionHasStatus({rsNeedsInformation, rsNeedsGeneralInformation, rsNeedsApproval}));
     ActionReadingSend->setEnabled(SelectionHasStatus({rsApproved}));
     const QList<int> statuses = selectedStatuses();
     ActionReadingSettle->setEnabled(!statuses.isEmpty() &&
@@ -336,7 +350,8 @@ std::vector<std::unique_ptr<TReadingInfo>> TFrameZelEditWelcomeLokraAdmin::loadS
     }
     auto infos = TReadingInfoLoader::Load(codes);
     // The operations change a reading only where it still has the status the user saw.
-    for (size_t i = 0; i < infos.size(); ++i) infos[i]->Reading().StatusCode = shown[qsizetype(i)];
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->Reading().StatusCode = shown[qsizetype(i)];
     return infos;
 }
 
@@ -351,7 +366,8 @@ void TFrameZelEditWelcomeLokraAdmin::selectAllApproved() {
 void TFrameZelEditWelcomeLokraAdmin::deleteReadings() {
     const qsizetype count = ListViewReadings->selectionModel()->selectedRows().size();
     if (count == 0) return;
-    const QString what = count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
+    const QString what =
+        count == 1 ? QStringLiteral("denna avläsning") : QStringLiteral("dessa %1 avläsningar").arg(count);
     bool yes = false;
     const bool answered = AskYesNoCancel(QStringLiteral("Är du säker på att du vill ta bort %1?").arg(what), yes);
     QString message;

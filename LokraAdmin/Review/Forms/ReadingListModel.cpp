@@ -3,6 +3,7 @@
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Forms/ZelImages.h"
+#include "Zel/Records/Energy/ConsumptionPointTypes.h"
 
 
 namespace {
@@ -10,11 +11,31 @@ constexpr int kImageEstate = 2;
 constexpr int kImageAddress = 49;
 constexpr int kImageCounter = 116;
 constexpr int kImageDeviating = 90;
+// A consumption point whose type has no picture of its own.
+constexpr int kImageConsumptionPoint = 45;
 
 QIcon icon(int index) { return index < 0 ? QIcon() : ZelImageIcon(index); }
+
+// The picture of the point's type ("ConsumptionPointTypeImageIndex"); none for an unknown point.
+QIcon consumptionPointIcon(int typeCode) {
+    if (typeCode < 0) return QIcon();
+    const int image = ConsumptionPointTypeImageIndex(typeCode);
+    return icon(image < 0 ? kImageConsumptionPoint : image);
+}
 }  // namespace
 
 TReadingListModel::TReadingListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int TReadingListModel::MaximumColumnWidth(int column) {
+    switch (column) {
+    case cReadingDate:
+    case cSyncDate: return 75;
+    case cConsumption:
+    case cLastConsumption: return 80;
+    case cDeviation: return 70;
+    default: return -1;
+    }
+}
 
 void TReadingListModel::SetRows(std::vector<TReadingListRow> rows) {
     beginResetModel();
@@ -70,6 +91,7 @@ QVariant TReadingListModel::data(const QModelIndex& index, int role) const {
         switch (column) {
         case cEstate: return icon(kImageEstate);
         case cAddress: return icon(kImageAddress);
+        case cConsumptionPoint: return consumptionPointIcon(row.ConsumptionPointTypeCode);
         case cCounter: return icon(kImageCounter);
         case cDeviation: return IsDeviating(row.Diff, mWarnLevel) ? icon(kImageDeviating) : QVariant();
         case cStatus: return icon(ReadingStatusImageIndex(row.StatusCode));

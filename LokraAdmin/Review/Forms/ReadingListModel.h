@@ -21,6 +21,10 @@ public:
     static constexpr int DeviatingRole = Qt::UserRole + 1;
 
     explicit TReadingListModel(QObject* parent = nullptr);
+    // The widest a column is sized to fit its contents, in pixels of the
+    // designed font (13 pixels high); -1 for the columns whose width only
+    // their contents bound.
+    static int MaximumColumnWidth(int column);
 
     void SetRows(std::vector<TReadingListRow> rows);
     void SetWarnLevel(int percent);

@@ -26,58 +26,72 @@ QString mailName(QString text) {
 }
 }  // namespace
 
-TLokraDemoBackOffice::TLokraDemoBackOffice(TLokraDemoModel& model, TLokraDemoRandom& random,
-                                           TLokraDemoTableSet& kvarn)
+TLokraDemoBackOffice::TLokraDemoBackOffice(TLokraDemoModel& model, TLokraDemoRandom& random, TLokraDemoTableSet& kvarn)
     : mModel(model),
       mRandom(random),
       mObjects(kvarn.Add("ZelObject", {"TableTypeCode", "TableCode", "TableSubCode", "OwnerUserID", "ACLNodeCode",
                                        "Description", "CreateDate"})),
       mRegions(kvarn.Add("ZelRegion", {"RegionCode", "ParentRegionCode", "RegionNumber", "Name", "CreateDate"})),
-      mOrganizations(kvarn.Add("Organization",
-                               {"OrganizationCode", "Name", "Address1", "ZipCode", "City", "Country", "Phone",
-                                "Contact", "LastName", "OrganizationNumber", "MobilePhone", "MailAddress",
-                                "URLAddress", "UseMailReports", "RegionCode", "SubRegionCode", "CreateDate",
-                                "TableSubCode"})),
+      mOrganizations(kvarn.Add(
+          "Organization", {"OrganizationCode", "Name", "Address1", "ZipCode", "City", "Country", "Phone", "Contact",
+                           "LastName", "OrganizationNumber", "MobilePhone", "MailAddress", "URLAddress",
+                           "UseMailReports", "RegionCode", "SubRegionCode", "CreateDate", "TableSubCode"})),
       mEstates(kvarn.Add("Estate", {"EstateCode", "CountyCode", "MunicipalityCode", "District", "Block", "AUnit",
                                     "EstateChar", "NickName", "Active", "BuildDate", "StartDate"})),
       mAddresses(kvarn.Add("EstateAddress", {"EstateCode", "AddressCode", "AddressName", "AddressNumber",
                                              "AddressLetter", "ZipCode", "Active"})),
-      mBuildings(kvarn.Add("Building", {"BuildingCode", "EstateCode", "Name", "BuildingNumber", "HouseNumber",
-                                        "XCoord", "YCoord", "BuildDate", "Active"})),
+      mBuildings(kvarn.Add("Building", {"BuildingCode", "EstateCode", "Name", "BuildingNumber", "HouseNumber", "XCoord",
+                                        "YCoord", "BuildDate", "Active"})),
       mTypeGroups(kvarn.Add("ConsumptionPointTypeGroup", {"ConsumptionPointTypeGroupCode", "Name", "AUnit"})),
       mTypeClasses(kvarn.Add("ConsumptionPointTypeClass", {"ConsumptionPointTypeClassCode", "Name", "AUnit"})),
       mTypes(kvarn.Add("ConsumptionPointType",
                        {"ConsumptionPointTypeCode", "Name", "AUnit", "ConsumptionPointTypeGroupCode",
                         "ConversionFactor", "SingleConsumptionPoint", "SumConsumptionPoint", "UseDegreeDayCorrection",
                         "ConsumptionPointTypeClassCode"})),
-      mPoints(kvarn.Add("ConsumptionPoint",
-                        {"ConsumptionPointCode", "Name", "ConsumptionPointNumber", "AddressCode",
-                         "ConsumptionPointTypeCode", "SubConsumptionPoint", "SumConsumptionPoint",
-                         "SubSumConsumptionPoint", "StartDate", "StopDate", "Comment", "SysNumber", "CounterType",
-                         "Sign", "VirtualConsumptionPoint", "GeneratorConsumptionPoint", "DayPartPrecision",
-                         "NonAdditive", "ServicingBuildingCode", "PlacementBuildingCode", "Active",
-                         "VirtualUseCostsFromGenerator"})),
+      mPoints(kvarn.Add("ConsumptionPoint", {"ConsumptionPointCode",
+                                             "Name",
+                                             "ConsumptionPointNumber",
+                                             "AddressCode",
+                                             "ConsumptionPointTypeCode",
+                                             "SubConsumptionPoint",
+                                             "SumConsumptionPoint",
+                                             "SubSumConsumptionPoint",
+                                             "StartDate",
+                                             "StopDate",
+                                             "Comment",
+                                             "SysNumber",
+                                             "CounterType",
+                                             "Sign",
+                                             "VirtualConsumptionPoint",
+                                             "GeneratorConsumptionPoint",
+                                             "DayPartPrecision",
+                                             "NonAdditive",
+                                             "ServicingBuildingCode",
+                                             "PlacementBuildingCode",
+                                             "Active",
+                                             "VirtualUseCostsFromGenerator"})),
       mEstatePoints(kvarn.Add("EstateConsumptionPoint", {"EstateCode", "ConsumptionPointCode"})),
-      mCounters(kvarn.Add("Counter", {"CounterCode", "Name", "CounterNumber", "CounterNumber2", "CounterReader",
-                                      "Constant", "ConsumptionReadings", "CorrectionCounter", "Sign",
-                                      "ReadingsBackwards", "StartDate", "StopDate", "Comment", "AutomaticCounter",
-                                      "CounterGroupOrder", "NumberOfDecimals", "IsUTC", "NonAdditive",
-                                      "MultiplyBySizeFactor"})),
+      mCounters(kvarn.Add(
+          "Counter",
+          {"CounterCode", "Name", "CounterNumber", "CounterNumber2", "CounterReader", "Constant", "ConsumptionReadings",
+           "CorrectionCounter", "Sign", "ReadingsBackwards", "StartDate", "StopDate", "Comment", "AutomaticCounter",
+           "CounterGroupOrder", "NumberOfDecimals", "IsUTC", "NonAdditive", "MultiplyBySizeFactor"})),
       mPointCounters(kvarn.Add("ConsumptionPointCounter", {"ConsumptionPointCode", "CounterCode"})),
-      mAttributes(kvarn.Add("ZelAttribute", {"AttributeCode", "Name", "AttributeTypeCode", "DisplayName",
-                                             "CreateDate"})),
-      mAttributeTableTypes(kvarn.Add("ZelAttributeTableType", {"TableTypeCode", "AttributeCode", "Sequence",
-                                                               "Hidden"})),
-      mIntegerAttributes(kvarn.Add("ZelAttributeValueInteger", {"TableTypeCode", "TableCode", "AttributeCode",
-                                                                "AttributeValue"})),
-      mBooleanAttributes(kvarn.Add("ZelAttributeValueBoolean", {"TableTypeCode", "TableCode", "AttributeCode",
-                                                                "AttributeValue"})) {}
+      mAttributes(
+          kvarn.Add("ZelAttribute", {"AttributeCode", "Name", "AttributeTypeCode", "DisplayName", "CreateDate"})),
+      mAttributeTableTypes(
+          kvarn.Add("ZelAttributeTableType", {"TableTypeCode", "AttributeCode", "Sequence", "Hidden"})),
+      mIntegerAttributes(
+          kvarn.Add("ZelAttributeValueInteger", {"TableTypeCode", "TableCode", "AttributeCode", "AttributeValue"})),
+      mBooleanAttributes(
+          kvarn.Add("ZelAttributeValueBoolean", {"TableTypeCode", "TableCode", "AttributeCode", "AttributeValue"})) {}
 
 void TLokraDemoBackOffice::Build() {
     buildTypes();
     buildRegions();
     mModel.Readers.resize(mModel.Scale);
-    for (int unit = 0; unit < mModel.Scale; ++unit) buildUnit(unit);
+    for (int unit = 0; unit < mModel.Scale; ++unit)
+        buildUnit(unit);
 }
 
 void TLokraDemoBackOffice::addObject(int tableTypeCode, int code, int subCode, const QString& description) {
@@ -86,13 +100,16 @@ void TLokraDemoBackOffice::addObject(int tableTypeCode, int code, int subCode, c
 }
 
 void TLokraDemoBackOffice::buildTypes() {
+    // The pictures of electricity, district heating, district cooling, cold
+    // and hot water (the program's image indexes 40-44).
+    constexpr int kTypeImages[] = {40, 41, 42, 43, 44};
     // Groups and classes share codes and names; every media type has its own.
     const struct {
         int code;
         const char* name;
         const char* unit;
-    } groups[] = {{1, "El", "kWh"}, {2, "Värme", "MWh"}, {3, "Kyla", "MWh"}, {4, "Vatten", "m³"},
-                  {5, "Temperatur", "°"}};
+    } groups[] = {
+        {1, "El", "kWh"}, {2, "Värme", "MWh"}, {3, "Kyla", "MWh"}, {4, "Vatten", "m³"}, {5, "Temperatur", "°"}};
     for (const auto& g : groups) {
         mTypeGroups.Add(g.code, g.name, g.unit);
         mTypeClasses.Add(g.code, g.name, g.unit);
@@ -102,8 +119,10 @@ void TLokraDemoBackOffice::buildTypes() {
         const bool temperature = info.Media == TLokraDemoMedia::Temperature;
         mTypes.Add(media, info.Name, info.Unit, info.GroupCode, 1.0, 1, 0,
                    info.Media == TLokraDemoMedia::DistrictHeating ? 1 : 0, info.GroupCode);
-        if (temperature)  // the degree-day type the program looks for at start
-            mIntegerAttributes.Add(kTypeType, media, int(daTypeImageIndex), 46);
+        // Each type's picture ("ImageIndex för ikon"); 46 also marks the
+        // degree-day type the program looks for at start.
+        const int image = temperature ? 46 : kTypeImages[media - 1];
+        mIntegerAttributes.Add(kTypeType, media, int(daTypeImageIndex), image);
     }
     // The product's attributes, as the program registers them at start.
     const struct {
@@ -186,17 +205,16 @@ void TLokraDemoBackOffice::buildOrganizations(int unit) {
         QStringList words = o.name.split(u' ');
         words.removeAll(QStringLiteral("AB"));
         words.removeAll(QStringLiteral("i"));
-        const QString mail = person ? mailName(o.name + u'.' + o.lastName) + u'@' + domain
-                                    : QStringLiteral("info@") + mailName(words.mid(0, 2).join(QString())) +
-                                          QStringLiteral(".se");
-        mOrganizations.Add(code, o.name, street, zipText, city, "Sverige", phone(mRandom, town.AreaCode), o.contact,
-                           o.lastName, QStringLiteral("556%1-%2").arg(mRandom.Digits(3), mRandom.Digits(4)),
-                           person ? QStringLiteral("070-") + mRandom.Digits(3) + u' ' + mRandom.Digits(2) + u' ' +
-                                        mRandom.Digits(2)
-                                  : QString(),
-                           mail, person ? QString() : QStringLiteral("https://www.") + mail.section(u'@', 1), 0, region,
-                           subRegion,
-                           mModel.Today.addYears(-4).startOfDay(Qt::UTC), o.subCode);
+        const QString mail =
+            person ? mailName(o.name + u'.' + o.lastName) + u'@' + domain
+                   : QStringLiteral("info@") + mailName(words.mid(0, 2).join(QString())) + QStringLiteral(".se");
+        mOrganizations.Add(
+            code, o.name, street, zipText, city, "Sverige", phone(mRandom, town.AreaCode), o.contact, o.lastName,
+            QStringLiteral("556%1-%2").arg(mRandom.Digits(3), mRandom.Digits(4)),
+            person ? QStringLiteral("070-") + mRandom.Digits(3) + u' ' + mRandom.Digits(2) + u' ' + mRandom.Digits(2)
+                   : QString(),
+            mail, person ? QString() : QStringLiteral("https://www.") + mail.section(u'@', 1), 0, region, subRegion,
+            mModel.Today.addYears(-4).startOfDay(Qt::UTC), o.subCode);
         addObject(kOrganizationType, code, o.subCode, (o.name + u' ' + o.lastName).trimmed());
         if (o.subCode & 2) mModel.Readers[unit].push_back({code, o.subCode, o.name, o.lastName});
     }
@@ -207,10 +225,13 @@ void TLokraDemoBackOffice::buildEstates(int unit) {
     const std::vector<TLokraDemoOrganization>& readers = mModel.Readers[unit];
     // Which metered points are special: inactive, with two active counters, with a replaced counter.
     std::vector<int> slotOrder(kPointsPerUnit - 10);
-    for (int i = 0; i < int(slotOrder.size()); ++i) slotOrder[i] = i + 10;
-    for (int i = int(slotOrder.size()) - 1; i > 0; --i) std::swap(slotOrder[i], slotOrder[mRandom.Int(0, i)]);
+    for (int i = 0; i < int(slotOrder.size()); ++i)
+        slotOrder[i] = i + 10;
+    for (int i = int(slotOrder.size()) - 1; i > 0; --i)
+        std::swap(slotOrder[i], slotOrder[mRandom.Int(0, i)]);
     const auto special = [&](int slot, int from, int count) {
-        return std::find(slotOrder.begin() + from, slotOrder.begin() + from + count, slot) != slotOrder.begin() + from + count;
+        return std::find(slotOrder.begin() + from, slotOrder.begin() + from + count, slot) !=
+               slotOrder.begin() + from + count;
     };
     QSet<QString> designations;
     int slot = 0;
@@ -227,9 +248,8 @@ void TLokraDemoBackOffice::buildEstates(int unit) {
             designation = district + u' ' + (colon ? block + u':' + aunit : aunit);
         } while (designations.contains(designation));
         designations.insert(designation);
-        const QString nickName = e % 4 == 1 ? LokraDemoNames::NickNames()[(e / 4 + unit) %
-                                                                             LokraDemoNames::NickNames().size()]
-                                            : QString();
+        const QString nickName =
+            e % 4 == 1 ? LokraDemoNames::NickNames()[(e / 4 + unit) % LokraDemoNames::NickNames().size()] : QString();
         const QDate built(mRandom.Int(1925, 2015), mRandom.Int(1, 12), 1);
         mEstates.Add(estate, town.CountyCode, town.MunicipalityCode, district, colon ? block : QString(), aunit,
                      colon ? QStringLiteral(":") : QString(), nickName, 1, built.startOfDay(Qt::UTC),
@@ -291,13 +311,14 @@ void TLokraDemoBackOffice::buildEstates(int unit) {
                 mPoints.Add(point.Code, name, pointNumber(m), address, LokraDemoTypeCode(m), 0, 0, 0,
                             QDate(2000, 1, 1).startOfDay(Qt::UTC), stop.startOfDay(Qt::UTC),
                             mRandom.Chance(0.1) ? mRandom.Pick(LokraDemoNames::CounterComments()) : QString(),
-                            mRandom.Chance(0.3) ? std::optional<int>(mRandom.Int(1, 99)) : std::nullopt, 0, 1, 0, 0,
-                            0, 0, building, building, point.Active ? 1 : 0, 0);
+                            mRandom.Chance(0.3) ? std::optional<int>(mRandom.Int(1, 99)) : std::nullopt, 0, 1, 0, 0, 0,
+                            0, building, building, point.Active ? 1 : 0, 0);
                 mEstatePoints.Add(estate, point.Code);
                 addObject(kPointType, point.Code, -1,
                           QString::fromUtf8(info.Name) + QStringLiteral(" (") + QString::fromUtf8(info.Unit) +
                               QStringLiteral(") ") + name);
-                if (mRandom.Chance(0.07)) mIntegerAttributes.Add(kPointType, point.Code, int(daPointCheckListLevel), 30);
+                if (mRandom.Chance(0.07))
+                    mIntegerAttributes.Add(kPointType, point.Code, int(daPointCheckListLevel), 30);
                 if (mRandom.Chance(0.15))
                     mIntegerAttributes.Add(kPointType, point.Code, int(daPointCounterTypeNumber), mRandom.Int(1, 9));
                 if (mRandom.Chance(0.03)) mBooleanAttributes.Add(kPointType, point.Code, int(daPointMajor), 1);

@@ -2,6 +2,12 @@
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
 #include "LokraAdmin/Manual/LokraManual.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelErrors.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelSettingsAccess.h"
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
@@ -15,12 +21,6 @@
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Forms/ZelZoom.h"
-#include "Zel/Core/InstallationParameters.h"
-#include "Zel/Core/ZelCommandLine.h"
-#include "Zel/Core/ZelErrors.h"
-#include "Zel/Core/ZelProgram.h"
-#include "Zel/Core/ZelSettings.h"
-#include "Zel/Core/ZelSettingsAccess.h"
 
 #include "tests/support/LokraMobileSimProcess.h"
 
@@ -56,8 +56,8 @@ struct TTestFrameConfig {
     QStringList triedFavorites;
     int logOuts = 0;
     int afterInits = 0;
-    bool raiseAtConnect = false;   // the connect step raises
-    bool raisingAbout = false;     // the About action's handler raises
+    bool raiseAtConnect = false;  // the connect step raises
+    bool raisingAbout = false;    // the About action's handler raises
 };
 const QString kRaised = QStringLiteral("GetZelUsers misslyckades");
 TTestFrameConfig gFrame;
@@ -136,12 +136,14 @@ QSettings storedSettings() { return QSettings(GetCompanyName(), GetProgramName()
 
 void storeSettings(const QVariantMap& values) {
     QSettings settings = storedSettings();
-    for (auto it = values.cbegin(); it != values.cend(); ++it) settings.setValue(it.key(), it.value());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
 }
 
 QStringList itemTexts(const QMenu* menu) {
     QStringList texts;
-    for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
 }  // namespace
@@ -209,7 +211,8 @@ private slots:
         expected.append({95, "Återställer fönsterposition"});
         QCOMPARE(gProgress, expected);
         QStringList logged;
-        for (const auto& p : expected) logged << p.second;
+        for (const auto& p : expected)
+            logged << p.second;
         QCOMPARE(gStartupLog, logged);
 
         QVERIFY(form->Frame()->CompleteStartOK());
@@ -223,19 +226,19 @@ private slots:
         TTestFrame* frame = form->Frame();
         QCOMPARE(form->menuBar(), frame->MainMenuMainZel);
         QStringList menus;
-        for (const QAction* action : form->menuBar()->actions()) menus << action->text();
+        for (const QAction* action : form->menuBar()->actions())
+            menus << action->text();
         QCOMPARE(menus, QStringList({"&Arkiv", "&Redigera", "&Visa", "Verkt&yg", "Ad&ministrera", "&Hjälp"}));
-        QCOMPARE(itemTexts(frame->MenuTools), QStringList({"Inställningar...", "&Valfria benämningar",
-                                                           "&Kontrollera...", "&Uppgradera...",
-                                                           "&Visa fellog från LokraWebService"}));
+        QCOMPARE(itemTexts(frame->MenuTools),
+                 QStringList({"Inställningar...", "&Valfria benämningar", "&Kontrollera...", "&Uppgradera...",
+                              "&Visa fellog från LokraWebService"}));
         QCOMPARE(itemTexts(frame->MenuFile),
                  QStringList({"&Ny", "&Ändra", "&Ta bort", "-", "&Importera...", "&Exportera...", "-",
                               "För&handsgranska...", "Skriv &ut...", "-", "E&genskaper", "-", "&Avsluta"}));
-        QCOMPARE(itemTexts(frame->MenuEdit), QStringList({"&Klipp ut", "K&opiera", "K&listra in", "-", "&Radera",
-                                                          "&Markera allt", "&Sök"}));
+        QCOMPARE(itemTexts(frame->MenuEdit),
+                 QStringList({"&Klipp ut", "K&opiera", "K&listra in", "-", "&Radera", "&Markera allt", "&Sök"}));
         QCOMPARE(itemTexts(frame->MenuView), QStringList({"Zooma in", "Zooma ut", "Zoom 100%", "-"}));
-        QCOMPARE(itemTexts(frame->MenuAdministrate),
-                 QStringList({"&Ändra standardrättigheter", "&Ändra ägare"}));
+        QCOMPARE(itemTexts(frame->MenuAdministrate), QStringList({"&Ändra standardrättigheter", "&Ändra ägare"}));
         QCOMPARE(itemTexts(frame->MenuHelp),
                  QStringList({"&Innehåll...", "&Använd hjälp...", "&Sök...", "-", "&Om LokraAdmin..."}));
         // The tree-view action module binds these; until then they do nothing.
@@ -312,10 +315,18 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Om") << "ActionHelpAbout" << "FormZelAbout" << "Om LokraAdmin";
-        QTest::newRow("Debug") << "ActionToolsDebug" << "FormDebug" << "FormDebug";
-        QTest::newRow("Inställningar") << "ActionToolsSettings" << "FormZelSettingsLokraAdmin" << "Inställningar";
-        QTest::newRow("Uppgradera") << "ActionToolsUpgrade" << "FormZelDistBrowse" << "Uppgradera";
+        QTest::newRow("Om") << "ActionHelpAbout"
+                            << "FormZelAbout"
+                            << "Om LokraAdmin";
+        QTest::newRow("Debug") << "ActionToolsDebug"
+                               << "FormDebug"
+                               << "FormDebug";
+        QTest::newRow("Inställningar") << "ActionToolsSettings"
+                                       << "FormZelSettingsLokraAdmin"
+                                       << "Inställningar";
+        QTest::newRow("Uppgradera") << "ActionToolsUpgrade"
+                                    << "FormZelDistBrowse"
+                                    << "Uppgradera";
     }
     void standardActionsOpenTheProductsWindows() {
         QFETCH(QString, action);
@@ -400,14 +411,19 @@ private slots:
         const double designedSize = QApplication::font().pointSizeF();
         auto form = startForm();
         TTestFrame* frame = form->Frame();
+        frame->UpdateStatusBarTexts();
         for (const QString& step : steps) {
-            QAction* action = step == "in" ? frame->ActionZoomIn : step == "out" ? frame->ActionZoomOut
-                                                                                  : frame->ActionZoomReset;
+            QAction* action = step == "in"    ? frame->ActionZoomIn
+                              : step == "out" ? frame->ActionZoomOut
+                                              : frame->ActionZoomReset;
             action->trigger();
         }
         QCOMPARE(ZoomLevel(), level);
         QCOMPARE(frame->StatusBar()->PanelZoom->text(), panel);
-        frame->UpdateStatusBarTexts();
+        // The panels grow with their texts as the zoom changes.
+        QCOMPARE(frame->StatusBar()->PanelUser->width(), qRound(230 * level / 1000.0));
+        QCOMPARE(frame->StatusBar()->PanelZoom->width(), qRound(50 * level / 1000.0));
+        frame->UpdateStatusBarTexts();  // the same width again
         QCOMPARE(frame->StatusBar()->PanelUser->width(), qRound(230 * level / 1000.0));
         QVERIFY(frame->StatusBar()->PanelUser->text().endsWith(QStringLiteral(" (läs- och skrivrättigheter)")));
         QCOMPARE(form->font().pointSizeF(), designedSize * level / 1000.0);
@@ -450,8 +466,12 @@ private slots:
     }
 
     void resetSkipsStoredValues() {
-        storeSettings({{"FormLeft", 10}, {"FormTop", 20}, {"FormWidth", 500}, {"FormHeight", 400},
-                       {"ZoomLevel", 1500}, {"FrameZelTreeWidth", 300}});
+        storeSettings({{"FormLeft", 10},
+                       {"FormTop", 20},
+                       {"FormWidth", 500},
+                       {"FormHeight", 400},
+                       {"ZoomLevel", 1500},
+                       {"FrameZelTreeWidth", 300}});
         auto form = startForm({"/reset"});
         QCOMPARE(form->size(), QSize(992, 681));
         QCOMPARE(ZoomLevel(), 1000);
@@ -492,7 +512,8 @@ private slots:
         QCOMPARE(settings.value("FormWidth").toInt(), 640);
         QCOMPARE(settings.value("FormHeight").toInt(), 480);
         QCOMPARE(settings.value("WindowState").toInt(), 0);
-        QVERIFY(settings.contains("FormTop") && settings.contains("FormLeft") && settings.contains("FrameZelTreeWidth"));
+        QVERIFY(settings.contains("FormTop") && settings.contains("FormLeft") &&
+                settings.contains("FrameZelTreeWidth"));
         form.reset();
         QCOMPARE(gFrame.logOuts, 1);
     }
@@ -546,7 +567,8 @@ private slots:
         TInstallationParameters& parameters = InstallationParameters();
         const TInstallationParameters saved = parameters;
         const auto restore = qScopeGuard([&] { parameters = saved; });
-        const TZelRemoteDatabaseLogin login{"http", "127.0.0.1", "9", "zel/db", "fjärr användare", "/hemligt lösen", "", false};
+        const TZelRemoteDatabaseLogin login{"http",           "127.0.0.1", "9",  "zel/db", "fjärr användare",
+                                            "/hemligt lösen", "",          false};
         if (installation) {
             parameters.RemoteDatabaseUser = login.User;
             parameters.RemoteDatabasePassword = login.Password;
@@ -673,10 +695,10 @@ private slots:
                                       << QStringList();
         QTest::newRow("byte count 1") << true << 10000 << QByteArray(1, '\0') << false << 0 << "" << QStringList{""};
         QTest::newRow("byte count 0") << true << 10000 << none << false << 0 << "" << QStringList{""};
-        QTest::newRow("favourite found") << true << 10000 << CopyDataFromText(QStringLiteral("Träd\\Nod")) << true
-                                         << 1 << "" << QStringList{"Träd\\Nod"};
-        QTest::newRow("favourite not found") << true << 10000 << CopyDataFromText(QStringLiteral("Träd")) << false
-                                             << 0 << "" << QStringList{"Träd"};
+        QTest::newRow("favourite found") << true << 10000 << CopyDataFromText(QStringLiteral("Träd\\Nod")) << true << 1
+                                         << "" << QStringList{"Träd\\Nod"};
+        QTest::newRow("favourite not found")
+            << true << 10000 << CopyDataFromText(QStringLiteral("Träd")) << false << 0 << "" << QStringList{"Träd"};
         QTest::newRow("ends at a zero character")
             << true << 10000 << CopyDataFromText(QStringLiteral("AB") + QChar(0) + QStringLiteral("C")) << true << 1
             << "" << QStringList{"AB"};

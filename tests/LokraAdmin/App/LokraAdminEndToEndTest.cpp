@@ -5,27 +5,22 @@
 // are sent, and the deliveries are found in Kvarn's CounterReading rows and in
 // the synchronisation log the simulator wrote.
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
-#include "Zel/Forms/FrameZelMain.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
 #include "LokraAdmin/Review/Forms/FrameZelEditWelcomeLokraAdmin.h"
 #include "LokraAdmin/Review/Forms/ReadingListModel.h"
-#include "LokraAdmin/Services/WebServiceLokra.h"
-#include "Zel/Core/ZelCommandLine.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/FormZelMessageBox.h"
+#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/ZelUserInterface.h"
 #include "Zel/Login/ZelUserInfo.h"
 #include "Zel/Records/ZelSettingsDatabaseRegistry.h"
 
-#include "tests/support/LokraMobileSimProcess.h"
-#include "tests/support/ProductTestDatabases.h"
+#include "tests/LokraAdmin/App/LokraAdminDemoRun.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,13 +28,12 @@
 #include <memory>
 
 namespace {
-const QString kServicePath = QStringLiteral("/LokraWebService/WebServiceLokra.asmx");
 QStringList gMessages;
 
 // The values of a query as one text per row, columns joined by "|".
 QStringList rows(const TTestDatabase& database, const QString& sql) {
-    return database.Value(QStringLiteral("select coalesce(string_agg(r, ';'), '') from (") + sql +
-                          QStringLiteral(") q(r)"))
+    return database
+        .Value(QStringLiteral("select coalesce(string_agg(r, ';'), '') from (") + sql + QStringLiteral(") q(r)"))
         .split(u';', Qt::SkipEmptyParts);
 }
 }  // namespace
@@ -51,40 +45,14 @@ class TestLokraAdminEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(mSettingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, mSettingsDir.path());
-        QApplication::setQuitOnLastWindowClosed(false);
-        InstallZelUserInterface();
-        InstallZelSettingsDatabaseRegistry();
-        TFormZelMessageBox::SetAnswerHook([](TFormZelMessageBox& box) {
-            gMessages << box.LabelMessage->text();
-            return mrCancel;
-        });
+        TLokraAdminDemoRun::PrepareProgram(mSettingsDir.path(), gMessages);
     }
 
     void approveAndSendFromTheDashboardReachesKvarn() {
-        const TProductTestDatabases databases(QStringLiteral("lokraadmin_e2e"));
-        QProcess demo;
-        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        demo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lokra-db"),
-                   {"demo", "--scale", "1", "--seed", "7", "--date", "2024-05-20", "--dsn", databases.DSN(),
-                    "--alternatedsn", databases.KvarnDSN()});
-        QVERIFY(demo.waitForFinished(120000));
-        QCOMPARE(demo.exitCode(), 0);
-
-        // The simulator on both databases, found through the settings' environment overrides as run-demo does.
-        TLokraMobileSimProcess sim({"--path", kServicePath, "--dsn", databases.KvarnDSN(), "--product-dsn", databases.DSN()});
-        qputenv("LOKRA_SETTING_LokraWebServiceHostName", sim.HostName().toUtf8());
-        qputenv("LOKRA_SETTING_LokraWebServicePath", kServicePath.toUtf8());
-        const auto unset = qScopeGuard([] {
-            qunsetenv("LOKRA_SETTING_LokraWebServiceHostName");
-            qunsetenv("LOKRA_SETTING_LokraWebServicePath");
-            DropLokraWebService();
-        });
-        DropLokraWebService();
-
-        InitCommandLine({"/dsn", databases.DSN(), "/alternatedsn", databases.KvarnDSN()});
-        FreeUserInfo();
-        FreeGlobalSettings();
+        TLokraAdminDemoRun run(QStringLiteral("lokraadmin_e2e"));
+        const TProductTestDatabases& databases = run.Databases();
+        TLokraMobileSimProcess& sim = run.Sim();
+        run.PrepareStart();
         gMessages.clear();
         TFormZelMainLokraAdmin form;
         form.show();
@@ -103,7 +71,8 @@ private slots:
         QCOMPARE(waiting.size(), 5);
         QVERIFY(!approvedBefore.isEmpty());
 
-        const int lastLogBefore = databases.Value(QStringLiteral("select coalesce(max(SyncLogCode),0) from SyncLog")).toInt();
+        const int lastLogBefore =
+            databases.Value(QStringLiteral("select coalesce(max(SyncLogCode),0) from SyncLog")).toInt();
         dashboard->SelectReadings(waiting);
         QTest::mouseClick(dashboard->ButtonReadingApprove, Qt::LeftButton);
         QVERIFY2(gMessages.isEmpty(), qPrintable(gMessages.join(u'\n')));
@@ -119,32 +88,41 @@ private slots:
 
         // Every one delivered once, and gone from the list.
         QStringList codes;
-        for (int code : expected) codes << QString::number(code);
+        for (int code : expected)
+            codes << QString::number(code);
         const QString sent = codes.join(u',');
         QCOMPARE(rows(databases.Product(), QStringLiteral("select distinct StatusCode::text from Reading "
-                                                          "where ReadingCode in (%1)").arg(sent)),
+                                                          "where ReadingCode in (%1)")
+                                               .arg(sent)),
                  QStringList{QString::number(rsApprovedAndSaved)});
-        for (int code : expected) QCOMPARE(list.RowOfReading(code), -1);
+        for (int code : expected)
+            QCOMPARE(list.RowOfReading(code), -1);
         // Kvarn holds each reading for its counter and day, with its value.
-        const QStringList delivered = rows(databases.Product(), QStringLiteral(
-            "select CounterCode||'|'||date_trunc('day',ReadingDate)::date||'|'||Reading from Reading "
-            "where ReadingCode in (%1) order by 1").arg(sent));
+        const QStringList delivered = rows(
+            databases.Product(),
+            QStringLiteral("select CounterCode||'|'||date_trunc('day',ReadingDate)::date||'|'||Reading from Reading "
+                           "where ReadingCode in (%1) order by 1")
+                .arg(sent));
         QCOMPARE(delivered.size(), expected.size());
         QStringList inKvarn;
         for (const QString& reading : delivered) {
             const QStringList parts = reading.split(u'|');
-            inKvarn += rows(databases.Kvarn(), QStringLiteral(
-                "select CounterCode||'|'||ReadingDate::date||'|'||Reading from CounterReading "
-                "where CounterCode=%1 and ReadingDate::date='%2'").arg(parts[0], parts[1]));
+            inKvarn +=
+                rows(databases.Kvarn(),
+                     QStringLiteral("select CounterCode||'|'||ReadingDate::date||'|'||Reading from CounterReading "
+                                    "where CounterCode=%1 and ReadingDate::date='%2'")
+                         .arg(parts[0], parts[1]));
         }
         QCOMPARE(inKvarn, delivered);
         // The simulator's synchronisation log: one closed entry a delivery, linking its reading.
         const QString newLogs = QStringLiteral("SyncLogCode>%1").arg(lastLogBefore);
         QCOMPARE(rows(databases.Product(), QStringLiteral("select Comment||case when StopTime is null then ' (öppen)' "
-                                                          "else '' end from SyncLog where %1").arg(newLogs)),
+                                                          "else '' end from SyncLog where %1")
+                                               .arg(newLogs)),
                  QStringList(expected.size(), QStringLiteral("Mottagna avläsningar: 1")));
         QCOMPARE(rows(databases.Product(), QStringLiteral("select distinct ReadingCode::text from SyncLogReading "
-                                                          "where %1 and ReadingCode in (%2)").arg(newLogs, sent))
+                                                          "where %1 and ReadingCode in (%2)")
+                                               .arg(newLogs, sent))
                      .size(),
                  expected.size());
         QCOMPARE(sim.State().value("readings").toArray().size(), expected.size());

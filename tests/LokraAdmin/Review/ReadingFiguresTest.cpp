@@ -1,5 +1,5 @@
-#include "LokraAdmin/Review/ReadingFigures.h"
 #include "LokraAdmin/Records/ReadingStatus.h"
+#include "LokraAdmin/Review/ReadingFigures.h"
 #include "Zel/Database/ZelDatabaseTypes.h"
 #include "tests/support/QtPrinters.h"
 
@@ -82,15 +82,9 @@ TEST(ReadingFigures, RelativeValueAndWarning) {
         QString deviation;
         bool flaggedAt20;
     } cases[] = {
-        {125, 100, 1.25, " +25%", true},
-        {80, 100, 0.8, " -20%", false},
-        {120, 100, 1.2, " +20%", false},
-        {121, 100, 1.21, " +21%", true},
-        {-1, 100, 1, "   0%", false},
-        {100, -1, 1, "   0%", false},
-        {-1, -1, 1, "   0%", false},
-        {50, 0, 1, "   0%", false},
-        {1200, 100, 12, "+999%", true},
+        {125, 100, 1.25, " +25%", true}, {80, 100, 0.8, " -20%", false}, {120, 100, 1.2, " +20%", false},
+        {121, 100, 1.21, " +21%", true}, {-1, 100, 1, "   0%", false},   {100, -1, 1, "   0%", false},
+        {-1, -1, 1, "   0%", false},     {50, 0, 1, "   0%", false},     {1200, 100, 12, "+999%", true},
     };
     for (const Case& c : cases) {
         const double diff = RelativeValue(c.current, c.last);
@@ -123,8 +117,10 @@ TEST(ReadingStatus, NamesAndAllowedSets) {
     EXPECT_EQ(ReadingStatusName(0), QString::fromUtf8("Okänd status (0)"));
     EXPECT_EQ(ReadingStatusName(rsDeliveryUnconfirmed), QString::fromUtf8("Leverans till Kvarn obekräftad"));
     EXPECT_EQ(ReadingStatusImageIndex(7), 89);
-    EXPECT_EQ(ReadingStatusImageIndex(9), -1);
-    EXPECT_EQ(ReadingStatusImageIndex(99), -1);
+    // Every status has a picture, the pen forms' and an unconfirmed delivery's too.
+    EXPECT_EQ(ReadingStatusImageIndex(9), 140);
+    EXPECT_EQ(ReadingStatusImageIndex(99), 144);
+    EXPECT_EQ(ReadingStatusImageIndex(13), -1);
 
     struct Case {
         TReadingOperation operation;

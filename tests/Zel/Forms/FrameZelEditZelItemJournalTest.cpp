@@ -4,6 +4,7 @@
 // drops, and the program's history read-only.
 #include "Zel/Forms/FormZelJournalMessage.h"
 #include "Zel/Forms/FrameZelEditZelItemJournal.h"
+#include "Zel/Forms/ZelTreeModel.h"
 #include "Zel/Records/ZelJournalNote.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
@@ -12,10 +13,12 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -24,7 +27,8 @@ class FrameZelEditZelItemJournalTest : public TTreeRecordTest {
 protected:
     void SetUp() override {
         TTreeRecordTest::SetUp();
-        Databases().Execute(QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
+        Databases().Execute(
+            QStringLiteral("delete from ZelJournal where TableTypeCode=120 and TableCode=%1").arg(kRoute));
         mRoute = LoadRouteNode(kRoute);
         ASSERT_TRUE(mRoute);
         mFrame = std::make_unique<TFrameZelEditZelItemJournal>();
@@ -162,4 +166,65 @@ TEST_F(FrameZelEditZelItemJournalTest, TheProgramsHistoryIsListedButReadOnly) {
         dialog.ButtonCancel->click();
     });
     mFrame->ActionEditMessage->trigger();
+}
+
+TEST_F(FrameZelEditZelItemJournalTest, ANewNoteMarksItsNodeInTheTreeAtOnce) {
+    TZelTreeModel model;
+    model.SetRoot(TTestTreeRoot::Class());
+    const QModelIndex routes = model.index(0, 0);
+    model.FetchChildren(routes);
+    const auto route = [&](const QString& name) {
+        for (int row = 0; row < model.rowCount(routes); ++row)
+            if (model.index(row, 0, routes).data().toString() == name) return model.index(row, 0, routes);
+        return QModelIndex();
+    };
+    const QModelIndex alfa = route("alfa");
+    ASSERT_TRUE(alfa.isValid());
+    // Route 1 ("Beta") carries notes from the start; route 2 ("alfa") none.
+    EXPECT_EQ(route("Beta").data(Qt::DecorationRole).value<QIcon>().name(), "0+o0");
+    EXPECT_EQ(alfa.data(Qt::DecorationRole).value<QIcon>().name(), "0");
+
+    mFrame->SetZelTreeRecord(model.RecordOf(alfa));
+    mFrame->TransferFromRecord();
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    answerDialog([](TFormZelJournalMessage& dialog) {
+        dialog.EditSubject->setText(QStringLiteral("Nyckel"));
+        dialog.ButtonOK->click();
+    });
+    mFrame->ActionNewMessage->trigger();
+    // The node's own row, without a refresh of the tree.
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), alfa);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(alfa.data(Qt::DecorationRole).value<QIcon>().name(), "0+o0");
+    mFrame->SetZelTreeRecord(mRoute.get());
+}
+
+TEST_F(FrameZelEditZelItemJournalTest, ARecursiveJournalListsTheNotesOfTheRecordsBelow) {
+    answerDialog([](TFormZelJournalMessage& dialog) {
+        dialog.EditSubject->setText(QStringLiteral("Nyckel"));
+        dialog.ButtonOK->click();
+    });
+    mFrame->ActionNewMessage->trigger();  // on route 2, "alfa"
+
+    // The routes of counter reader 7: no notes of their own, their routes' notes below.
+    const std::unique_ptr<TZelTreeRecord> routes = TTestRoutesNode::Class().Create();
+    mFrame->SetZelTreeRecord(routes.get());
+    mFrame->TransferFromRecord();
+    EXPECT_EQ(mFrame->ListViewJournal->topLevelItemCount(), 0) << "only with the recursive journal";
+    routes->SetEnableRecursiveJournal(true);
+    mFrame->TransferFromRecord();
+    // Route 1 ("Beta") has six notes of its own (the seventh is another table's).
+    QStringList expected(6, QStringLiteral("Beta"));
+    expected << QStringLiteral("alfa");
+    QStringList about = column(0);
+    about.sort();
+    EXPECT_EQ(about, expected);
+    EXPECT_TRUE(column(4).contains("Nyckel"));
+    // A note below can be opened from here; a new one is written on the record itself, which has none.
+    select(int(column(4).indexOf("Nyckel")));
+    EXPECT_TRUE(mFrame->ActionEditMessage->isEnabled());
+    EXPECT_FALSE(mFrame->ActionNewMessage->isEnabled());
+    mFrame->SetZelTreeRecord(mRoute.get());
 }

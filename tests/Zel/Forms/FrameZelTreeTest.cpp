@@ -4,14 +4,17 @@
 // after one query per child class; the frame expanding, selecting, dragging
 // and dropping a node.
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Core/ZelViewSettings.h"
 #include "Zel/Forms/DataModuleZelTreeViewAction.h"
 #include "Zel/Forms/FormZelSearch.h"
-#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelEdit.h"
+#include "Zel/Forms/FrameZelMain.h"
 #include "Zel/Forms/FrameZelTree.h"
 #include "Zel/Forms/FrameZelViewInvisibleTabs.h"
+#include "Zel/Forms/ZelCopyData.h"
 #include "Zel/Forms/ZelEditFrameRegistry.h"
 #include "Zel/Forms/ZelTreeModel.h"
+#include "Zel/Forms/ZelZoom.h"
 #include "Zel/TreeRecord/ZelFavorite.h"
 #include "tests/Zel/TreeRecord/TestTreeRecords.h"
 #include "tests/Zel/TreeRecord/TreeRecordFixture.h"
@@ -20,16 +23,23 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDropEvent>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
-#include <QTabWidget>
-#include <QVBoxLayout>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <mutex>
 
 namespace {
 class TQApplicationEnvironment : public ::testing::Environment {
@@ -124,7 +134,8 @@ protected:
 
 QStringList childTexts(const QAbstractItemModel& model, const QModelIndex& parent) {
     QStringList texts;
-    for (int row = 0; row < model.rowCount(parent); ++row) texts << model.index(row, 0, parent).data().toString();
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        texts << model.index(row, 0, parent).data().toString();
     return texts;
 }
 
@@ -156,7 +167,8 @@ TEST_F(FrameZelTree, TheModelStaysConsistentThroughFetchRefreshAndRemoval) {
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
     EXPECT_EQ(childTexts(model, routes), (QStringList{"Alfa", "Beta", "Fast nod", "alfa"}));
     EXPECT_FALSE(model.canFetchMore(routes));
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(model.parent(model.index(row, 0, routes)), routes);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model.parent(model.index(row, 0, routes)), routes);
     // From here on the tester checks every change (it fetches what it can at once).
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -290,12 +302,8 @@ insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
         QStringList found;
     };
     const TCase cases[] = {
-        {"'", {"O'Brien"}},
-        {"o'b", {"O'Brien"}},
-        {"%", {"100% klar"}},
-        {"_", {"a_b"}},
-        {"\\", {"C:\\temp"}},
-        {"TEMP", {"C:\\temp", "C:temp"}},
+        {"'", {"O'Brien"}},  {"o'b", {"O'Brien"}}, {"%", {"100% klar"}},
+        {"_", {"a_b"}},      {"\\", {"C:\\temp"}}, {"TEMP", {"C:\\temp", "C:temp"}},
         {"' or 1=1 --", {}},
     };
     TTestSearch search;
@@ -316,12 +324,21 @@ insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) values
     Databases().Execute("delete from ZelRoute where OrganizationCode=99");
 }
 
+namespace {
+// A settings store of the test's own, read afresh.
+struct TPrivateSettings {
+    QTemporaryDir Dir;
+    TPrivateSettings() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path());
+        FreeGlobalSettings();
+    }
+};
+}  // namespace
+
 TEST_F(FrameZelTree, TheLastPositionIsSavedAtTheEndAndOpenedAtStartAndAFavouriteFromOutside) {
-    QTemporaryDir settingsDir;
-    ASSERT_TRUE(settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    const TPrivateSettings settings;
+    ASSERT_TRUE(settings.Dir.isValid());
     TScriptedMessageBoxScope box;
-    FreeGlobalSettings();
     {
         TTestMainFrame frame;
         ASSERT_TRUE(frame.Init());
@@ -378,9 +395,13 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     TTestViews& views = fixture.Views;
     const QModelIndex routes = fixture.Routes;
 
-    // A node of a kind without tab set leaves the view as it was.
+    // A node of a kind without tab set shows an empty view area under its name.
+    const auto shownPage = [&views] {
+        return views.findChild<QStackedWidget*>("ViewPageContainer")->currentWidget()->objectName();
+    };
     tree.TreeViewMain->setCurrentIndex(routes);
     EXPECT_EQ(views.CurrentTabs(), nullptr);
+    EXPECT_EQ(shownPage(), "NoViewPage");
 
     tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
     QTabWidget* tabs = views.CurrentTabs();
@@ -410,9 +431,15 @@ TEST_F(FrameZelTree, TheViewShowsTheSelectedRecordInItsClasssTabsFillingATabWhen
     EXPECT_EQ(notes->FiledUser, QList<int>{3});
     // A node without a tab set of its own edits as the tree does, not with the frame in front.
     EXPECT_TRUE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
+    // Nor does another node's view stay in front of it: no stale view.
     tree.TreeViewMain->setCurrentIndex(routes);
-    EXPECT_EQ(views.CurrentTabs(), tabs);
+    EXPECT_EQ(views.CurrentTabs(), nullptr);
+    EXPECT_EQ(shownPage(), "NoViewPage");
+    EXPECT_TRUE(views.LabelCaption->text().contains("Rutter"));
     EXPECT_FALSE(views.EditViewEnable(*tree.GetSelectedTreeObject()).Enabled);
+    // Back on a route, its tabs are in front again.
+    tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+    EXPECT_EQ(views.CurrentTabs(), tabs);
 }
 
 namespace {
@@ -502,4 +529,227 @@ TEST_F(FrameZelTree, NestedTabsHaveTheirViewIndexesAndReopenFromAFavourite) {
     EXPECT_TRUE(views.SelectZelFavorite(favorite.Views()));
     EXPECT_EQ(views.GetCurrentViewIndex(), 102);
     EXPECT_EQ(andra->EditName->text(), "Alfa");
+}
+
+namespace {
+// Every loaded node below parent that can open, and whether it is open.
+void collectOpenable(const QTreeView& view, const QModelIndex& parent, QList<bool>& open) {
+    const QAbstractItemModel& model = *view.model();
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (!model.hasChildren(child)) continue;
+        open << view.isExpanded(child);
+        collectOpenable(view, child, open);
+    }
+}
+}  // namespace
+
+TEST_F(FrameZelTree, CtrlShiftWithExpandOpensTheWholeSubtreeAskingAboveAThousandNodes) {
+    TScriptedMessageBoxScope box;
+    TTestTreeFrame tree;
+    tree.Init();
+    tree.resize(300, 400);
+    tree.show();
+    QTreeView& view = *tree.TreeViewMain;
+    // The journal notes by year, month and day: three levels below the period root.
+    const QModelIndex period = tree.Model->index(1, 0);
+    view.setCurrentIndex(period);
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(view.isExpanded(period));
+    QList<bool> open;
+    collectOpenable(view, period, open);
+    EXPECT_GE(open.size(), 2 + 3 + 3) << "the years, their months and days";
+    EXPECT_FALSE(open.contains(false));
+    EXPECT_TRUE(box->Shown.isEmpty());
+    // Without both keys only the node itself opens.
+    view.collapseAll();
+    view.setCurrentIndex(period);
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+    open.clear();
+    collectOpenable(view, period, open);
+    EXPECT_FALSE(open.contains(true));
+
+    // More than a thousand routes: asked once; "Nej" leaves them closed.
+    Databases().Execute(
+        QStringLiteral("insert into ZelRoute (ZelRouteCode, OrganizationCode, DefaultRoute, Name) "
+                       "select 5000 + g, 11, 0, 'Rutt ' || g from generate_series(1, 1001) g"));
+    TTestRoutesNode::sOrganizationCode = 11;
+    tree.SelectNothing();
+    tree.Refresh(true);
+    const QModelIndex many = tree.Model->index(0, 0);
+    box->Answers = {mrNo, mrYes};
+    tree.ExpandSubtree(many);
+    EXPECT_EQ(box->Shown, QStringList{"Det finns mer än 1000 noder under Rutter. Vill du öppna alla?"});
+    EXPECT_FALSE(view.isExpanded(many));
+    tree.ExpandSubtree(many);
+    EXPECT_TRUE(view.isExpanded(many));
+    EXPECT_EQ(tree.Model->rowCount(many), 1002);
+    EXPECT_EQ(box->Shown.size(), 2);
+    Databases().Execute("delete from ZelRoute where OrganizationCode=11");
+    tree.Finish();
+}
+
+namespace {
+// A program of the family on a thread of its own, as another process would
+// be: it listens under a name and answers every message with 1.
+class TCopyDataReceiver : public QThread {
+public:
+    explicit TCopyDataReceiver(QString name) : mName(std::move(name)) {
+        start();
+        mReady.acquire();
+    }
+    ~TCopyDataReceiver() override {
+        quit();
+        wait();
+    }
+    QList<std::pair<qint32, QString>> Received() {
+        const std::lock_guard lock(mMutex);
+        return mReceived;
+    }
+
+protected:
+    void run() override {
+        TZelCopyDataServer server([this](qint32 code, const QByteArray& data) {
+            const std::lock_guard lock(mMutex);
+            mReceived.append({code, CopyDataText(data)});
+            return TZelCopyDataReply{1, QString()};
+        });
+        server.Listen(mName);
+        mReady.release();
+        exec();
+    }
+
+private:
+    QString mName;
+    QSemaphore mReady;
+    std::mutex mMutex;
+    QList<std::pair<qint32, QString>> mReceived;
+};
+}  // namespace
+
+TEST_F(FrameZelTree, AMiddleClickHandsTheNodesFavouriteToTheBackOfficeProgram) {
+    TScriptedMessageBoxScope box;
+    TTreeWithViews fixture;
+    TTestTreeFrame& tree = fixture.Tree;
+    TDataModuleZelTreeViewAction actions;
+    actions.AddTree(&tree);
+    actions.AddView({}, [&fixture](TZelFavorite& favorite) { fixture.Views.AddViewToZelFavorite(favorite); });
+    const QString name = QStringLiteral("zel-tree-test-kvarn-%1").arg(QCoreApplication::applicationPid());
+    actions.SetOtherProgramServerName(name);
+    tree.resize(300, 400);
+    tree.show();
+    const QModelIndex alfa = childWithText(*tree.Model, fixture.Routes, "Alfa");
+    tree.TreeViewMain->expand(fixture.Routes);
+    tree.TreeViewMain->setCurrentIndex(alfa);
+    const QModelIndex beta = childWithText(*tree.Model, fixture.Routes, "Beta");
+    const QPoint at = tree.TreeViewMain->visualRect(beta).center();
+
+    // Nobody listens: nothing happens, nothing is said.
+    QTest::mouseClick(tree.TreeViewMain->viewport(), Qt::MiddleButton, {}, at);
+    EXPECT_TRUE(box->Shown.isEmpty());
+
+    TCopyDataReceiver kvarn(name);
+    QTest::mouseClick(tree.TreeViewMain->viewport(), Qt::MiddleButton, {}, at);
+    const auto received = kvarn.Received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().first, ZELIPC_COPYDATA_GOTOFAVORITE);
+    // The middle-clicked node's path and the tab the view shows; the selection stays.
+    EXPECT_EQ(received.front().second, "|+Rutter|+-1|+Beta|+1|=Rutt|=0");
+    EXPECT_EQ(tree.GetSelectedTreeObject()->Text(), "Alfa");
+    EXPECT_TRUE(actions.GotoOtherZelFavoriteDefault(actions.GetOtherZelFavorite()));
+    EXPECT_TRUE(box->Shown.isEmpty());
+}
+
+TEST_F(FrameZelTree, AClickBelowTheNodesKeepsTheSelectionAndTheView) {
+    TTreeWithViews fixture;
+    TTestTreeFrame& tree = fixture.Tree;
+    tree.resize(300, 400);
+    tree.show();
+    const QModelIndex beta = childWithText(*tree.Model, fixture.Routes, "Beta");
+    tree.TreeViewMain->expand(fixture.Routes);
+    tree.TreeViewMain->setCurrentIndex(beta);
+    QTabWidget* tabs = fixture.Views.CurrentTabs();
+    ASSERT_NE(tabs, nullptr);
+    const QPoint below(40, tree.TreeViewMain->viewport()->height() - 5);
+    ASSERT_FALSE(tree.TreeViewMain->indexAt(below).isValid());
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mouseClick(tree.TreeViewMain->viewport(), button, {}, below);
+        tree.PopupMenuTree->hide();
+        EXPECT_EQ(tree.TreeViewMain->selectionModel()->selectedIndexes(), QModelIndexList{beta});
+        EXPECT_EQ(tree.GetSelectedTreeObject()->Text(), "Beta");
+        EXPECT_EQ(fixture.Views.CurrentTabs(), tabs);
+    }
+}
+
+TEST_F(FrameZelTree, TheZoomReachesEveryFrameOnceTheTreesIndentAndPicturesAndFollowsLaterChanges) {
+    const TPrivateSettings settings;
+    ASSERT_TRUE(settings.Dir.isValid());
+    TScriptedMessageBoxScope box;
+    const double designed = QApplication::font().pointSizeF();
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.05; };
+    SetZoomLevel(1250);
+    {
+        TTestMainFrame frame;
+        ASSERT_TRUE(frame.Init());
+        TFrameZelTree& tree = *frame.Tree();
+        EXPECT_TRUE(near(frame.font().pointSizeF(), designed * 1.25)) << frame.font().pointSizeF();
+        EXPECT_EQ(tree.TreeViewMain->indentation(), 24);
+        EXPECT_EQ(tree.TreeViewMain->iconSize(), QSize(20, 20));
+        // A frame made after the start (the second tab, on first showing) is at the level once.
+        const QModelIndex routes = tree.Model->index(0, 0);
+        tree.Model->FetchChildren(routes);
+        tree.TreeViewMain->setCurrentIndex(childWithText(*tree.Model, routes, "Beta"));
+        frame.Views()->CurrentTabs()->setCurrentIndex(1);
+        TFrameZelEdit* late = frame.Views()->CurrentFrame();
+        ASSERT_NE(late, nullptr);
+        EXPECT_TRUE(near(late->font().pointSizeF(), designed * 1.25)) << late->font().pointSizeF();
+        // And follows a later zoom, as the tree does.
+        frame.ZoomBy(750);
+        EXPECT_EQ(ZoomLevel(), 938);
+        EXPECT_TRUE(near(late->font().pointSizeF(), designed * 0.938)) << late->font().pointSizeF();
+        EXPECT_TRUE(near(frame.Views()->FrameOfViewIndex(0)->font().pointSizeF(), designed * 0.938));
+        EXPECT_EQ(tree.TreeViewMain->indentation(), 18);
+        EXPECT_EQ(tree.TreeViewMain->iconSize(), QSize(15, 15));
+        frame.Finish();
+    }
+    SetZoomLevel(1000);
+    EXPECT_TRUE(box->Shown.isEmpty()) << box->Shown.join('\n').toStdString();
+}
+
+TEST_F(FrameZelTree, TheTreeOptionOfTheViewMenuIsKeptFromOneRunToTheNext) {
+    const TPrivateSettings settings;
+    ASSERT_TRUE(settings.Dir.isValid());
+    TScriptedMessageBoxScope box;
+    {
+        TTestMainFrame frame;
+        ASSERT_TRUE(frame.Init());
+        QAction* treeOption = frame.Tree()->ActionViewTree;
+        ASSERT_TRUE(frame.MenuView->actions().contains(treeOption));
+        EXPECT_TRUE(treeOption->isChecked());
+        EXPECT_FALSE(frame.Tree()->isHidden());
+        treeOption->trigger();  // "Visa → Träd" off
+        EXPECT_TRUE(frame.Tree()->isHidden());
+        frame.Finish();
+    }
+    FreeGlobalSettings();  // the next start reads the store afresh
+    {
+        TZelViewSettings stored;
+        stored.ViewTreeSettings = true;
+        stored.Load();
+        EXPECT_FALSE(stored.ViewTree);
+    }
+    {
+        TTestMainFrame frame;
+        ASSERT_TRUE(frame.Init());
+        EXPECT_FALSE(frame.Tree()->ActionViewTree->isChecked());
+        EXPECT_TRUE(frame.Tree()->isHidden());
+        frame.Tree()->ActionViewTree->trigger();
+        EXPECT_FALSE(frame.Tree()->isHidden());
+        frame.Finish();
+    }
+    FreeGlobalSettings();
+    TZelViewSettings stored;
+    stored.ViewTreeSettings = true;
+    stored.Load();
+    EXPECT_TRUE(stored.ViewTree);
 }
