@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(TReadingListModel::MaximumColumnWidth(TReadingListModel::cReadingDate), 75);
         QCOMPARE(TReadingListModel::MaximumColumnWidth(TReadingListModel::cDeviation), 70);
         QVERIFY(header.sectionSize(TReadingListModel::cReadingDate) >
-                dashboard->ListViewReadings->fontMetrics().horizontalAdvance(list.Row(0).ReadingDate));
+                dashboard->ListViewReadings->fontMetrics().horizontalAdvance(
+                    list.data(list.index(0, TReadingListModel::cReadingDate)).toString()));
 
         // Each node kind's view; a kind without one leaves the view area empty.
         const QMap<QString, QString> expected{
