@@ -23,6 +23,7 @@ LOKRA_PACKAGES=(
   xvfb xauth
   dbus-daemon
   openssl libssl-dev
+  scdoc dpkg-dev lintian desktop-file-utils appstream
 )
 
 as_root() {
@@ -68,4 +69,24 @@ lokra_build() {
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$LOKRA_BUILD" -j "$(nproc)" "${targets[@]}"
+}
+
+# lokra_start_server NAME PORTFILE LOG COMMAND...: starts a server of ours that
+# prints its port as its first line, in the background; sets STARTED_PID and
+# STARTED_PORT, or exits with the server's log when it did not start.
+lokra_start_server() {
+  local name="$1" portfile="$2" log="$3"
+  shift 3
+  "$@" >"$portfile" 2>"$log" &
+  STARTED_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$portfile" ] && break
+    if ! kill -0 "$STARTED_PID" 2>/dev/null; then
+      echo "$name did not start:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  STARTED_PORT="$(head -n1 "$portfile")"
 }

@@ -6,7 +6,6 @@
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelSettings.h"
 #include "Zel/Forms/ZelCommandRunner.h"
-#include "Zel/Login/ZelImpersonate.h"
 #include "Zel/Records/DatabaseZelCommon.h"
 
 #include <QCheckBox>
@@ -225,12 +224,8 @@ void TFormZelSettingsLokraAdmin::CheckBoxNeedApprovalClick() {
 }
 
 void TFormZelSettingsLokraAdmin::ButtonPenFormServiceSettingsClick() {
-    // The account typed here, not the stored one, so that it can be tried before it is saved.
-    TZelImpersonate impersonate(EditPenFormServiceSettingsUserName->text(), EditPenFormServiceSettingsPassword->text());
-    impersonate.LogonType = TZelImpersonate::LogonInteractive;
-    impersonate.CallMethod([this] {
-        if (!mPenFormServiceForm)
-            mPenFormServiceForm = CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(this);
-        mPenFormServiceForm->exec();
-    });
+    // The service's configuration is written with the user's own rights (its
+    // group's); the window tells a user outside the group that it is read-only.
+    if (!mPenFormServiceForm) mPenFormServiceForm = CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(this);
+    mPenFormServiceForm->exec();
 }

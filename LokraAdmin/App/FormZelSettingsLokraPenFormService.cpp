@@ -1,7 +1,9 @@
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
 
 #include "LokraAdmin/App/LokraAdminSettingNames.h"
+#include "LokraAdmin/App/LokraPenFormServiceConfig.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
+#include "Zel/Core/ZelErrors.h"
 #include "Zel/Core/ZelMessages.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSettings.h"
@@ -13,17 +15,16 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace Keys = LokraPenFormServiceKeys;
+
 namespace {
-const QString kMailServer = QStringLiteral("MailServer");
-const QString kMailUserName = QStringLiteral("MailUserName");
-const QString kMailPassword = QStringLiteral("MailPassword");
-const QString kMailFullName = QStringLiteral("MailFullName");
-const QString kMailAddress = QStringLiteral("MailAddress");
+const QString kMissing = QStringLiteral("saknas");
 
 QLineEdit* readOnly(QLineEdit* edit) {
     edit->setReadOnly(true);
@@ -42,11 +43,17 @@ TFormZelSettingsLokraPenFormService::TFormZelSettingsLokraPenFormService(QWidget
     setObjectName(QStringLiteral("FormZelSettingsLokraPenFormService"));
     setWindowTitle(QStringLiteral("LokraPenFormService"));
     GroupBoxCommon->hide();
+    LabelWriteAccess = new QLabel(GroupBoxPersonal);
+    LabelWriteAccess->setObjectName(QStringLiteral("LabelWriteAccess"));
+    LabelWriteAccess->setWordWrap(true);
+    LabelWriteAccess->setStyleSheet(QStringLiteral("color: #9c2a00; font-weight: bold"));
+    LabelWriteAccess->hide();
     auto* form = new QFormLayout;
     EditLokraPDFFilePath = readOnly(AddEdit(form, "EditLokraPDFFilePath", QStringLiteral("Sökväg till PDF-filer")));
     EditPenFormServiceStatus = readOnly(AddEdit(form, "EditPenFormServiceStatus", QStringLiteral("Status")));
     EditEffectiveUserName =
         readOnly(AddEdit(form, "EditEffectiveUserName", QStringLiteral("Inställningar körs som användare")));
+    EditServiceUserName = readOnly(AddEdit(form, "EditServiceUserName", QStringLiteral("Tjänstens konto")));
 
     GroupBoxLokraWebService = new QGroupBox(QStringLiteral("LokraWebService"), GroupBoxPersonal);
     GroupBoxLokraWebService->setObjectName(QStringLiteral("GroupBoxLokraWebService"));
@@ -85,6 +92,7 @@ TFormZelSettingsLokraPenFormService::TFormZelSettingsLokraPenFormService(QWidget
     buttons->addWidget(ButtonStopService);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(GroupBoxPersonal);
+    layout->addWidget(LabelWriteAccess);
     layout->addLayout(form);
     layout->addWidget(GroupBoxLokraWebService);
     layout->addLayout(buttons);
@@ -99,21 +107,8 @@ TFormZelSettingsLokraPenFormService::TFormZelSettingsLokraPenFormService(QWidget
 
 TFormZelSettingsLokraPenFormService::~TFormZelSettingsLokraPenFormService() = default;
 
-void TFormZelSettingsLokraPenFormService::AllocateData() {
-    mServiceSettings =
-        std::make_unique<TZelSettings>(QString(), QStringLiteral("LokraPenFormService"), QStringLiteral("Job0"), true);
-}
-
-void TFormZelSettingsLokraPenFormService::DeAllocateData() { mServiceSettings.reset(); }
-
 void TFormZelSettingsLokraPenFormService::RegisterSettings() {
     TFormZelSettings::RegisterSettings();
-    for (const QString& key : {kMailServer, kMailUserName, kMailPassword, kMailFullName, kMailAddress})
-        mServiceSettings->RegisterSetting(key, QStringLiteral("saknas"));
-    mServiceSettings->RegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
-    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServiceHostName,
-                                      QStringLiteral("lokrapenform.zel.example"));
-    mServiceSettings->RegisterSetting(LokraAdminSettingNames::WebServicePath, LokraWebServicePathSetting().Default);
     // The program's own, which the settings window registers too.
     GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::PDFFilePath, QDir::currentPath());
     GlobalSettings().ReRegisterSetting(LokraAdminSettingNames::WebServiceHostName,
@@ -127,30 +122,58 @@ void TFormZelSettingsLokraPenFormService::GetCurrentSettings() {
     // Read once: the timer asks only systemd, never the settings store in the database.
     mUnitName = LokraPenFormServiceUnitNameSetting().Read();
     RefreshStatus();
-    TZelSettings* service = mServiceSettings.get();
-    LoadEditSetting(EditMailServer, kMailServer, service);
-    LoadEditSetting(EditMailUserName, kMailUserName, service);
-    LoadPasswordEditSetting(EditMailPassword, kMailPassword, service);
-    LoadEditSetting(EditMailFullName, kMailFullName, service);
-    LoadEditSetting(EditMailAddress, kMailAddress, service);
-    // The program's own settings, which OK copies into the service's store.
+    const TZelSystemConfigFile config = LokraPenFormServiceConfig();
+    EditMailServer->setText(config.Value(Keys::MailServer, kMissing));
+    EditMailUserName->setText(config.Value(Keys::MailUserName, kMissing));
+    EditMailFullName->setText(config.Value(Keys::MailFullName, kMissing));
+    EditMailAddress->setText(config.Value(Keys::MailAddress, kMissing));
+    EditServiceUserName->setText(config.Value(Keys::ServiceUserName, LokraPenFormServiceMailPassword().ReaderName()));
+    // The password is never read back, only replaced.
+    EditMailPassword->clear();
+    // The program's own settings, which OK copies into the service's configuration.
     LoadEditSetting(EditLokraPDFFilePath, LokraAdminSettingNames::PDFFilePath);
     LoadEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName);
     LoadEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath);
+    showWriteAccess();
     TimerRefreshStatus->start();
+}
+
+void TFormZelSettingsLokraPenFormService::showWriteAccess() {
+    QString reason;
+    QString passwordReason;
+    mMayWrite = LokraPenFormServiceConfig().MayWrite(&reason);
+    mMayWritePassword = mMayWrite && LokraPenFormServiceMailPassword().MayWrite(&passwordReason);
+    if (!mMayWrite)
+        LabelWriteAccess->setText(reason + QStringLiteral(" Pennservicens inställningar kan bara läsas här."));
+    else if (!mMayWritePassword)
+        LabelWriteAccess->setText(passwordReason + QStringLiteral(" E-postlösenordet kan inte ändras här."));
+    LabelWriteAccess->setVisible(!mMayWrite || !mMayWritePassword);
+    for (QLineEdit* edit : {EditMailServer, EditMailUserName, EditMailFullName, EditMailAddress})
+        edit->setReadOnly(!mMayWrite);
+    EditMailPassword->setReadOnly(!mMayWritePassword);
+    EditMailPassword->setPlaceholderText(mMayWritePassword ? QStringLiteral("oförändrat") : QString());
+    ButtonOK->setEnabled(mMayWrite);
 }
 
 void TFormZelSettingsLokraPenFormService::SetCurrentSettings() {
     TFormZelSettings::SetCurrentSettings();
-    TZelSettings* service = mServiceSettings.get();
-    SavePasswordEditSetting(EditMailPassword, kMailPassword, service);
-    SaveEditSetting(EditMailServer, kMailServer, service);
-    SaveEditSetting(EditMailUserName, kMailUserName, service);
-    SaveEditSetting(EditMailFullName, kMailFullName, service);
-    SaveEditSetting(EditMailAddress, kMailAddress, service);
-    SaveEditSetting(EditLokraPDFFilePath, LokraAdminSettingNames::PDFFilePath, service);
-    SaveEditSetting(EditLokraWebServiceHost, LokraAdminSettingNames::WebServiceHostName, service);
-    SaveEditSetting(EditLokraWebServicePath, LokraAdminSettingNames::WebServicePath, service);
+    QString reason;
+    const TZelSystemConfigFile config = LokraPenFormServiceConfig();
+    if (!config.MayWrite(&reason)) throw EZelError(reason);
+    // The password first: when it cannot be written nothing else is.
+    if (mMayWritePassword && !EditMailPassword->text().isEmpty()) {
+        const TZelSecretFile password = LokraPenFormServiceMailPassword();
+        if (!password.MayWrite(&reason)) throw EZelError(reason);
+        password.Write(EditMailPassword->text());
+        EditMailPassword->clear();
+    }
+    config.Write({{Keys::MailServer, EditMailServer->text()},
+                  {Keys::MailUserName, EditMailUserName->text()},
+                  {Keys::MailFullName, EditMailFullName->text()},
+                  {Keys::MailAddress, EditMailAddress->text()},
+                  {Keys::PDFFilePath, EditLokraPDFFilePath->text()},
+                  {Keys::WebServiceHostName, EditLokraWebServiceHost->text()},
+                  {Keys::WebServicePath, EditLokraWebServicePath->text()}});
 }
 
 void TFormZelSettingsLokraPenFormService::hideEvent(QHideEvent* event) {

@@ -31,6 +31,7 @@
 #include "Zel/Forms/FormNewUser.h"
 #include "Zel/Forms/FormZelLogin.h"
 #include "Zel/Forms/ZelCommandRunner.h"
+#include "Zel/Forms/ZelHelp.h"
 #include "Zel/Forms/ZelImages.h"
 
 #include "Zel/Forms/ZelProcessWindow.h"
@@ -142,6 +143,9 @@ void TFrameZelMainLokraAdmin::SetStandardActions() {
     mStandardActionHelpAbout = [](QObject*) { programWindow<TFormZelAboutLokraAdmin>().exec(); };
     mStandardActionDebug = [](QObject*) { programWindow<TFormDebug>().exec(); };
     mStandardActionToolsUpgrade = [](QObject*) { programWindow<TFormZelDistBrowseLokraAdmin>().exec(); };
+    mStandardActionHelpContents = [](QObject*) { ShowZelHelpContents(); };
+    mStandardActionHelpSearch = [](QObject*) { ShowZelHelpSearch(); };
+    mStandardActionHelpOnHelp = [](QObject*) { ShowZelHelpOnHelp(); };
 }
 
 bool TFrameZelMainLokraAdmin::ConnectToDatabase() {

@@ -1,16 +1,12 @@
 // lokra-db: installs, upgrades and reports the structure of the databases
 // LokraAdmin works on, with the program's own data sources, installation
 // parameters and upgrader.
-#include "Zel/Core/InstallationParameters.h"
-#include "Zel/Core/ZelCommandLine.h"
-#include "Zel/Core/ZelProgram.h"
-#include "Zel/Database/ZelDatabaseSelection.h"
-
 #include "LokraAdmin/Tools/lokra-db/DemoCommand.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbCommands.h"
 #include "LokraAdmin/Tools/lokra-db/LokraDbConsole.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
+#include "Zel/Core/ZelProgram.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
 
 #include <QCoreApplication>
@@ -18,6 +14,7 @@
 
 namespace {
 const char* const kHelp = R"help(usage: lokra-db COMMAND [--dsn NAME] [--alternatedsn NAME] [--odbc]
+       lokra-db --help | --version
 
 Commands:
   install   Create the login roles, the product and back-office databases when
@@ -52,8 +49,7 @@ ODBCSYSINI choose other files).
 install also needs a superuser of the server that the data sources name, to
 create roles and databases. It connects through libpq the usual way: PGHOST,
 PGPORT and PGUSER (PGPASSWORD or ~/.pgpass when the server asks for a
-password). For the project's private server, with the demo's logins:
-  eval "$(scripts/dev-db env --demo)"
+password).
 
 Exit status: 0 done or nothing to do; 1 failed (a failed upgrade changed
 nothing); 2 wrong command line; 3 (status) the structure needs an upgrade;
@@ -101,6 +97,10 @@ int main(int argc, char* argv[]) {
     const QString command = words.takeFirst();
     if (command == QLatin1String("-h") || command == QLatin1String("--help") || command == QLatin1String("help")) {
         PrintLine(QString::fromUtf8(kHelp));
+        return kExitOK;
+    }
+    if (command == QLatin1String("--version")) {
+        PrintLine(QStringLiteral("lokra-db ") + GetProgramVersion());
         return kExitOK;
     }
     const QStringList parameters = programParameters(words);

@@ -29,6 +29,7 @@ const char* const kHelp =
        lokra-report route CODE --output FILE [--format FORMAT] [OPTIONS]
        lokra-report pen-form PEN --output FILE [--format FORMAT] [OPTIONS]
        lokra-report counter-change-form PEN --output FILE [--format FORMAT] [OPTIONS]
+       lokra-report --help | --version
 
 Writes a report of LokraAdmin to a file, as the program's print dialog would
 print it, without a window.
@@ -264,6 +265,10 @@ int main(int argc, char* argv[]) {
     if (!words.isEmpty() && (words.front() == QLatin1String("-h") || words.front() == QLatin1String("--help") ||
                              words.front() == QLatin1String("help"))) {
         std::fputs(kHelp, stdout);
+        return kExitOK;
+    }
+    if (words.size() == 1 && words.front() == QLatin1String("--version")) {
+        std::printf("lokra-report %s\n", qPrintable(GetProgramVersion()));
         return kExitOK;
     }
     TOptions options;

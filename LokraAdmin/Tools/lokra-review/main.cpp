@@ -48,7 +48,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("LokraAdmin"));
     SetZelProgramLocale();
     QCommandLineParser parser;
+    QApplication::setApplicationVersion(GetProgramVersion());
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("dsn"), QStringLiteral("product and back-office data sources"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("the user id the locks carry"), QStringLiteral("ID"), QStringLiteral("1"));
     const QCommandLineOption edit(QStringLiteral("edit"), QStringLiteral("open the edit dialog of a reading"), QStringLiteral("CODE"));

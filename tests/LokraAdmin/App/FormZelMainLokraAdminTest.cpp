@@ -1,5 +1,6 @@
 #include "LokraAdmin/App/FormZelMainLokraAdmin.h"
 #include "LokraAdmin/App/FrameZelMainLokraAdmin.h"
+#include "LokraAdmin/Manual/LokraManual.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/InstallationParameters.h"
 #include "Zel/Core/ZelCommandLine.h"
@@ -10,10 +11,12 @@
 #include "Zel/Database/WebService/ZelDatabaseWebServicesClient.h"
 #include "Zel/Database/ZelDatabaseModule.h"
 #include "Zel/Database/ZelDatabaseSelection.h"
+#include "Zel/Forms/FormZelHelp.h"
 #include "Zel/Forms/FormZelLog.h"
 #include "Zel/Forms/FormZelMessageBox.h"
 #include "Zel/Forms/FrameZelLog.h"
 #include "Zel/Forms/FrameZelToolbar.h"
+#include "Zel/Forms/ZelHelp.h"
 #include "Zel/Forms/ZelLogWindow.h"
 #include "Zel/Forms/ZelMainStatusBar.h"
 #include "Zel/Forms/ZelUserInterface.h"
@@ -39,9 +42,11 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtEndian>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 // What the test frame does instead of reaching the databases.
@@ -273,10 +278,8 @@ private slots:
     void unboundStandardActionsSayNotImplemented() {
         auto form = startForm();
         TTestFrame* frame = form->Frame();
-        const QList<QAction*> unbound{frame->ActionFileImport,     frame->ActionFileExport,
-                                      frame->ActionToolsChecks,    frame->ActionToolsDBStringsSettings,
-                                      frame->ActionHelpContents,   frame->ActionHelpOnHelp,
-                                      frame->ActionHelpTopicSearch};
+        const QList<QAction*> unbound{frame->ActionFileImport, frame->ActionFileExport, frame->ActionToolsChecks,
+                                      frame->ActionToolsDBStringsSettings};
         for (QAction* action : unbound) {
             gMessages.clear();
             action->trigger();
@@ -285,6 +288,29 @@ private slots:
         gMessages.clear();
         frame->ActionEditSearch->trigger();  // no slot: nothing happens
         QVERIFY(gMessages.isEmpty());
+        form->close();
+    }
+
+    void theHelpMenuOpensTheManual() {
+        InstallZelHelp(LokraManualFolder());
+        auto form = startForm();
+        TTestFrame* frame = form->Frame();
+        TFormZelHelp& help = ZelHelpWindow();
+        // Each command: the tab shown beside the page, and the page.
+        const QList<std::tuple<QAction*, int, QString>> commands{
+            {frame->ActionHelpContents, 0, QString()},
+            {frame->ActionHelpTopicSearch, 1, QString()},
+            {frame->ActionHelpOnHelp, 0, QStringLiteral("hjalp.html")}};
+        for (const auto& [action, tab, page] : commands) {
+            help.close();
+            action->trigger();
+            QVERIFY(help.isVisible());
+            QCOMPARE(help.TabWidgetNavigation->currentIndex(), tab);
+            if (!page.isEmpty()) QCOMPARE(help.CurrentPage(), page);
+        }
+        QVERIFY(gMessages.isEmpty());
+        QVERIFY(help.TreeWidgetContents->topLevelItemCount() > 5);
+        help.close();
         form->close();
     }
 

@@ -1,11 +1,15 @@
 // The settings window against a fresh product database, with the keyring in
-// memory, and the pen-form service window against a fake systemd.
+// memory, and the pen-form service window against a fake systemd and a
+// configuration folder of the test's own.
 #include "LokraAdmin/App/FormZelSettingsLokraAdmin.h"
 #include "LokraAdmin/App/FormZelSettingsLokraPenFormService.h"
+#include "LokraAdmin/Manual/LokraManual.h"
 #include "LokraAdmin/Services/WebServiceLokra.h"
 #include "Zel/Core/ZelProgram.h"
 #include "Zel/Core/ZelSecretStore.h"
 #include "Zel/Core/ZelSettings.h"
+#include "Zel/Forms/FormZelHelp.h"
+#include "Zel/Forms/ZelHelp.h"
 #include "Zel/ServiceManager/ZelServiceManager.h"
 
 #include "tests/support/FakeSystemd.h"
@@ -14,6 +18,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -22,10 +28,51 @@
 #include <QTimer>
 
 #include <functional>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QString kUnit = QStringLiteral("ServiceLokraPenForm.service");
+const QString kConf = QStringLiteral("penform.conf");
+const QString kSecret = QStringLiteral("penform-mail.secret");
+
+// The pen-form service's configuration folder as the package makes it, in a
+// temporary folder that the program is pointed at for the test's lifetime.
+class TPenFormConfigFolder {
+public:
+    TPenFormConfigFolder() : mAccess(std::make_shared<TZelMemorySettings>()), mUse(mAccess) {
+        mAccess->WriteSetting(QStringLiteral("LokraPenFormServiceConfigFolder"), mFolder.path());
+        mAccess->WriteSetting(QStringLiteral("LokraPenFormServiceUnitName"), kUnit);
+    }
+    QString Path(const QString& name) const { return mFolder.filePath(name); }
+    void WriteConfig(const QString& text, int mode = 0664) { write(kConf, text, mode); }
+    void WriteSecret(const QString& text, int mode = 0620) { write(kSecret, text, mode); }
+    QString Read(const QString& name) const {
+        QFile file(Path(name));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+    // Inode, owner, group and mode of a file.
+    QVariant Identity(const QString& name) const {
+        struct stat st {};
+        ::stat(QFile::encodeName(Path(name)).constData(), &st);
+        return QVariantList{qulonglong(st.st_ino), uint(st.st_uid), uint(st.st_gid), uint(st.st_mode)};
+    }
+
+private:
+    void write(const QString& name, const QString& text, int mode) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(Path(name)).constData(), mode_t(mode)) == 0);
+    }
+
+    QTemporaryDir mFolder;
+    std::shared_ptr<TZelMemorySettings> mAccess;
+    TZelSettingsAccessOverride mUse;
+};
 
 // Runs the dialog modally; whileOpen acts on it, then closes it with a button.
 void runDialog(QDialog& dialog, const std::function<void()>& whileOpen) {
@@ -140,6 +187,23 @@ private slots:
         QCOMPARE(ReadSecretSetting(GlobalSettings(), QStringLiteral("LokraProxyPassword")), QStringLiteral("gammalt"));
     }
 
+    void f1OpensTheSettingsPageOfTheManualOverTheDialog() {
+        InstallZelHelp(LokraManualFolder());
+        std::unique_ptr<TFormZelSettingsLokraAdmin> form(CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(nullptr));
+        QString page;
+        bool modal = false;
+        runDialog(*form, [&] {
+            QTest::keyClick(form->EditProxyServer, Qt::Key_F1);
+            TFormZelHelp& help = ZelHelpWindow();
+            page = help.isVisible() ? help.CurrentPage() : QString();
+            modal = help.windowModality() == Qt::ApplicationModal;
+            help.close();
+            QTest::mouseClick(form->ButtonCancel, Qt::LeftButton);
+        });
+        QCOMPARE(page, QStringLiteral("installningar.html"));
+        QVERIFY(modal);
+    }
+
     void aKeyringThatRefusesKeepsTheWindowOpenWithItsReason() {
         TScriptedMessageBoxScope box;
         std::unique_ptr<TFormZelSettingsLokraAdmin> form(CreateZelSettingsForm<TFormZelSettingsLokraAdmin>(nullptr));
@@ -205,22 +269,87 @@ private slots:
         QCOMPARE(form->EditPenFormServiceStatus->text(), QStringLiteral("Stoppad"));
     }
 
-    void okCopiesTheProgramsPathsIntoTheServicesStore() {
+    void okWritesTheServicesConfigurationInPlace() {
+        TPenFormConfigFolder folder;
+        folder.WriteConfig(
+            QStringLiteral("[Job0]\nServiceUserName=lokra-penform\nMailServer=imap.kommun.se\n"
+                           "[Service]\nOther=kept\n"));
+        folder.WriteSecret(QStringLiteral("gammalt"));
+        const QList<QVariant> before = {folder.Identity(kConf), folder.Identity(kSecret)};
         GlobalSettings().RegisterSetting(QStringLiteral("PDFFilePath"), QStringLiteral("/srv/pdf"));
         GlobalSettings().RegisterSetting(QStringLiteral("LokraWebServiceHostName"), QStringLiteral("lokra.kommun.se"));
         GlobalSettings().RegisterSetting(QStringLiteral("LokraWebServicePath"), QStringLiteral("/ws"));
         std::unique_ptr<TFormZelSettingsLokraPenFormService> form(
             CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(nullptr));
+        QString shown;
         runDialog(*form, [&] {
+            shown = QStringList{form->EditMailServer->text(), form->EditMailUserName->text(),
+                                form->EditServiceUserName->text(), form->EditMailPassword->text(),
+                                form->LabelWriteAccess->isVisible() ? QStringLiteral("notice") : QString()}
+                        .join(u'|');
+            form->EditMailFullName->setText(QStringLiteral("Mätaravläsning, Kommunen"));
             form->EditMailPassword->setText(QStringLiteral("imap-lösen"));
             QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
         });
-        TZelSettings& service = *form->ServiceSettings();
-        QCOMPARE(service.Value(QStringLiteral("PDFFilePath")), QStringLiteral("/srv/pdf"));
-        QCOMPARE(service.Value(QStringLiteral("LokraWebServiceHostName")), QStringLiteral("lokra.kommun.se"));
-        QCOMPARE(service.Value(QStringLiteral("MailServer")), QStringLiteral("saknas"));
-        QCOMPARE(service.Value(QStringLiteral("MailPassword")), QString());
-        QCOMPARE(ReadSecretSetting(service, QStringLiteral("MailPassword")), QStringLiteral("imap-lösen"));
+        QCOMPARE(shown, QStringLiteral("imap.kommun.se|saknas|lokra-penform||"));
+        const QSettings conf(folder.Path(kConf), QSettings::IniFormat);
+        QCOMPARE(conf.value(QStringLiteral("Job0/MailFullName")).toString(),
+                 QStringLiteral("Mätaravläsning, Kommunen"));
+        QCOMPARE(conf.value(QStringLiteral("Job0/PDFFilePath")).toString(), QStringLiteral("/srv/pdf"));
+        QCOMPARE(conf.value(QStringLiteral("Job0/LokraWebServiceHostName")).toString(),
+                 QStringLiteral("lokra.kommun.se"));
+        QCOMPARE(conf.value(QStringLiteral("Job0/ServiceUserName")).toString(), QStringLiteral("lokra-penform"));
+        QCOMPARE(conf.value(QStringLiteral("Service/Other")).toString(), QStringLiteral("kept"));
+        QCOMPARE(folder.Read(kSecret), QStringLiteral("imap-lösen"));
+        // The same files, owners and modes: written in place.
+        QCOMPARE((QList<QVariant>{folder.Identity(kConf), folder.Identity(kSecret)}), before);
+
+        // Shown again without the password; an empty password edit keeps it.
+        runDialog(*form, [&] {
+            shown = form->EditMailPassword->text() + u'|' + form->EditMailFullName->text();
+            QTest::mouseClick(form->ButtonOK, Qt::LeftButton);
+        });
+        QCOMPARE(shown, QStringLiteral("|Mätaravläsning, Kommunen"));
+        QCOMPARE(folder.Read(kSecret), QStringLiteral("imap-lösen"));
+    }
+
+    void aUserWhoMayNotWriteIsToldAndNothingIsWritten_data() {
+        QTest::addColumn<int>("confMode");  // 0: no configuration file
+        QTest::addColumn<int>("secretMode");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("mayWriteConfig");
+        QTest::newRow("no configuration") << 0 << 0620 << "penform.conf finns inte." << false;
+        QTest::newRow("configuration read-only") << 0444 << 0620 << "bara medlemmar i gruppen" << false;
+        QTest::newRow("password read-only") << 0664 << 0440 << "E-postlösenordet kan inte ändras" << true;
+    }
+    void aUserWhoMayNotWriteIsToldAndNothingIsWritten() {
+        QFETCH(int, confMode);
+        QFETCH(int, secretMode);
+        QFETCH(QString, notice);
+        QFETCH(bool, mayWriteConfig);
+        TPenFormConfigFolder folder;
+        if (confMode) folder.WriteConfig(QStringLiteral("[Job0]\nMailServer=imap.kommun.se\n"), confMode);
+        folder.WriteSecret(QStringLiteral("gammalt"), secretMode);
+        std::unique_ptr<TFormZelSettingsLokraPenFormService> form(
+            CreateZelSettingsForm<TFormZelSettingsLokraPenFormService>(nullptr));
+        QString label;
+        QList<bool> state;
+        runDialog(*form, [&] {
+            label = form->LabelWriteAccess->isVisible() ? form->LabelWriteAccess->text() : QString();
+            state = {form->ButtonOK->isEnabled(), form->EditMailServer->isReadOnly(),
+                     form->EditMailPassword->isReadOnly()};
+            form->EditMailServer->setText(QStringLiteral("ny.kommun.se"));
+            form->EditMailPassword->setText(QStringLiteral("nytt"));
+            QTest::mouseClick(mayWriteConfig ? form->ButtonOK : form->ButtonCancel, Qt::LeftButton);
+            if (form->isVisible()) QTest::mouseClick(form->ButtonCancel, Qt::LeftButton);
+        });
+        QVERIFY2(label.contains(notice), qPrintable(label));
+        QCOMPARE(state, (QList<bool>{mayWriteConfig, !mayWriteConfig, true}));
+        QCOMPARE(folder.Read(kSecret), QStringLiteral("gammalt"));
+        if (confMode)
+            QCOMPARE(
+                QSettings(folder.Path(kConf), QSettings::IniFormat).value(QStringLiteral("Job0/MailServer")).toString(),
+                mayWriteConfig ? QStringLiteral("ny.kommun.se") : QStringLiteral("imap.kommun.se"));
     }
 };
 

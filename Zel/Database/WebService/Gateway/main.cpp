@@ -12,6 +12,9 @@
 // source. The first line on stdout is the port listened on.
 #include "Zel/Database/WebService/Gateway/ZelDatabaseGateway.h"
 #include "Zel/Database/ZelDatabaseModule.h"
+#include "Zel/Core/InstallationParameters.h"
+#include "Zel/Core/ZelProgram.h"
+#include "Zel/Login/ZelLogin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,6 +40,7 @@ void forgetInheritedCredentials() {
 int main(int argc, char* argv[]) {
     forgetInheritedCredentials();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(GetProgramVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("LokraAdmins databasgateway (IZelDatabaseWebServices)"));
     parser.addHelpOption();
@@ -44,6 +48,7 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("Konfigurationsfilen: datakällorna, deras roller och lösenord, "
                                                    "gränserna. Bara ägaren får kunna läsa den."),
                                     QStringLiteral("FILE"));
+    parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Porten (0: en ledig)."), QStringLiteral("N"),
                                   QStringLiteral("0"));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Adressen att lyssna på."),

@@ -1,0 +1,3 @@
+#include "LokraAdmin/Manual/LokraManual.h"
+
+QString LokraManualFolder() { return QStringLiteral(":/manual/sv"); }
