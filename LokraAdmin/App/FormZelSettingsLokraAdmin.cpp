@@ -70,29 +70,26 @@ TFormZelSettingsLokraAdmin::TFormZelSettingsLokraAdmin(QWidget* parent) : TFormZ
     common->addWidget(ZelEditApprovalLevel, 1, 2);
     connect(CheckBoxNeedApproval, &QCheckBox::toggled, this, [this] { CheckBoxNeedApprovalClick(); });
 
-    auto thresholdEdit = [this](const char* name, int bottom, int top) {
-        auto* edit = new QLineEdit(GroupBoxCommon);
+    // A threshold of the reading checks: its label over two columns, its edit in the third.
+    const auto addThreshold = [this, common](int row, const char* name, const QString& text, int bottom, int top,
+                                             QLabel*& label, QLineEdit*& edit) {
+        label = new QLabel(text, GroupBoxCommon);
+        edit = new QLineEdit(GroupBoxCommon);
         edit->setObjectName(QLatin1String(name));
         edit->setValidator(new QIntValidator(bottom, top, edit));
         edit->setMaximumWidth(60);
-        return edit;
+        label->setBuddy(edit);
+        common->addWidget(label, row, 0, 1, 2);
+        common->addWidget(edit, row, 2);
     };
-    LabelCheckJumpLimit = new QLabel(
-        QStringLiteral(
-            "Kontroll \"Orimligt hopp\": största ändring mellan två avläsningar (0 = en tiondel av mätarens varv)"),
-        GroupBoxCommon);
-    ZelEditCheckJumpLimit = thresholdEdit("ZelEditCheckJumpLimit", 0, 1000000000);
-    LabelCheckJumpLimit->setBuddy(ZelEditCheckJumpLimit);
-    LabelCheckStoppedMonths = new QLabel(
-        QStringLiteral(
-            "Kontroll \"Mätaren står still\": antal månader med förbrukning före en avläsning utan förbrukning"),
-        GroupBoxCommon);
-    ZelEditCheckStoppedMonths = thresholdEdit("ZelEditCheckStoppedMonths", 1, 24);
-    LabelCheckStoppedMonths->setBuddy(ZelEditCheckStoppedMonths);
-    common->addWidget(LabelCheckJumpLimit, 2, 0, 1, 2);
-    common->addWidget(ZelEditCheckJumpLimit, 2, 2);
-    common->addWidget(LabelCheckStoppedMonths, 3, 0, 1, 2);
-    common->addWidget(ZelEditCheckStoppedMonths, 3, 2);
+    addThreshold(2, "ZelEditCheckJumpLimit",
+                 QStringLiteral("Kontroll \"Orimligt hopp\": största ändring mellan två avläsningar (0 = en tiondel av "
+                                "mätarens varv)"),
+                 0, 1000000000, LabelCheckJumpLimit, ZelEditCheckJumpLimit);
+    addThreshold(3, "ZelEditCheckStoppedMonths",
+                 QStringLiteral("Kontroll \"Mätaren står still\": antal månader med förbrukning före en avläsning utan "
+                                "förbrukning"),
+                 1, 24, LabelCheckStoppedMonths, ZelEditCheckStoppedMonths);
 
     QFormLayout* form = nullptr;
     GroupBoxLokraWebService =
