@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
                                   std::vector<TReadingListRow> rows;
                                   rows.reserve(infos.size());
                                   for (const auto& info : infos)
-                                      rows.push_back(TReadingListRow::From(*info));
+                                      rows.push_back(TReadingListRow::From(*info, rules));
                               }));
             backEnd.ResetStatements();
             dashboard = std::min(dashboard, BestOf(1, [&] { frame.ReloadReadings(); }));

@@ -35,10 +35,6 @@ TReadingChecks TReadingListRow::ChecksAt(double warningLevelPercent) const {
     return checks;
 }
 
-TReadingListRow TReadingListRow::From(const TReadingInfo& info) {
-    return From(info, ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
-}
-
 TReadingListRow TReadingListRow::From(const TReadingInfo& info, const TReadingCheckRules& rules) {
     TReadingListRow row;
     row.ReadingCode = info.ReadingCode();

@@ -52,8 +52,7 @@ struct TReadingListRow {
     TReadingChecks Checks;
 
     TReadingChecks ChecksAt(double warningLevelPercent) const;
-    // The checks with the thresholds of the settings.
-    static TReadingListRow From(const TReadingInfo& info);
+    // The checks with the given thresholds (ReadingCheckRulesFromSettings, read once per list).
     static TReadingListRow From(const TReadingInfo& info, const TReadingCheckRules& rules);
 };
 
