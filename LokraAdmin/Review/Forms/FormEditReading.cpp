@@ -67,6 +67,7 @@ TFormEditReading::TFormEditReading(TReadingInfo& readingInfo, QWidget* parent)
     mShown = TReadingShown::Of(mReadingInfo.Reading());
     mCurrentReadingInfo->SetReadingCode(mReadingInfo.ReadingCode());
     mCurrentReadingInfo->Load();
+    mCheckRules = ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent);
     createControls();
     fill();
 }
@@ -145,7 +146,8 @@ void TFormEditReading::createControls() {
     for (QLineEdit* edit :
          {EditNewReading, EditNewCounterConstant, EditOldCounterStopReading, EditNewCounterStartReading})
         connect(edit, &QLineEdit::textChanged, this, [this] { recalculate(); });
-    connect(DateTimePickerReadingDate, &QDateEdit::dateChanged, this, [this] { recalculate(true); });
+    // A new date reads the month's facts again, which may fail like any command.
+    ConnectZelCommand(DateTimePickerReadingDate, &QDateEdit::dateChanged, this, [this] { recalculate(true); });
     connect(DateTimePickerNewCounterStartDate, &QDateEdit::dateChanged, this, [this] { recalculate(); });
     for (QCheckBox* box : {CheckBoxWrapAround, ZelCheckBoxOldCounterWrapAround})
         connect(box, &QCheckBox::toggled, this, [this] { recalculate(); });
@@ -214,8 +216,7 @@ void TFormEditReading::recalculate(bool reloadFacts) {
     ZelEditCurrentConsumption->setText(FormatNumber(mCurrentReadingInfo->CurrentConsumption(), 2));
     ZelEditDiff->setText(FormatDeviation(mCurrentReadingInfo->Diff()));
     Chart->SetReadingConsumption(mCurrentReadingInfo->CurrentConsumption());
-    const TReadingChecks checks =
-        mCurrentReadingInfo->Checks(ReadingCheckRulesFromSettings(kDefaultWarningLevelPercent));
+    const TReadingChecks checks = mCurrentReadingInfo->Checks(mCheckRules);
     LabelChecks->setText(checks.Any() ? checks.Names() : QStringLiteral("Inga anmärkningar"));
     LabelChecks->setToolTip(checks.Explanations());
 }

@@ -6,6 +6,7 @@
 // the dialog stays open; a reading changed elsewhere since it was shown is not overwritten. "Visa blankett" opens the
 // reading's scanned pen form.
 #include "LokraAdmin/Review/Forms/ReadingPlaceLabels.h"
+#include "LokraAdmin/Review/ReadingChecks.h"
 #include "LokraAdmin/Review/ReadingEdit.h"
 
 #include <QDialog>
@@ -78,5 +79,7 @@ private:
     std::unique_ptr<TReadingInfo> mCurrentReadingInfo;
     std::unique_ptr<TLock> mLock;
     TReadingShown mShown;
+    // The checks' thresholds, read once when the dialog opens rather than at every keystroke.
+    TReadingCheckRules mCheckRules;
     bool mFilling = false;
 };
